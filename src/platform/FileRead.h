@@ -1,0 +1,26 @@
+// Reading input files as one fixed-size prefix or slice, failing with the
+// texts the user knows from the error box.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pxw {
+
+// Reads at most maxBytes from the start of the file at path. A file shorter
+// than that yields what it has. Throws PlatformError "File not found" or
+// "File access denied" when the file cannot be opened, "I/O error %d" when a
+// read fails.
+std::vector<std::uint8_t> readFilePrefix(const std::string& path, std::size_t maxBytes);
+
+// Reads at most maxBytes starting at byte offset of the file at path; an
+// offset at or past the end yields nothing. Same errors as readFilePrefix.
+std::vector<std::uint8_t> readFileSlice(const std::string& path, std::uint64_t offset, std::size_t maxBytes);
+
+// Reads exactly size bytes from the start of the file at path, or throws
+// "Read beyond end of file" when the file is shorter.
+std::vector<std::uint8_t> readFileExact(const std::string& path, std::size_t size);
+
+}  // namespace pxw

@@ -1,0 +1,17 @@
+// Helpers for building windows the way their designs describe them.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace pxw {
+
+// A modal dialog with a fixed frame: caption, font and a client area of
+// width x height that the user cannot resize.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    FixedDialog(const QString& caption, int width, int height, QWidget* parent = nullptr);
+};
+
+}  // namespace pxw

@@ -1,0 +1,49 @@
+#include "viewer/Program.h"
+
+#include "help/About.h"
+#include "help/Help2.h"
+#include "palette/Colors.h"
+#include "platform/Application.h"
+#include "sources/Unit2.h"
+#include "viewer/IntSetup.h"
+#include "viewer/JPEGQ.h"
+
+#include <QApplication>
+
+namespace pxw {
+
+Program::Program(const QString& firstArgument)
+{
+    // The zoom starts at 100 %; the main window's constructor sets it to 1.0
+    // before its creation sequence may replace it.
+    setApplicationTitle(QStringLiteral("Pixwell"));
+    Form1 = new TForm1(firstArgument);
+    forms.Form2 = new TForm2();
+    forms.AboutBox = new TAboutBox(Form1);
+    forms.Form3 = new TForm3(Form1);
+    forms.Form4 = new TForm4(Form1);
+    forms.Form5 = new TForm5(Form1);
+    forms.Form6 = new TForm6(Form1);
+    Form1->setOtherForms(forms);
+    QObject::connect(Form1, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+Program::~Program()
+{
+    Form1->setOtherForms({});
+    delete forms.Form6;
+    delete forms.Form5;
+    delete forms.Form4;
+    delete forms.Form3;
+    delete forms.AboutBox;
+    delete forms.Form2;
+    delete Form1;
+}
+
+int Program::run()
+{
+    Form1->show();
+    return QApplication::exec();
+}
+
+}  // namespace pxw

@@ -1,0 +1,28 @@
+// Program start and end: the seven windows created in their fixed order and
+// destroyed in the reverse order, the main window last.
+#pragma once
+
+#include "viewer/Pxw_main.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace pxw {
+
+class Program {
+public:
+    // Creates the windows; firstArgument is the first command-line argument.
+    explicit Program(const QString& firstArgument);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the main window and runs the message loop until it closes.
+    int run();
+
+    TForm1* Form1;
+    OtherForms forms;
+};
+
+}  // namespace pxw

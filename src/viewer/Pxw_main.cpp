@@ -1,0 +1,415 @@
+#include "viewer/Pxw_main.h"
+
+#include "help/About.h"
+#include "help/Help2.h"
+#include "palette/Colors.h"
+#include "platform/Actions.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "viewer/Glyphs.h"
+#include "viewer/StatusText.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pxw {
+namespace {
+
+constexpr int kToolBarHeight = 41;
+constexpr int kStatusLineHeight = 25;
+constexpr int kButtonSize = 37;
+
+// The colour of an active window's border, the status line's background.
+const QColor kActiveBorder(212, 208, 200);
+
+}  // namespace
+
+TForm1::TForm1(const QString& firstArgument, QWidget* parent)
+    : QMainWindow(parent), firstArgument_(firstArgument)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Pixwell"));
+    setToolTip(QStringLiteral("Pixwell"));
+    setFont(windowFont());
+
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    createToolBar(client);
+    createPanel(client);
+    createStatusLine(client);
+    column->addWidget(ToolBar);
+    column->addWidget(Panel1, 1);
+    column->addWidget(StatusLine);
+    setCentralWidget(client);
+    createMenus();
+
+    Timer1 = new TTimer(500, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2 = new TTimer(50, this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    SlideShow = new TTimer(5000, this);
+    SlideShow->setObjectName(QStringLiteral("SlideShow"));
+    connect(Timer1, &TTimer::timeout, this, [this] { guarded(this, [this] { Timer1Timer(); }); });
+
+    guarded(this, [this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    guarded(this, [this] { FormDestroy(); });
+}
+
+QAction* TForm1::menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    menu->addAction(a);
+    // Also on the window itself, so the keys act while the menu bar is hidden.
+    addAction(a);
+    return a;
+}
+
+void TForm1::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto check = [](QAction* a, bool checked) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+        return a;
+    };
+    auto separator = [this](QMenu* m, const char* name, bool enabled) {
+        QAction* s = m->addSeparator();
+        s->setObjectName(QString::fromLatin1(name));
+        s->setEnabled(enabled);
+        s->setParent(this);
+    };
+
+    File1 = bar->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->menuAction()->setStatusTip(QStringLiteral("Open, Export files..."));
+    File1->menuAction()->setToolTip(QStringLiteral("Open, Export files..."));
+    Open1 = menuItem(File1, "Open1", QStringLiteral("&Open..."), Qt::Key_F3);
+    Exportto1 = menuItem(File1, "Exportto1", QStringLiteral("&Export to...    "), Qt::Key_F2);
+    separator(File1, "N3", false);
+    Exit1 = menuItem(File1, "Exit1", QStringLiteral("E&xit"), Qt::Key_Escape);
+
+    Tools1 = bar->addMenu(QStringLiteral("&Tools"));
+    Tools1->setObjectName(QStringLiteral("Tools1"));
+    Colors1 = Tools1->addMenu(QStringLiteral("&Colors"));
+    Colors1->setObjectName(QStringLiteral("Colors1"));
+    Color = check(menuItem(Colors1, "Color", QStringLiteral("C&olor"), Qt::Key_C), true);
+    Brightness = check(menuItem(Colors1, "Brightness", QStringLiteral("&Brightness"), Qt::Key_B), true);
+    Flash = check(menuItem(Colors1, "Flash", QStringLiteral("&Flash"), Qt::Key_F), false);
+    Inverse = check(menuItem(Colors1, "Inverse", QStringLiteral("&Inverse"), Qt::Key_I), false);
+    TunePalette1 = menuItem(Colors1, "TunePalette1", QStringLiteral("Tune &Palette..."));
+    separator(Tools1, "N1", false);
+    Registerfiletypes1 = menuItem(Tools1, "Registerfiletypes1", QStringLiteral("&Register file types..."));
+    Shortcuts1 = menuItem(Tools1, "Shortcuts1", QStringLiteral("S&hortcuts..."));
+    Shortcuts1->setEnabled(false);
+
+    Slideshow1 = bar->addMenu(QStringLiteral("&Slide show"));
+    Slideshow1->setObjectName(QStringLiteral("Slideshow1"));
+    NextPicture1 = menuItem(Slideshow1, "NextPicture1", QStringLiteral("&Next picture    "), Qt::Key_Space);
+    PrvPicture1 = menuItem(Slideshow1, "PrvPicture1", QStringLiteral("&Prv picture"), Qt::Key_Backspace);
+    Auto = check(menuItem(Slideshow1, "Auto", QStringLiteral("Auto")), false);
+    SetupInterval = menuItem(Slideshow1, "SetupInterval", QStringLiteral("Setup Interval..."));
+
+    Window1 = bar->addMenu(QStringLiteral("&Window"));
+    Window1->setObjectName(QStringLiteral("Window1"));
+    Zoomin1 = menuItem(Window1, "Zoomin1", QStringLiteral("Zoom &in"), Qt::Key_Period);
+    ZoomOut1 = menuItem(Window1, "ZoomOut1", QStringLiteral("Zoom &out"), Qt::Key_Comma);
+    WindowScale = new QActionGroup(this);
+    WindowScale->setExclusive(true);
+    N1001 = check(menuItem(Window1, "N1001", QStringLiteral("&100%"), Qt::Key_1), true);
+    N2001 = check(menuItem(Window1, "N2001", QStringLiteral("&200%"), Qt::Key_2), false);
+    Maximized = check(menuItem(Window1, "Maximized", QStringLiteral("&Maximized"), Qt::Key_3), false);
+    for (QAction* a : {N1001, N2001, Maximized})
+        WindowScale->addAction(a);
+    WithOutCaption = check(menuItem(Window1, "WithOutCaption", QStringLiteral("&Without Caption"), Qt::Key_4), false);
+    ShowStatus = check(menuItem(Window1, "ShowStatus", QStringLiteral("&Show Status"), Qt::Key_F4), false);
+    separator(Window1, "N2", false);
+    ShowToolBar1 = check(menuItem(Window1, "ShowToolBar1", QStringLiteral("Show &tool bar")), true);
+    ShowStatusBar1 = check(menuItem(Window1, "ShowStatusBar1", QStringLiteral("Show &status bar")), true);
+    Center = check(menuItem(Window1, "Center", QStringLiteral("Center WIndow")), true);
+    separator(Window1, "N5", true);
+    ShowFileList = check(menuItem(Window1, "ShowFileList", QStringLiteral("Show File List"), Qt::Key_F5), false);
+    ClearFileList = menuItem(Window1, "ClearFileList", QStringLiteral("Clear File List"), Qt::Key_F6);
+
+    Help1 = bar->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    ReadMeFile1 = menuItem(Help1, "ReadMeFile1", QStringLiteral("Help"), Qt::Key_F1);
+    About1 = menuItem(Help1, "About1", QStringLiteral("&About   "), QKeySequence(Qt::ALT | Qt::Key_F1));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto popupItem = [this](const char* name, const QString& caption) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    ZoomIn2 = popupItem("ZoomIn2", QStringLiteral("Zoom in..."));
+    Zoomout2 = popupItem("Zoomout2", QStringLiteral("Zoom out..."));
+    N1002 = popupItem("N1002", QStringLiteral("100%"));
+    N2002 = popupItem("N2002", QStringLiteral("200%"));
+    Fullscreen2 = popupItem("Fullscreen2", QStringLiteral("Full screen..."));
+
+    connectClick(Exit1, this, [this] { Exit1Click(); });
+    connectClick(Color, this, [this] { ColorClick(); });
+    connectClick(Brightness, this, [this] { BrightnessClick(); });
+    connectClick(Flash, this, [this] { FlashClick(); });
+    connectClick(Inverse, this, [this] { InverseClick(); });
+    connectClick(TunePalette1, this, [this] { TunePalette1Click(); });
+    connectClick(Registerfiletypes1, this, [this] { Registerfiletypes1Click(); });
+    connectClick(ReadMeFile1, this, [this] { ReadMeFile1Click(); });
+    connectClick(About1, this, [this] { About1Click(); });
+}
+
+QToolButton* TForm1::toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(x, 2, kButtonSize, kButtonSize);
+    b->setIcon(toolGlyph(static_cast<Glyph>(glyph)));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(hint);
+    return b;
+}
+
+void TForm1::createToolBar(QWidget* parent)
+{
+    ToolBar = new QFrame(parent);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ToolBar->setFixedHeight(kToolBarHeight);
+    Open = toolButton(ToolBar, "Open", 4, QStringLiteral("Open file..."), int(Glyph::Open));
+    ExportTo = toolButton(ToolBar, "ExportTo", 40, QStringLiteral("Export to..."), int(Glyph::Export));
+    PrvPictrue = toolButton(ToolBar, "PrvPictrue", 92, QStringLiteral("Previous picture"), int(Glyph::Previous));
+    NextPicture = toolButton(ToolBar, "NextPicture", 128, QStringLiteral("Next picture"), int(Glyph::Next));
+    ZoomInB = toolButton(ToolBar, "ZoomInB", 180, QStringLiteral("Zoom In"), int(Glyph::ZoomIn));
+    ZoomOutB = toolButton(ToolBar, "ZoomOutB", 216, QStringLiteral("Zoom Out"), int(Glyph::ZoomOut));
+    for (auto [name, x] : {std::pair{"Bevel1", 84}, std::pair{"Bevel2", 172}}) {
+        auto* bevel = new QFrame(ToolBar);
+        bevel->setObjectName(QString::fromLatin1(name));
+        bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        bevel->setGeometry(x, 2, 2, kButtonSize);
+    }
+}
+
+void TForm1::createPanel(QWidget* parent)
+{
+    Panel1 = new QWidget(parent);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    QPalette black = Panel1->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Panel1->setPalette(black);
+    Panel1->setAutoFillBackground(true);
+    Panel1->installEventFilter(this);
+
+    Image = new TImage(Panel1);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    Image->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // The menu opens centred on the pointer.
+        const QPoint at = Image->mapToGlobal(pos);
+        PopupMenu1->popup(at - QPoint(PopupMenu1->sizeHint().width() / 2, 0));
+    });
+
+    StatusWOC = new TShadowLabel(Panel1);
+    StatusWOC->setObjectName(QStringLiteral("StatusWOC"));
+    StatusWOC->setFont(windowFont());
+    StatusWOC->hide();
+}
+
+void TForm1::createStatusLine(QWidget* parent)
+{
+    StatusLine = new QFrame(parent);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusLine->setFixedHeight(kStatusLineHeight);
+    QPalette pal = StatusLine->palette();
+    pal.setColor(QPalette::Window, kActiveBorder);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    StatusLine->setPalette(pal);
+    StatusLine->setAutoFillBackground(true);
+    auto label = [this](const char* name, int x) {
+        auto* l = new QLabel(StatusLine);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(windowFont());
+        l->move(x, 6);
+        return l;
+    };
+    Dx = label("Dx", 4);
+    Dy = label("Dy", 56);
+    ZoomX = label("ZoomX", 108);
+    ZoomY = label("ZoomY", 180);
+}
+
+int TForm1::clientWidth() const { return centralWidget()->width(); }
+
+int TForm1::clientHeight() const { return centralWidget()->height(); }
+
+void TForm1::setClientSize(int width, int height)
+{
+    int menuHeight = 0;
+    if (!menuBar()->isHidden()) {
+        menuHeight = menuBar()->heightForWidth(width);
+        if (menuHeight < 0)
+            menuHeight = menuBar()->sizeHint().height();
+    }
+    setFixedSize(width, height + menuHeight);
+    // Lay the children out now, so sizes read back at once, shown or not.
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    if (imageFitted_)
+        Image->setGeometry(Panel1->rect());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Panel1 && event->type() == QEvent::Resize && imageFitted_)
+        Image->setGeometry(Panel1->rect());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closed();
+}
+
+void TForm1::FormCreate()
+{
+    setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(windowIcon());
+    setClientSize(kScreenWidth, kToolBarHeight + kScreenHeight + kStatusLineHeight);
+    ScreenBitmap = QImage(Image->width(), Image->height(), QImage::Format_BGR888);
+    FlashPhase = 0;
+    ScreenLoaded = false;
+    RenderScreen();
+    Default1Click();
+    PendingReload = false;
+    Panning = false;
+    LoadSettings();
+    if (Maximized->isChecked())
+        MaximizedClick();
+    if (!firstArgument_.isEmpty()) {
+        WithOutCaption->setChecked(false);
+        WithOutCaptionClick();
+        PendingCommandLineLoad = true;
+        CurrentEntry = firstArgument_;
+    } else {
+        PendingCommandLineLoad = false;
+    }
+    if (Center->isChecked()) {
+        const QRect screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
+        const QRect outer = frameGeometry();
+        move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    }
+    UpdateStatus();
+}
+
+void TForm1::FormDestroy()
+{
+    ScreenBitmap = QImage();
+    SaveSettings();
+}
+
+DisplayOptions TForm1::displayOptions() const
+{
+    return {Color->isChecked(), Brightness->isChecked(), Inverse->isChecked()};
+}
+
+void TForm1::RenderScreen()
+{
+    renderScreen(screenData, palette, FlashPhase, displayOptions(), ScreenBitmap.bits(), ScreenBitmap.bytesPerLine());
+    Image->copyFrom(ScreenBitmap);
+}
+
+void TForm1::Default1Click() { palette = defaultPalette(); }
+
+void TForm1::UpdateStatus()
+{
+    const StatusTexts t = statusTexts(Image->width(), Image->height());
+    Dx->setText(QString::fromStdString(t.dx));
+    Dy->setText(QString::fromStdString(t.dy));
+    ZoomX->setText(QString::fromStdString(t.zoomX));
+    ZoomY->setText(QString::fromStdString(t.zoomY));
+    for (QLabel* l : {Dx, Dy, ZoomX, ZoomY})
+        l->adjustSize();
+    // The overlay of the borderless mode arrives with that mode; until then
+    // it stays hidden.
+    StatusWOC->hide();
+}
+
+void TForm1::ColorClick()
+{
+    Color->setChecked(!Color->isChecked());
+    RenderScreen();
+}
+
+void TForm1::BrightnessClick()
+{
+    Brightness->setChecked(!Brightness->isChecked());
+    RenderScreen();
+}
+
+void TForm1::InverseClick()
+{
+    Inverse->setChecked(!Inverse->isChecked());
+    RenderScreen();
+}
+
+void TForm1::FlashClick() { Flash->setChecked(!Flash->isChecked()); }
+
+void TForm1::Timer1Timer()
+{
+    if (Flash->isChecked() && Color->isChecked()) {
+        FlashPhase ^= 1;
+        RenderScreen();
+    }
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::About1Click() { dialogs().showModal(forms_.AboutBox); }
+
+void TForm1::ReadMeFile1Click() { dialogs().showModal(forms_.Form4); }
+
+void TForm1::TunePalette1Click()
+{
+    dialogs().showModal(forms_.Form3);
+    RenderScreen();
+    UpdateStatus();
+}
+
+void TForm1::Registerfiletypes1Click() {}
+
+// Seams for the parts of the creation and destruction sequences that come
+// with the window-scale, borderless and settings work.
+void TForm1::MaximizedClick() {}
+
+void TForm1::WithOutCaptionClick() { WithOutCaption->setChecked(!WithOutCaption->isChecked()); }
+
+void TForm1::LoadSettings() {}
+
+void TForm1::SaveSettings() {}
+
+}  // namespace pxw

@@ -1,0 +1,185 @@
+// The main window: the picture with its tool bar and status line, the menus,
+// the three timers, and the screen state the whole program shares.
+#pragma once
+
+#include "platform/Labels.h"
+#include "platform/PictureBox.h"
+#include "platform/Timer.h"
+#include "screen/Palette.h"
+#include "screen/Renderer.h"
+#include "screen/ScreenData.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace pxw {
+
+class TForm2;
+class TAboutBox;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+
+// The program's other windows, which the main window opens. They are created
+// after the main window, so it must not use them while it is being created.
+struct OtherForms {
+    TForm2* Form2 = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm5* Form5 = nullptr;
+    TForm6* Form6 = nullptr;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs its creation sequence. firstArgument is the
+    // program's first command-line argument ("" when there is none).
+    explicit TForm1(const QString& firstArgument, QWidget* parent = nullptr);
+    // Runs the destruction sequence.
+    ~TForm1() override;
+
+    void setOtherForms(const OtherForms& forms) { forms_ = forms; }
+
+    // The area below the menu bar: tool bar, picture panel and status line.
+    int clientWidth() const;
+    int clientHeight() const;
+    void setClientSize(int width, int height);
+
+    // Shared state owned by the main window.
+    ScreenData screenData{};
+    Palette palette{};
+    std::uint8_t FlashPhase = 0;
+    QImage ScreenBitmap;
+    QString CurrentEntry;
+    int CurrentIndex = 0;
+    double ZoomFactor = 1.0;
+    bool Panning = false;
+    bool ScreenLoaded = false;
+    bool PendingCommandLineLoad = false;
+    bool PendingReload = false;
+
+    // Components, named as in the window's design.
+    QMenu* File1;
+    QAction* Open1;
+    QAction* Exportto1;
+    QAction* Exit1;
+    QMenu* Tools1;
+    QMenu* Colors1;
+    QAction* Color;
+    QAction* Brightness;
+    QAction* Flash;
+    QAction* Inverse;
+    QAction* TunePalette1;
+    QAction* Registerfiletypes1;
+    QAction* Shortcuts1;
+    QMenu* Slideshow1;
+    QAction* NextPicture1;
+    QAction* PrvPicture1;
+    QAction* Auto;
+    QAction* SetupInterval;
+    QMenu* Window1;
+    QAction* Zoomin1;
+    QAction* ZoomOut1;
+    QAction* N1001;
+    QAction* N2001;
+    QAction* Maximized;
+    QActionGroup* WindowScale;
+    QAction* WithOutCaption;
+    QAction* ShowStatus;
+    QAction* ShowToolBar1;
+    QAction* ShowStatusBar1;
+    QAction* Center;
+    QAction* ShowFileList;
+    QAction* ClearFileList;
+    QMenu* Help1;
+    QAction* ReadMeFile1;
+    QAction* About1;
+
+    QMenu* PopupMenu1;
+    QAction* ZoomIn2;
+    QAction* Zoomout2;
+    QAction* N1002;
+    QAction* N2002;
+    QAction* Fullscreen2;
+
+    QFrame* ToolBar;
+    QToolButton* Open;
+    QToolButton* ExportTo;
+    QToolButton* PrvPictrue;
+    QToolButton* NextPicture;
+    QToolButton* ZoomInB;
+    QToolButton* ZoomOutB;
+    QWidget* Panel1;
+    TImage* Image;
+    TShadowLabel* StatusWOC;
+    QFrame* StatusLine;
+    QLabel* Dx;
+    QLabel* Dy;
+    QLabel* ZoomX;
+    QLabel* ZoomY;
+
+    TTimer* Timer1;
+    TTimer* Timer2;
+    TTimer* SlideShow;
+
+    // Creation and destruction sequences.
+    void FormCreate();
+    void FormDestroy();
+
+    // Screen display.
+    void RenderScreen();
+    void Default1Click();
+    void UpdateStatus();
+    DisplayOptions displayOptions() const;
+
+    // Handlers.
+    void ColorClick();
+    void BrightnessClick();
+    void FlashClick();
+    void InverseClick();
+    void Timer1Timer();
+    void Exit1Click();
+    void About1Click();
+    void ReadMeFile1Click();
+    void TunePalette1Click();
+    void Registerfiletypes1Click();
+    void MaximizedClick();
+    void WithOutCaptionClick();
+    void LoadSettings();
+    void SaveSettings();
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar(QWidget* parent);
+    void createPanel(QWidget* parent);
+    void createStatusLine(QWidget* parent);
+    QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    QToolButton* toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph);
+
+    QString firstArgument_;
+    OtherForms forms_;
+    bool imageFitted_ = true;  // Image fills Panel1 and follows its size
+};
+
+}  // namespace pxw
