@@ -10,8 +10,13 @@ namespace {
 // The 8 pixels of one pixel byte become 24 output bytes, handled as three
 // 64-bit words: out = paper ^ ((paper ^ ink) & mask), where mask has 0xFF in
 // the three bytes of every set pixel. This keeps the inner loop free of
-// branches and per-pixel stores.
-using Words = std::array<std::uint64_t, 3>;
+// branches and per-pixel stores. A fourth, unused word pads each run to 32
+// bytes, so table lookups are shifts and no run straddles a cache line.
+struct alignas(32) Words {
+    std::uint64_t w[4];
+    constexpr std::uint64_t& operator[](int i) { return w[i]; }
+    constexpr const std::uint64_t& operator[](int i) const { return w[i]; }
+};
 
 constexpr std::array<Words, 256> makeMasks()
 {
@@ -43,7 +48,7 @@ Words colourRun(const Palette& palette, int index)
     for (int j = 0; j < 8; ++j)
         std::memcpy(&bytes[3 * j], e, 3);
     Words w{};
-    std::memcpy(w.data(), bytes.data(), bytes.size());
+    std::memcpy(w.w, bytes.data(), bytes.size());
     return w;
 }
 
@@ -70,31 +75,38 @@ int pixelPaletteIndex(bool pixelSet, std::uint8_t attr, std::uint8_t flashPhase,
 void renderScreen(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
                   DisplayOptions options, std::uint8_t* rows, std::ptrdiff_t stride)
 {
-    // Colour runs per attribute value, built the first time a value occurs.
+    // The 24-byte run of each palette entry, then for every attribute value
+    // its paper run and the paper ^ ink difference.
+    std::array<Words, kPaletteEntries> colour;
+    for (int k = 0; k < kPaletteEntries; ++k)
+        colour[static_cast<std::size_t>(k)] = colourRun(palette, k);
     struct Runs {
         Words paper;
-        Words diff;  // paper ^ ink
+        Words diff;
     };
     std::array<Runs, 256> runs;
-    std::array<bool, 256> ready{};
+    for (int a = 0; a < 256; ++a) {
+        const auto attr = static_cast<std::uint8_t>(a);
+        const Words& paper = colour[static_cast<std::size_t>(pixelPaletteIndex(false, attr, flashPhase, options))];
+        const Words& ink = colour[static_cast<std::size_t>(pixelPaletteIndex(true, attr, flashPhase, options))];
+        runs[static_cast<std::size_t>(a)] = {paper, {{paper[0] ^ ink[0], paper[1] ^ ink[1], paper[2] ^ ink[2], 0}}};
+    }
 
-    for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint8_t* out = rows + static_cast<std::ptrdiff_t>(y) * stride;
-        const std::uint8_t* pixels = &screen[pixelOffset(y, 0)];
-        const std::uint8_t* attrs = &screen[attributeOffset(y, 0)];
-        for (int c = 0; c < kScreenColumns; ++c, out += 24) {
-            const std::uint8_t a = attrs[c];
-            if (!ready[a]) {
-                const Words paper = colourRun(palette, pixelPaletteIndex(false, a, flashPhase, options));
-                const Words ink = colourRun(palette, pixelPaletteIndex(true, a, flashPhase, options));
-                runs[a] = {paper, {paper[0] ^ ink[0], paper[1] ^ ink[1], paper[2] ^ ink[2]}};
-                ready[a] = true;
+    // Cell by cell, so each attribute is looked up once for its 8 pixel rows.
+    for (int cellRow = 0; cellRow < kScreenHeight / 8; ++cellRow) {
+        const int top = cellRow * 8;
+        const std::uint8_t* pixels = &screen[pixelOffset(top, 0)];
+        const std::uint8_t* attrs = &screen[attributeOffset(top, 0)];
+        std::uint8_t* cellOut = rows + static_cast<std::ptrdiff_t>(top) * stride;
+        for (int c = 0; c < kScreenColumns; ++c, cellOut += 24) {
+            const Runs& r = runs[attrs[c]];
+            std::uint8_t* out = cellOut;
+            for (int line = 0; line < 8; ++line, out += stride) {
+                const Words& m = kMasks[pixels[line * 256 + c]];
+                const std::uint64_t w[3] = {r.paper[0] ^ (r.diff[0] & m[0]), r.paper[1] ^ (r.diff[1] & m[1]),
+                                            r.paper[2] ^ (r.diff[2] & m[2])};
+                std::memcpy(out, w, sizeof w);
             }
-            const Runs& r = runs[a];
-            const Words& m = kMasks[pixels[c]];
-            const std::uint64_t w[3] = {r.paper[0] ^ (r.diff[0] & m[0]), r.paper[1] ^ (r.diff[1] & m[1]),
-                                        r.paper[2] ^ (r.diff[2] & m[2])};
-            std::memcpy(out, w, sizeof w);
         }
     }
 }

@@ -1,0 +1,51 @@
+# Helpers for end-to-end tests: a private X server, the program's window,
+# screenshots and pixel reads.
+set -euo pipefail
+
+e2e_tmp=$(mktemp -d)
+e2e_pids=()
+cleanup() {
+  for p in "${e2e_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$e2e_tmp"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_x() {
+  local n
+  for n in $(seq 90 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$e2e_tmp/xvfb.log" 2>&1 &
+    e2e_pids+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+  done
+  fail "no X server could be started"
+}
+
+# Waits for a visible window whose title matches the regex $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window titled '$1' appeared"
+}
+
+# Saves a screenshot of window $1 to file $2.
+screenshot() { import -window "$1" "$2"; }
+
+# Prints the colour of pixel ($2,$3) of image $1 as "r,g,b".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Prints "width height" of image $1.
+image_size() { identify -format '%w %h\n' "$1"; }

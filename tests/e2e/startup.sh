@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: it opens with a black picture, I inverts it to
+# bright white, Esc ends the program cleanly.
+# Usage: startup.sh PATH-TO-PIXWELL
+source "$(dirname "$0")/lib.sh"
+pixwell=$1
+
+start_x
+"$pixwell" >"$e2e_tmp/pixwell.log" 2>&1 &
+app=$!
+e2e_pids+=("$app")
+
+win=$(wait_window '^Pixwell$')
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+sleep 0.5
+
+# The picture sits above the 25-pixel status line; read its centre from the
+# bottom of the window so the menu bar's height does not matter.
+centre_of_picture() {
+  local w h
+  read -r w h < <(image_size "$1")
+  (( w == 256 )) || fail "window is $w pixels wide, not 256"
+  echo "128 $((h - 25 - 96))"
+}
+
+screenshot "$win" "$e2e_tmp/start.png"
+read -r x y < <(centre_of_picture "$e2e_tmp/start.png")
+[[ $(pixel "$e2e_tmp/start.png" "$x" "$y") == "0,0,0" ]] || fail "picture is not black at start"
+[[ $(pixel "$e2e_tmp/start.png" 5 "$y") == "0,0,0" ]] || fail "picture is not black at its left edge"
+
+xdotool key i
+sleep 0.5
+screenshot "$win" "$e2e_tmp/inverse.png"
+[[ $(pixel "$e2e_tmp/inverse.png" "$x" "$y") == "255,255,255" ]] || fail "I did not turn the picture bright white"
+
+xdotool key Escape
+for _ in $(seq 50); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
+wait "$app" && status=0 || status=$?
+(( status == 0 )) || fail "the program exited with status $status"
+echo "e2e startup: ok"

@@ -1,0 +1,48 @@
+#include "support/FakeDialogs.h"
+
+namespace pxw::test {
+namespace {
+template <class T>
+std::optional<T> take(std::deque<std::optional<T>>& queue)
+{
+    std::optional<T> answer;
+    if (!queue.empty()) {
+        answer.swap(queue.front());
+        queue.pop_front();
+    }
+    return answer;
+}
+}  // namespace
+
+std::optional<FileDialogResult> FakeDialogs::openFile(QWidget*, const FileDialogRequest& request)
+{
+    openRequests.push_back(request);
+    return take(openAnswers);
+}
+
+std::optional<FileDialogResult> FakeDialogs::saveFile(QWidget*, const FileDialogRequest& request)
+{
+    saveRequests.push_back(request);
+    return take(saveAnswers);
+}
+
+std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial)
+{
+    colorRequests.push_back(initial);
+    return take(colorAnswers);
+}
+
+void FakeDialogs::showError(QWidget*, const QString& text) { errors.push_back(text); }
+
+int FakeDialogs::showModal(QDialog* form)
+{
+    modalForms.push_back(form);
+    if (!whileModal)
+        return QDialog::Rejected;
+    form->show();
+    const int result = whileModal(form);
+    form->hide();
+    return result;
+}
+
+}  // namespace pxw::test

@@ -1,0 +1,43 @@
+// A scripted stand-in for the dialog seam: answers come from queues the test
+// fills, and every request is recorded, so no test blocks on a modal window.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pxw::test {
+
+class FakeDialogs : public Dialogs {
+public:
+    FakeDialogs() { installDialogs(this); }
+    ~FakeDialogs() override { installDialogs(nullptr); }
+
+    // Answers, taken front first; an empty queue answers as a cancel.
+    std::deque<std::optional<FileDialogResult>> openAnswers;
+    std::deque<std::optional<FileDialogResult>> saveAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+    // Runs while a form is "shown modally", with the form; its result is the
+    // form's result code. Without it the form closes with Rejected.
+    std::function<int(QDialog*)> whileModal;
+
+    // What was asked.
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+    std::vector<QColor> colorRequests;
+    std::vector<QString> errors;
+    std::vector<QDialog*> modalForms;
+
+    std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+    void showError(QWidget* parent, const QString& text) override;
+    int showModal(QDialog* form) override;
+};
+
+}  // namespace pxw::test
