@@ -12,19 +12,20 @@
 
 namespace pxw {
 
-Program::Program(const QString& firstArgument)
+Program::Program(const std::string& firstArgument)
 {
     // The zoom starts at 100 %; the main window's constructor sets it to 1.0
     // before its creation sequence may replace it.
     setApplicationTitle(QStringLiteral("Pixwell"));
     Form1 = new TForm1(firstArgument);
-    forms.Form2 = new TForm2();
+    forms.Form2 = new TForm2(Form1);
     forms.AboutBox = new TAboutBox(Form1);
     forms.Form3 = new TForm3(Form1);
     forms.Form4 = new TForm4(Form1);
     forms.Form5 = new TForm5(Form1);
     forms.Form6 = new TForm6(Form1);
     Form1->setOtherForms(forms);
+    // The file list model keeps its entries sorted from the start.
     QObject::connect(Form1, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

@@ -4,16 +4,14 @@
 
 #include "viewer/Pxw_main.h"
 
-#include <QString>
-
-#include <memory>
+#include <string>
 
 namespace pxw {
 
 class Program {
 public:
     // Creates the windows; firstArgument is the first command-line argument.
-    explicit Program(const QString& firstArgument);
+    explicit Program(const std::string& firstArgument);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

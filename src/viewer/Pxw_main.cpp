@@ -7,6 +7,9 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "sources/Entry.h"
+#include "sources/Scans.h"
+#include "sources/Unit2.h"
 #include "viewer/Glyphs.h"
 #include "viewer/StatusText.h"
 
@@ -34,8 +37,8 @@ const QColor kActiveBorder(212, 208, 200);
 
 }  // namespace
 
-TForm1::TForm1(const QString& firstArgument, QWidget* parent)
-    : QMainWindow(parent), firstArgument_(firstArgument)
+TForm1::TForm1(std::string firstArgument, QWidget* parent)
+    : QMainWindow(parent), firstArgument_(std::move(firstArgument))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pixwell"));
@@ -62,6 +65,7 @@ TForm1::TForm1(const QString& firstArgument, QWidget* parent)
     SlideShow = new TTimer(5000, this);
     SlideShow->setObjectName(QStringLiteral("SlideShow"));
     connect(Timer1, &TTimer::timeout, this, [this] { guarded(this, [this] { Timer1Timer(); }); });
+    connect(Timer2, &TTimer::timeout, this, [this] { guarded(this, [this] { Timer2Timer(); }); });
 
     guarded(this, [this] { FormCreate(); });
 }
@@ -175,6 +179,8 @@ void TForm1::createMenus()
     connectClick(Inverse, this, [this] { InverseClick(); });
     connectClick(TunePalette1, this, [this] { TunePalette1Click(); });
     connectClick(Registerfiletypes1, this, [this] { Registerfiletypes1Click(); });
+    connectClick(ShowFileList, this, [this] { ShowFileListClick(); });
+    connectClick(ClearFileList, this, [this] { ClearFileListClick(); });
     connectClick(ReadMeFile1, this, [this] { ReadMeFile1Click(); });
     connectClick(About1, this, [this] { About1Click(); });
 }
@@ -310,7 +316,7 @@ void TForm1::FormCreate()
     LoadSettings();
     if (Maximized->isChecked())
         MaximizedClick();
-    if (!firstArgument_.isEmpty()) {
+    if (!firstArgument_.empty()) {
         WithOutCaption->setChecked(false);
         WithOutCaptionClick();
         PendingCommandLineLoad = true;
@@ -385,6 +391,91 @@ void TForm1::Timer1Timer()
         FlashPhase ^= 1;
         RenderScreen();
     }
+}
+
+void TForm1::Timer2Timer()
+{
+    if (PendingCommandLineLoad) {
+        PendingCommandLineLoad = false;
+        // The argument is listed with its folder and shown as a plain file,
+        // whatever its extension.
+        CurrentEntry = firstArgument_;
+        ScanFolder(CurrentEntry);
+        LoadCurrentEntry();
+        RenderScreen();
+        UpdateStatus();
+    }
+    if (PendingReload) {
+        PendingReload = false;
+        LoadCurrentEntry();
+        RenderScreen();
+        UpdateStatus();
+    }
+}
+
+void TForm1::LoadCurrentEntry()
+{
+    // Only a double-click in an empty list before any load leaves the entry
+    // empty; there is nothing to read then.
+    if (CurrentEntry.empty())
+        return;
+    ScreenLoaded = true;
+    clearScreen(screenData);
+    const EntryLabel label = entryLabel(CurrentEntry);
+    const QString caption = QStringLiteral("Pixwell - [") + displayText(label.name) + QLatin1Char(']');
+    setWindowTitle(caption);
+    setToolTip(displayText(label.hint));
+    setApplicationTitle(caption);
+    const bool complete = readEntryScreen(CurrentEntry, screenData) >= kScreenBytes;
+    Color->setChecked(complete);
+    Brightness->setChecked(complete);
+    Color->setEnabled(complete);
+    Brightness->setEnabled(complete);
+    Flash->setEnabled(complete);
+}
+
+template <class Scan>
+auto TForm1::scanIntoFileList(Scan&& scan)
+{
+    TForm2* list = forms_.Form2;
+    Selection selection{CurrentIndex, false};
+    decltype(scan(std::declval<EntryList&>(), selection)) result{};
+    list->entries->change([&](EntryList& l) { result = scan(l, selection); });
+    CurrentIndex = selection.currentIndex;
+    if (selection.measureExtent)
+        list->measureExtent();
+    list->showCount();
+    return result;
+}
+
+void TForm1::ScanFolder(const std::string& path)
+{
+    scanIntoFileList([&](EntryList& l, Selection& s) {
+        scanFolder(l, path, s);
+        return 0;
+    });
+}
+
+std::string TForm1::ScanTrdCatalogue(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanTrdCatalogue(l, path, s); });
+}
+
+std::string TForm1::ScanSclCatalogue(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSclCatalogue(l, path, s); });
+}
+
+void TForm1::ShowFileListClick()
+{
+    ShowFileList->setChecked(!ShowFileList->isChecked());
+    forms_.Form2->setVisible(ShowFileList->isChecked());
+}
+
+void TForm1::ClearFileListClick()
+{
+    forms_.Form2->entries->change([](EntryList& l) { l.clear(); });
+    forms_.Form2->showCount();
 }
 
 void TForm1::Exit1Click() { close(); }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 class QAction;
 class QActionGroup;
@@ -47,7 +48,7 @@ class TForm1 : public QMainWindow {
 public:
     // Builds the window and runs its creation sequence. firstArgument is the
     // program's first command-line argument ("" when there is none).
-    explicit TForm1(const QString& firstArgument, QWidget* parent = nullptr);
+    explicit TForm1(std::string firstArgument, QWidget* parent = nullptr);
     // Runs the destruction sequence.
     ~TForm1() override;
 
@@ -63,7 +64,7 @@ public:
     Palette palette{};
     std::uint8_t FlashPhase = 0;
     QImage ScreenBitmap;
-    QString CurrentEntry;
+    std::string CurrentEntry;  // bytes, as paths and catalogue names are
     int CurrentIndex = 0;
     double ZoomFactor = 1.0;
     bool Panning = false;
@@ -139,6 +140,12 @@ public:
     void FormCreate();
     void FormDestroy();
 
+    // Screen sources.
+    void LoadCurrentEntry();
+    void ScanFolder(const std::string& path);
+    std::string ScanTrdCatalogue(const std::string& path);
+    std::string ScanSclCatalogue(const std::string& path);
+
     // Screen display.
     void RenderScreen();
     void Default1Click();
@@ -151,6 +158,9 @@ public:
     void FlashClick();
     void InverseClick();
     void Timer1Timer();
+    void Timer2Timer();
+    void ShowFileListClick();
+    void ClearFileListClick();
     void Exit1Click();
     void About1Click();
     void ReadMeFile1Click();
@@ -177,7 +187,12 @@ private:
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QToolButton* toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph);
 
-    QString firstArgument_;
+    // Runs a scan on the file list, then brings the list window's extent
+    // and caption up to date.
+    template <class Scan>
+    auto scanIntoFileList(Scan&& scan);
+
+    std::string firstArgument_;
     OtherForms forms_;
     bool imageFitted_ = true;  // Image fills Panel1 and follows its size
 };

@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pixwell"));
-    const QStringList args = QApplication::arguments();
-    pxw::Program program(args.size() > 1 ? args[1] : QString());
+    // The file argument's bytes as given: Linux paths need not be valid text.
+    pxw::Program program(argc > 1 ? argv[1] : "");
     return program.run();
 }

@@ -49,3 +49,14 @@ pixel() {
 
 # Prints "width height" of image $1.
 image_size() { identify -format '%w %h\n' "$1"; }
+
+# Waits up to 5 s until pixel ($3,$4) of window $1 reads "$2" ("r,g,b");
+# leaves the last screenshot in $e2e_tmp/wait.png.
+wait_pixel() {
+  for _ in $(seq 25); do
+    screenshot "$1" "$e2e_tmp/wait.png"
+    [[ $(pixel "$e2e_tmp/wait.png" "$3" "$4") == "$2" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}

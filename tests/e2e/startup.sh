@@ -29,9 +29,7 @@ read -r x y < <(centre_of_picture "$e2e_tmp/start.png")
 [[ $(pixel "$e2e_tmp/start.png" 5 "$y") == "0,0,0" ]] || fail "picture is not black at its left edge"
 
 xdotool key i
-sleep 0.5
-screenshot "$win" "$e2e_tmp/inverse.png"
-[[ $(pixel "$e2e_tmp/inverse.png" "$x" "$y") == "255,255,255" ]] || fail "I did not turn the picture bright white"
+wait_pixel "$win" 255,255,255 "$x" "$y" || fail "I did not turn the picture bright white"
 
 xdotool key Escape
 for _ in $(seq 50); do

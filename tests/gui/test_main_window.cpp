@@ -49,7 +49,7 @@ private:
     std::unique_ptr<Program> program;
     TForm1* form = nullptr;
 
-    void start(const QString& argument = {})
+    void start(const std::string& argument = {})
     {
         program = std::make_unique<Program>(argument);
         form = program->Form1;
@@ -373,10 +373,10 @@ private slots:
     void commandLineFileStartsBorderless()
     {
         struct Case {
-            QString argument;
+            std::string argument;
             bool pending;
         };
-        for (const Case& k : {Case{QStringLiteral("/pics/game.scr"), true}, Case{QString(), false}}) {
+        for (const Case& k : {Case{"/pics/game.scr", true}, Case{"", false}}) {
             start(k.argument);
             QCOMPARE(form->PendingCommandLineLoad, k.pending);
             QCOMPARE(form->WithOutCaption->isChecked(), k.pending);

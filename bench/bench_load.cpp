@@ -1,0 +1,82 @@
+// Loading one screen the three ways an entry names it: a plain .scr, a
+// Hobeta file whose header is dropped, and a slice of a large disk image.
+#include "sources/Entry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kDiskBytes = 640 * 1024;
+constexpr std::uint64_t kSliceOffset = 400 * 1024;
+
+// The benchmark files, written once and removed when the program ends.
+class Files {
+public:
+    Files() : dir_(fs::temp_directory_path() / ("pxw_bench_load_" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir_);
+        std::vector<char> screen(pxw::kScreenBytes);
+        for (std::size_t i = 0; i < screen.size(); ++i)
+            screen[i] = static_cast<char>(i * 7);
+        plain = write("PIC.SCR", screen);
+        std::vector<char> hob(pxw::kHobetaFileBytes, 0);
+        const std::string name = "PIC     $";
+        std::copy(name.begin(), name.end(), hob.begin());
+        std::copy(screen.begin(), screen.end(), hob.begin() + pxw::kHobetaHeaderBytes);
+        hobeta = write("PIC.$C", hob);
+        std::vector<char> disk(kDiskBytes, 0x55);
+        std::copy(screen.begin(), screen.end(), disk.begin() + static_cast<std::ptrdiff_t>(kSliceOffset));
+        container = pxw::containerEntry(write("DISK.TRD", disk), "PIC     ", kSliceOffset, pxw::kScreenBytes);
+    }
+    ~Files() { fs::remove_all(dir_); }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    std::string plain, hobeta, container;
+
+private:
+    std::string write(const std::string& name, const std::vector<char>& bytes) const
+    {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+const Files& files()
+{
+    static const Files f;
+    return f;
+}
+
+void loadLoop(benchmark::State& state, const std::string& entry)
+{
+    pxw::ScreenData screen{};
+    for (auto _ : state) {
+        pxw::clearScreen(screen);
+        benchmark::DoNotOptimize(pxw::readEntryScreen(entry, screen));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pxw::kScreenBytes));
+}
+
+void BM_LoadPlain(benchmark::State& state) { loadLoop(state, files().plain); }
+void BM_LoadHobeta(benchmark::State& state) { loadLoop(state, files().hobeta); }
+void BM_LoadContainer(benchmark::State& state) { loadLoop(state, files().container); }
+
+}  // namespace
+
+BENCHMARK(BM_LoadPlain);
+BENCHMARK(BM_LoadHobeta);
+BENCHMARK(BM_LoadContainer);
