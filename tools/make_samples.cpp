@@ -1,6 +1,7 @@
 // Draws the sample screens committed under samples/, so that no third-party picture is needed.
 #include "screen/ScreenData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -297,6 +299,94 @@ ScreenData makePixelsOnly()
     return screen;
 }
 
+// A screen of diagonal colour bands, one colour per cell, with a title: the
+// third screen of the sample disk and archive.
+ScreenData makeBands(std::string_view title)
+{
+    ScreenData screen{};
+    for (int row = 0; row < 24; ++row)
+        for (int col = 0; col < 32; ++col)
+            setAttribute(screen, row, col, kWhite, (row + col) / 4 % 8, (row + col) / 32 % 2 == 1);
+    fillAttributes(screen, 10, 4, 3, 24, kWhite, kBlack, true);
+    drawCentredText(screen, 11, title);
+    return screen;
+}
+
+// One file stored on the sample disk or in the sample archive.
+struct StoredFile {
+    std::string_view name;  // up to 8 characters, padded with blanks
+    char type;
+    std::vector<std::uint8_t> data;
+    std::uint8_t sectors() const { return static_cast<std::uint8_t>((data.size() + 255) / 256); }
+};
+
+// The 8-byte blank-padded name, type, start and length fields shared by
+// TR-DOS catalogue records and SCL records (13 bytes), then the sector count.
+void putRecordHead(std::vector<std::uint8_t>& out, std::size_t at, const StoredFile& f)
+{
+    for (std::size_t i = 0; i < 8; ++i)
+        out[at + i] = static_cast<std::uint8_t>(i < f.name.size() ? f.name[i] : ' ');
+    out[at + 8] = static_cast<std::uint8_t>(f.type);
+    out[at + 9] = 0x00;
+    out[at + 10] = 0x40;  // loaded at 16384
+    out[at + 11] = static_cast<std::uint8_t>(f.data.size() & 0xFF);
+    out[at + 12] = static_cast<std::uint8_t>(f.data.size() >> 8);
+    out[at + 13] = f.sectors();
+}
+
+// A full 640 KB double-sided 80-track TR-DOS disk image holding files from
+// track 1 on, with its catalogue and disk information sector.
+std::vector<std::uint8_t> makeTrdImage(const std::vector<StoredFile>& files)
+{
+    constexpr int kSectors = 2560;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(kSectors) * 256, 0);
+    int next = 16;  // track 1, sector 0
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        const StoredFile& f = files[n];
+        const std::size_t rec = 16 * n;
+        putRecordHead(image, rec, f);
+        image[rec + 14] = static_cast<std::uint8_t>(next % 16);
+        image[rec + 15] = static_cast<std::uint8_t>(next / 16);
+        std::copy(f.data.begin(), f.data.end(), image.begin() + next * 256);
+        next += f.sectors();
+    }
+    // Disk information sector (track 0, sector 8).
+    std::uint8_t* info = &image[8 * 256];
+    info[225] = static_cast<std::uint8_t>(next % 16);  // first free sector
+    info[226] = static_cast<std::uint8_t>(next / 16);  // first free track
+    info[227] = 0x16;                                  // 80 tracks, two sides
+    info[228] = static_cast<std::uint8_t>(files.size());
+    info[229] = static_cast<std::uint8_t>((kSectors - next) & 0xFF);
+    info[230] = static_cast<std::uint8_t>((kSectors - next) >> 8);
+    info[231] = 0x10;  // TR-DOS disk
+    const std::string_view label = "PIXWELL ";
+    std::copy(label.begin(), label.end(), info + 245);
+    return image;
+}
+
+// An SCL archive: signature, file count, records, the files' sectors, and
+// the sum of all those bytes as a 32-bit little-endian checksum.
+std::vector<std::uint8_t> makeSclArchive(const std::vector<StoredFile>& files)
+{
+    const std::string_view signature = "SINCLAIR";
+    std::vector<std::uint8_t> out(9 + 14 * files.size(), 0);
+    std::copy(signature.begin(), signature.end(), out.begin());
+    out[8] = static_cast<std::uint8_t>(files.size());
+    for (std::size_t k = 0; k < files.size(); ++k)
+        putRecordHead(out, 9 + 14 * k, files[k]);
+    for (const StoredFile& f : files) {
+        std::vector<std::uint8_t> sectors(f.sectors() * std::size_t{256}, 0);
+        std::copy(f.data.begin(), f.data.end(), sectors.begin());
+        out.insert(out.end(), sectors.begin(), sectors.end());
+    }
+    std::uint32_t sum = 0;
+    for (const std::uint8_t b : out)
+        sum += b;
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
+    return out;
+}
+
 // The 17-byte Hobeta header of a code file `name` of `length` bytes loaded at `start`.
 std::array<std::uint8_t, 17> hobetaHeader(std::string_view name, std::uint16_t start,
                                           std::uint16_t length)
@@ -357,8 +447,26 @@ int main(int argc, char** argv)
     const std::span<const std::uint8_t> monoBytes(mono.data(), pxw::kPixelBytes);
     const auto header = hobetaHeader("testcard", 16384, static_cast<std::uint16_t>(pxw::kScreenBytes));
 
+    const auto bytesOf = [](std::span<const std::uint8_t> s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    const ScreenData diskBands = makeBands("FROM A TR-DOS DISK");
+    const ScreenData archiveBands = makeBands("FROM AN SCL ARCHIVE");
+    // A 40-sector program stands between the screens: too long to be listed.
+    const std::vector<std::uint8_t> program(40 * 256, 0xC9);
+    const std::vector<StoredFile> onDisk = {
+        {"testcard", 'C', bytesOf(cardBytes)},
+        {"program", 'B', program},
+        {"pixels", 'C', bytesOf(monoBytes)},
+        {"bands", 'C', bytesOf({diskBands.data(), pxw::kScreenBytes})},
+    };
+    std::vector<StoredFile> inArchive = onDisk;
+    inArchive[3].data = bytesOf({archiveBands.data(), pxw::kScreenBytes});
+    const std::vector<std::uint8_t> trd = makeTrdImage(onDisk);
+    const std::vector<std::uint8_t> scl = makeSclArchive(inArchive);
+
     const bool ok = writeFile(dir / "testcard.scr", {cardBytes}) &&
                     writeFile(dir / "pixels.scr", {monoBytes}) &&
-                    writeFile(dir / "testcard.$c", {header, cardBytes});
+                    writeFile(dir / "testcard.$c", {header, cardBytes}) &&
+                    writeFile(dir / "screens.trd", {trd}) &&
+                    writeFile(dir / "screens.scl", {scl});
     return ok ? 0 : 1;
 }

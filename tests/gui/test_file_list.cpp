@@ -1,6 +1,7 @@
 // The file list window and loading screens into the main window: captions,
 // double-click then the deferred reload, Delete, F5, F6, the close box and
 // the file named on the command line.
+#include "platform/PlatformError.h"
 #include "sources/Unit2.h"
 #include "support/FakeDialogs.h"
 #include "viewer/Program.h"
@@ -217,6 +218,47 @@ private slots:
             widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(e)));
         QCOMPARE(list->entries->rowWidth(), widest + 5);
         QCOMPARE(list->FileList->sizeHintForIndex(list->entries->index(0)).width(), widest + 5);
+    }
+
+    void diskImageEntriesAreListedAndShown()
+    {
+        start();
+        // A disk image with a red screen SCREEN at track 1 and a 28-sector file.
+        std::string image(4096 + kScreenBytes, '\0');
+        const auto record = [&](int n, const char* name, int sectors, int sector, int track) {
+            std::copy(name, name + 8, image.begin() + 16 * n);
+            image[16 * n + 13] = static_cast<char>(sectors);
+            image[16 * n + 14] = static_cast<char>(sector);
+            image[16 * n + 15] = static_cast<char>(track);
+        };
+        record(0, "SCREEN  ", 27, 0, 1);
+        record(1, "BIGGAME ", 28, 11, 2);
+        for (std::size_t i = 4096 + kPixelBytes; i < image.size(); ++i)
+            image[i] = 2 << 3;
+        std::ofstream(path("DISK.TRD"), std::ios::binary) << image;
+
+        const std::string entry = form->ScanTrdCatalogue(path("DISK.TRD"));
+        QCOMPARE(entry, path("DISK.TRD") + "/SCREEN   > 4096,6912");
+        QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
+        QCOMPARE(form->CurrentIndex, 0);
+        form->CurrentEntry = entry;
+        form->PendingReload = true;
+        emit form->Timer2->timeout();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell - [SCREEN  ]"));
+        QCOMPARE(form->toolTip(), QString::fromStdString(path("DISK.TRD")));
+        QCOMPARE(pictureAt(*form, 200, 150), QColor(200, 0, 0));
+
+        // The same image again adds nothing; a short one fails before touching the list.
+        QCOMPARE(form->ScanTrdCatalogue(path("DISK.TRD")), std::string(1, '\0'));
+        std::ofstream(path("SHORT.TRD"), std::ios::binary) << std::string(2063, 'x');
+        try {
+            form->ScanTrdCatalogue(path("SHORT.TRD"));
+            QFAIL("a short image was scanned");
+        } catch (const PlatformError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Read beyond end of file"));
+        }
+        QCOMPARE(list->entries->list().count(), 1);
+        QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
     }
 
     void commandLineFileIsShownAndItsFolderListed()

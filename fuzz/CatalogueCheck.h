@@ -1,0 +1,34 @@
+// The check both catalogue fuzz targets make: every listed entry parses back
+// to the container path, a name that stands at a record's start (or
+// "Unknown"), at most a screen's size, and rebuilds to the same text.
+#pragma once
+
+#include "sources/Catalogues.h"
+#include "sources/Entry.h"
+#include "sources/EntryList.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+inline void checkCatalogue(const std::string& path, std::vector<std::string> texts, const std::uint8_t* data,
+                           std::size_t size, std::size_t firstRecord, std::size_t recordBytes)
+{
+    const auto isRecordName = [&](const std::string& name) {
+        for (std::size_t at = firstRecord; name.size() == 8 && at + 8 <= size; at += recordBytes) {
+            if (std::memcmp(data + at, name.data(), 8) == 0)
+                return true;
+        }
+        return name == "Unknown";
+    };
+    pxw::EntryList list;
+    list.addAbsent(std::move(texts));
+    for (const std::string& text : list.entries()) {
+        const auto c = pxw::parseContainerEntry(text);
+        if (!c || c->container != path || !isRecordName(c->name) ||
+            std::stoull(c->size) > pxw::kMaxScreenSectors * pxw::kSectorBytes ||
+            pxw::containerEntry(path, c->name, std::stoull(c->offset), std::stoull(c->size)) != text)
+            std::abort();
+    }
+}
