@@ -22,7 +22,7 @@ Program::Program(const std::string& firstArgument)
     forms.AboutBox = new TAboutBox(Form1);
     forms.Form3 = new TForm3(Form1);
     forms.Form4 = new TForm4(Form1);
-    forms.Form5 = new TForm5(Form1);
+    forms.Form5 = new TForm5(Form1->SlideShow, Form1);
     forms.Form6 = new TForm6(Form1);
     Form1->setOtherForms(forms);
     // The file list model keeps its entries sorted from the start.

@@ -11,11 +11,16 @@
 #include "sources/Scans.h"
 #include "sources/Unit2.h"
 #include "viewer/Glyphs.h"
+#include "viewer/IntSetup.h"
 #include "viewer/StatusText.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -34,6 +39,25 @@ constexpr int kButtonSize = 37;
 
 // The colour of an active window's border, the status line's background.
 const QColor kActiveBorder(212, 208, 200);
+
+// The client height steps of showing and hiding the bars (one pixel more and
+// one less than their heights).
+constexpr int kToolBarStep = 42;
+constexpr int kStatusLineStep = 24;
+constexpr int kOverlayRise = 18;  // overlay top above the panel's bottom
+
+const QString kOpenFilter =
+    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl");
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -66,6 +90,7 @@ TForm1::TForm1(std::string firstArgument, QWidget* parent)
     SlideShow->setObjectName(QStringLiteral("SlideShow"));
     connect(Timer1, &TTimer::timeout, this, [this] { guarded(this, [this] { Timer1Timer(); }); });
     connect(Timer2, &TTimer::timeout, this, [this] { guarded(this, [this] { Timer2Timer(); }); });
+    connect(SlideShow, &TTimer::timeout, this, [this] { guarded(this, [this] { SlideShowTimer(); }); });
 
     guarded(this, [this] { FormCreate(); });
 }
@@ -172,7 +197,27 @@ void TForm1::createMenus()
     N2002 = popupItem("N2002", QStringLiteral("200%"));
     Fullscreen2 = popupItem("Fullscreen2", QStringLiteral("Full screen..."));
 
+    connectClick(Open1, this, [this] { Open1Click(); });
     connectClick(Exit1, this, [this] { Exit1Click(); });
+    connectClick(NextPicture1, this, [this] { NextPicture1Click(); });
+    connectClick(PrvPicture1, this, [this] { PrvPicture1Click(); });
+    connectClick(Auto, this, [this] { AutoClick(); });
+    connectClick(SetupInterval, this, [this] { SetupIntervalClick(); });
+    for (QAction* a : {Zoomin1, ZoomIn2})
+        connectClick(a, this, [this] { Zoomin1Click(); });
+    for (QAction* a : {ZoomOut1, Zoomout2})
+        connectClick(a, this, [this] { ZoomOut1Click(); });
+    for (QAction* a : {N1001, N1002})
+        connectClick(a, this, [this] { N1001Click(); });
+    for (QAction* a : {N2001, N2002})
+        connectClick(a, this, [this] { N2001Click(); });
+    for (QAction* a : {Maximized, Fullscreen2})
+        connectClick(a, this, [this] { MaximizedClick(); });
+    connectClick(WithOutCaption, this, [this] { WithOutCaptionClick(); });
+    connectClick(ShowStatus, this, [this] { ShowStatusClick(); });
+    connectClick(ShowToolBar1, this, [this] { ShowToolBar1Click(); });
+    connectClick(ShowStatusBar1, this, [this] { ShowStatusBar1Click(); });
+    connectClick(Center, this, [this] { CenterClick(); });
     connectClick(Color, this, [this] { ColorClick(); });
     connectClick(Brightness, this, [this] { BrightnessClick(); });
     connectClick(Flash, this, [this] { FlashClick(); });
@@ -195,6 +240,7 @@ QToolButton* TForm1::toolButton(QWidget* bar, const char* name, int x, const QSt
     b->setIcon(toolGlyph(static_cast<Glyph>(glyph)));
     b->setIconSize(QSize(24, 24));
     b->setToolTip(hint);
+    b->installEventFilter(this);  // tool tips follow ShowHint
     return b;
 }
 
@@ -210,6 +256,14 @@ void TForm1::createToolBar(QWidget* parent)
     NextPicture = toolButton(ToolBar, "NextPicture", 128, QStringLiteral("Next picture"), int(Glyph::Next));
     ZoomInB = toolButton(ToolBar, "ZoomInB", 180, QStringLiteral("Zoom In"), int(Glyph::ZoomIn));
     ZoomOutB = toolButton(ToolBar, "ZoomOutB", 216, QStringLiteral("Zoom Out"), int(Glyph::ZoomOut));
+    const auto click = [this](QToolButton* b, void (TForm1::*handler)()) {
+        connect(b, &QToolButton::clicked, this, [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
+    };
+    click(Open, &TForm1::Open1Click);
+    click(PrvPictrue, &TForm1::PrvPictrueClick);
+    click(NextPicture, &TForm1::NextPictureClick);
+    click(ZoomInB, &TForm1::Zoomin1Click);
+    click(ZoomOutB, &TForm1::ZoomOut1Click);
     for (auto [name, x] : {std::pair{"Bevel1", 84}, std::pair{"Bevel2", 172}}) {
         auto* bevel = new QFrame(ToolBar);
         bevel->setObjectName(QString::fromLatin1(name));
@@ -231,8 +285,11 @@ void TForm1::createPanel(QWidget* parent)
     Image = new TImage(Panel1);
     Image->setObjectName(QStringLiteral("Image"));
     Image->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    Image->installEventFilter(this);
     Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Image, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // The menu takes the pointer, so a drag its button started ends here.
+        guarded(this, [this] { ImageMouseUp(); });
         // The menu opens centred on the pointer.
         const QPoint at = Image->mapToGlobal(pos);
         PopupMenu1->popup(at - QPoint(PopupMenu1->sizeHint().width() / 2, 0));
@@ -280,7 +337,14 @@ void TForm1::setClientSize(int width, int height)
         if (menuHeight < 0)
             menuHeight = menuBar()->sizeHint().height();
     }
-    setFixedSize(width, height + menuHeight);
+    const QSize outer(width, height + menuHeight);
+    if (resizableFrame_) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(outer);
+    } else {
+        setFixedSize(outer);
+    }
     // Lay the children out now, so sizes read back at once, shown or not.
     layout()->activate();
     centralWidget()->layout()->activate();
@@ -292,7 +356,37 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Panel1 && event->type() == QEvent::Resize && imageFitted_)
         Image->setGeometry(Panel1->rect());
+    if (watched == Image) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const QPoint p = m->position().toPoint();
+            guarded(this, [&] { ImageMouseDown(p.x(), p.y()); });
+            break;
+        }
+        case QEvent::MouseMove: {
+            const QPoint p = m->position().toPoint();
+            guarded(this, [&] { ImageMouseMove(p.x(), p.y()); });
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            guarded(this, [this] { ImageMouseUp(); });
+            break;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::ToolTip && !ShowHint && qobject_cast<QToolButton*>(watched))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::wheelEvent(QWheelEvent* event)
+{
+    const int steps = wheelSteps(wheelAccumulator_, event->angleDelta().y());
+    for (int i = 0; i < std::abs(steps); ++i)
+        guarded(this, [this, steps] { steps > 0 ? FormMouseWheelUp() : FormMouseWheelDown(); });
+    event->accept();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -360,9 +454,16 @@ void TForm1::UpdateStatus()
     ZoomY->setText(QString::fromStdString(t.zoomY));
     for (QLabel* l : {Dx, Dy, ZoomX, ZoomY})
         l->adjustSize();
-    // The overlay of the borderless mode arrives with that mode; until then
-    // it stays hidden.
-    StatusWOC->hide();
+    if (WithOutCaption->isChecked() && ShowStatus->isChecked() && ScreenLoaded) {
+        const QString text = displayText(overlayText(CurrentEntry, Image->width(), Image->height()));
+        const int w = QFontMetrics(font()).horizontalAdvance(text);
+        StatusWOC->setText(text);
+        StatusWOC->move((frameGeometry().width() - w) / 2, Panel1->height() - kOverlayRise);
+        StatusWOC->raise();
+        StatusWOC->show();
+    } else {
+        StatusWOC->hide();
+    }
 }
 
 void TForm1::ColorClick()
@@ -493,12 +594,256 @@ void TForm1::TunePalette1Click()
 
 void TForm1::Registerfiletypes1Click() {}
 
-// Seams for the parts of the creation and destruction sequences that come
-// with the window-scale, borderless and settings work.
-void TForm1::MaximizedClick() {}
+void TForm1::Open1Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Spectrum Screen...");
+    request.filter = kOpenFilter;
+    request.defaultExt = QStringLiteral("$c");
+    request.fileMustExist = true;
+    // Start in the folder of what is shown, as a user would expect.
+    request.initialDir = QString::fromStdString(std::string(folderPart(entryLabel(CurrentEntry).hint)));
+    const auto chosen = dialogs().openFile(this, request);
+    if (!chosen)
+        return;
+    const std::string path = chosen->path.toStdString();
+    const std::string ext = lowerAscii(extensionOf(path));
+    if (ext == ".trd") {
+        CurrentEntry = ScanTrdCatalogue(path);
+    } else if (ext == ".scl") {
+        CurrentEntry = ScanSclCatalogue(path);
+    } else {
+        CurrentEntry = path;
+        ScanFolder(CurrentEntry);
+    }
+    CurrentEntry = forms_.Form2->entries->list().get(CurrentIndex);
+    LoadCurrentEntry();
+    RenderScreen();
+    UpdateStatus();
+}
 
-void TForm1::WithOutCaptionClick() { WithOutCaption->setChecked(!WithOutCaption->isChecked()); }
+void TForm1::NextPictureClick()
+{
+    const EntryList& list = forms_.Form2->entries->list();
+    if (list.count() == 0)
+        return;
+    if (++CurrentIndex == list.count())
+        CurrentIndex = 0;
+    CurrentEntry = list.get(CurrentIndex);
+    LoadCurrentEntry();
+    UpdateStatus();
+    RenderScreen();
+}
 
+void TForm1::PrvPictrueClick()
+{
+    const EntryList& list = forms_.Form2->entries->list();
+    if (list.count() == 0)
+        return;
+    if (--CurrentIndex < 0)
+        CurrentIndex = list.count() - 1;
+    CurrentEntry = list.get(CurrentIndex);
+    LoadCurrentEntry();
+    UpdateStatus();
+    RenderScreen();
+}
+
+void TForm1::NextPicture1Click() { NextPictureClick(); }
+
+void TForm1::PrvPicture1Click() { PrvPictrueClick(); }
+
+void TForm1::FormMouseWheelDown() { NextPictureClick(); }
+
+void TForm1::FormMouseWheelUp() { PrvPicture1Click(); }
+
+void TForm1::SlideShowTimer()
+{
+    if (!Auto->isChecked())
+        return;
+    // No tool tips during the step; they come back even when the step fails.
+    ShowHint = false;
+    struct Restore {
+        bool& hint;
+        ~Restore() { hint = true; }
+    } restore{ShowHint};
+    NextPictureClick();
+}
+
+void TForm1::AutoClick()
+{
+    Auto->setChecked(!Auto->isChecked());
+    SlideShow->setEnabled(false);
+    SlideShow->setEnabled(true);
+}
+
+void TForm1::SetupIntervalClick() { dialogs().showModal(forms_.Form5); }
+
+void TForm1::ShowToolBar1Click()
+{
+    const int h = clientHeight();
+    const bool visible = ToolBar->isHidden();
+    ToolBar->setVisible(visible);
+    setClientSize(clientWidth(), visible ? h + kToolBarStep : h - kToolBarStep);
+    ShowToolBar1->setChecked(visible);
+}
+
+void TForm1::ShowStatusBar1Click()
+{
+    const int h = clientHeight();
+    const bool visible = StatusLine->isHidden();
+    StatusLine->setVisible(visible);
+    setClientSize(clientWidth(), visible ? h + kStatusLineStep : h - kStatusLineStep);
+    ShowStatusBar1->setChecked(visible);
+}
+
+void TForm1::ShowStatusClick()
+{
+    ShowStatus->setChecked(!ShowStatus->isChecked());
+    UpdateStatus();
+}
+
+void TForm1::applyFrame(bool borderless)
+{
+    const bool wasVisible = isVisible();
+    const QSize client(clientWidth(), clientHeight());
+    // No title bar but a sizing frame; from the first switch on the window
+    // can be resized by its frame.
+    setWindowFlags(borderless ? (Qt::Window | Qt::CustomizeWindowHint) : Qt::Window);
+    resizableFrame_ = true;
+    menuBar()->setHidden(borderless);
+    setClientSize(client.width(), client.height());
+    if (wasVisible)
+        show();
+}
+
+void TForm1::WithOutCaptionClick()
+{
+    WithOutCaption->setChecked(!WithOutCaption->isChecked());
+    const bool borderless = WithOutCaption->isChecked();
+    if (borderless) {
+        StatusLine->hide();
+        ShowStatusBar1->setChecked(false);
+        ToolBar->hide();
+        ShowToolBar1->setChecked(false);
+    }
+    applyFrame(borderless);
+    if (const auto size = borderlessClientSize(ZoomFactor)) {
+        setClientSize(size->width, size->height);
+        Image->move(0, 0);
+    }
+    UpdateStatus();
+}
+
+void TForm1::fitImage()
+{
+    imageFitted_ = true;
+    Image->setGeometry(Panel1->rect());
+}
+
+void TForm1::ApplyZoom()
+{
+    imageFitted_ = false;
+    const Rect r = zoomedImage(ZoomFactor, Panel1->width(), Panel1->height());
+    Image->setGeometry(r.left, r.top, r.width, r.height);
+    UpdateStatus();
+}
+
+void TForm1::Zoomin1Click()
+{
+    if (Panning)
+        return;
+    ZoomFactor = zoomedIn(ZoomFactor);
+    ApplyZoom();
+}
+
+void TForm1::ZoomOut1Click()
+{
+    if (Panning)
+        return;
+    ZoomFactor = zoomedOut(ZoomFactor);
+    ApplyZoom();
+}
+
+void TForm1::applyWindowScale(QAction* item, double zoom)
+{
+    fitImage();
+    item->setChecked(true);
+    ZoomFactor = zoom;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    const int pictureHeight = roundHalfEven(kScreenHeight * zoom);
+    setClientSize(roundHalfEven(kScreenWidth * zoom),
+                  windowScaleClientHeight(pictureHeight, !StatusLine->isHidden(), kStatusLineHeight,
+                                          !ToolBar->isHidden(), kToolBarHeight));
+    UpdateStatus();
+}
+
+void TForm1::N1001Click() { applyWindowScale(N1001, 1.0); }
+
+void TForm1::N2001Click() { applyWindowScale(N2001, 2.0); }
+
+void TForm1::MaximizedClick()
+{
+    fitImage();
+    Maximized->setChecked(true);
+    // A maximized window must be free to take the screen's size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (isVisible()) {
+        // Let the new size arrive, so the factor is that of the maximized panel.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        centralWidget()->layout()->activate();
+        fitImage();
+    }
+    ZoomFactor = Image->width() / double(kScreenWidth);
+    UpdateStatus();
+}
+
+void TForm1::CenterClick()
+{
+    Center->setChecked(!Center->isChecked());
+    if (!Center->isChecked())
+        return;
+    if (N1001->isChecked())
+        N1001Click();
+    else if (N2001->isChecked())
+        N2001Click();
+}
+
+void TForm1::ImageMouseDown(int x, int y)
+{
+    if (Image->width() <= Panel1->width() && Image->height() <= Panel1->height())
+        return;
+    if (Panning)
+        return;
+    ShowHint = false;
+    Panning = true;
+    pan_ = {x, y, Image->x(), Image->y()};
+    Image->setCursor(Qt::PointingHandCursor);
+    QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+}
+
+void TForm1::ImageMouseMove(int x, int y)
+{
+    if (!Panning)
+        return;
+    const Rect r = panStep(pan_, x, y, {Image->x(), Image->y(), Image->width(), Image->height()}, Panel1->width(),
+                           Panel1->height());
+    Image->move(r.left, r.top);
+}
+
+void TForm1::ImageMouseUp()
+{
+    if (!Panning)
+        return;
+    ShowHint = true;
+    Panning = false;
+    Image->unsetCursor();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// The settings file arrives with its own work; until then start-up keeps
+// the defaults and exit writes nothing.
 void TForm1::LoadSettings() {}
 
 void TForm1::SaveSettings() {}

@@ -8,6 +8,7 @@
 #include "screen/Palette.h"
 #include "screen/Renderer.h"
 #include "screen/ScreenData.h"
+#include "viewer/Zoom.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -68,6 +69,7 @@ public:
     int CurrentIndex = 0;
     double ZoomFactor = 1.0;
     bool Panning = false;
+    bool ShowHint = true;  // tool tips of the tool bar buttons
     bool ScreenLoaded = false;
     bool PendingCommandLineLoad = false;
     bool PendingReload = false;
@@ -161,6 +163,35 @@ public:
     void Timer2Timer();
     void ShowFileListClick();
     void ClearFileListClick();
+
+    // Opening and navigation.
+    void Open1Click();
+    void NextPictureClick();
+    void PrvPictrueClick();
+    void NextPicture1Click();
+    void PrvPicture1Click();
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void SlideShowTimer();
+    void AutoClick();
+    void SetupIntervalClick();
+
+    // Window chrome.
+    void ShowToolBar1Click();
+    void ShowStatusBar1Click();
+    void ShowStatusClick();
+
+    // Zoom, window scale and panning.
+    void Zoomin1Click();
+    void ZoomOut1Click();
+    void ApplyZoom();
+    void N1001Click();
+    void N2001Click();
+    void CenterClick();
+    void ImageMouseDown(int x, int y);
+    void ImageMouseMove(int x, int y);
+    void ImageMouseUp();
+    bool imageFitted() const { return imageFitted_; }
     void Exit1Click();
     void About1Click();
     void ReadMeFile1Click();
@@ -177,6 +208,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -194,7 +226,17 @@ private:
 
     std::string firstArgument_;
     OtherForms forms_;
-    bool imageFitted_ = true;  // Image fills Panel1 and follows its size
+    // Puts Image into the fitted layout: it fills Panel1 and follows its size.
+    void fitImage();
+    // The 100 % and 200 % scales.
+    void applyWindowScale(QAction* item, double zoom);
+    // Applies the frame of the borderless mode or the normal one.
+    void applyFrame(bool borderless);
+
+    bool imageFitted_ = true;
+    bool resizableFrame_ = false;  // set once the borderless mode has been used
+    Pan pan_;
+    int wheelAccumulator_ = 0;
 };
 
 }  // namespace pxw

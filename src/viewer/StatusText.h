@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pxw {
 
@@ -15,5 +16,13 @@ struct StatusTexts {
 // The four status texts for a picture control of width x height pixels; the
 // per cent values are truncated toward zero.
 StatusTexts statusTexts(int width, int height);
+
+// The name the overlay shows for an entry: the file-name part of a plain
+// entry; for a container entry the container's file name, "/" and the
+// stored name (DISK.TRD/SCREEN  ); "NO FILE" for an empty entry.
+std::string overlayName(std::string_view entry);
+
+// The overlay's text: "File: [" + name + "]  Dx: " + width + "  Dy: " + height.
+std::string overlayText(std::string_view entry, int width, int height);
 
 }  // namespace pxw

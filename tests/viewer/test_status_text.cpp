@@ -28,5 +28,29 @@ TEST(StatusText, SizesAndTruncatedPercentages)
     }
 }
 
+TEST(StatusText, OverlayNamesAndText)
+{
+    struct Case {
+        const char* entry;
+        const char* name;
+        const char* text;  // at 512 x 384
+    };
+    const Case cases[] = {
+        {"/pics/GAME.SCR", "GAME.SCR", "File: [GAME.SCR]  Dx: 512  Dy: 384"},
+        {"GAME.SCR", "GAME.SCR", "File: [GAME.SCR]  Dx: 512  Dy: 384"},
+        {"/g/DISK.TRD/SCREEN   > 8192,6912", "DISK.TRD/SCREEN  ", "File: [DISK.TRD/SCREEN  ]  Dx: 512  Dy: 384"},
+        {"/g/ARCH.ZIP/Unknown > 0,6912", "ARCH.ZIP/Unknown", "File: [ARCH.ZIP/Unknown]  Dx: 512  Dy: 384"},
+        {"", "NO FILE", "File: [NO FILE]  Dx: 512  Dy: 384"},
+        {"/pics/a > b.scr", "a > b.scr", "File: [a > b.scr]  Dx: 512  Dy: 384"},
+        {"/pics/x > 1,2", "x > 1,2", "File: [x > 1,2]  Dx: 512  Dy: 384"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.entry);
+        EXPECT_EQ(overlayName(k.entry), k.name);
+        EXPECT_EQ(overlayText(k.entry, 512, 384), k.text);
+    }
+    EXPECT_EQ(overlayText("/pics/GAME.SCR", 0, 1278), "File: [GAME.SCR]  Dx: 0  Dy: 1278");
+}
+
 }  // namespace
 }  // namespace pxw

@@ -1,0 +1,65 @@
+// Zoom, window scale and panning arithmetic of the picture: plain
+// functions, so the main window only applies their results.
+#pragma once
+
+#include <optional>
+
+namespace pxw {
+
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2,
+// 3.5 -> 4).
+int roundHalfEven(double value);
+
+// The zoom after one zoom-in step: +0.25 below 1, +1 below 8, else unchanged.
+// The limits test the value before the step, so an off-ladder factor keeps
+// its fraction (1.5 -> 2.5 ... 8.5).
+double zoomedIn(double zoomFactor);
+
+// The zoom after one zoom-out step: -1 above 1, -0.25 above 0.25, else unchanged.
+double zoomedOut(double zoomFactor);
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The zoomed layout: the picture Round(zoom * 256) x Round(zoom * 192),
+// centred in a panel of panelWidth x panelHeight with truncating halving
+// (so it may start at negative coordinates).
+Rect zoomedImage(double zoomFactor, int panelWidth, int panelHeight);
+
+// The client height of the 100 % / 200 % scales: the picture's height plus
+// the heights of the bars that are visible.
+int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statusLineHeight, bool toolBarVisible,
+                            int toolBarHeight);
+
+struct Size {
+    int width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// The client size the borderless mode gives for zoomFactor: Round(256 * z) x
+// Round(192 * z) for 1 <= z <= 2, nothing (size left alone) otherwise.
+std::optional<Size> borderlessClientSize(double zoomFactor);
+
+// A drag of the picture in progress.
+struct Pan {
+    int startX = 0, startY = 0;          // pointer at the press, in picture coordinates
+    int imageLeft = 0, imageTop = 0;     // picture position after the last step
+};
+
+// One drag step: the pointer is at (x, y) in the picture's own coordinates;
+// image is where the picture is now inside a panel of panelWidth x
+// panelHeight. Returns the picture's new position (width and height kept):
+// it follows the pointer, but its left edge never passes right of the
+// panel's left edge nor its right edge left of the panel's right edge (the
+// same vertically), and along an axis where it fits nothing moves. Updates
+// pan's last position.
+Rect panStep(Pan& pan, int x, int y, Rect image, int panelWidth, int panelHeight);
+
+// Steps for a wheel turn of delta units (120 a notch) added to what earlier
+// turns left over in accumulator: positive steps are turns away from the
+// user, negative ones toward. The remainder stays in accumulator.
+int wheelSteps(int& accumulator, int delta);
+
+}  // namespace pxw
