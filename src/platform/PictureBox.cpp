@@ -28,6 +28,7 @@ void TImage::copyFrom(const QImage& source)
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, source);
     }
+    display_ = picture_.convertToFormat(QImage::Format_RGB32);
     update();
 }
 
@@ -40,7 +41,7 @@ void TImage::paintEvent(QPaintEvent*)
     }
     // No SmoothPixmapTransform: Qt scales with nearest-neighbour sampling.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(rect(), picture_);
+    p.drawImage(rect(), display_);
 }
 
 }  // namespace pxw

@@ -25,6 +25,9 @@ protected:
 
 private:
     QImage picture_;
+    // The picture in the display's own 32-bit form: Qt scales it several
+    // times faster than 24-bit rows, which matters at large zooms.
+    QImage display_;
 };
 
 }  // namespace pxw

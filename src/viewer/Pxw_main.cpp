@@ -357,15 +357,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel1 && event->type() == QEvent::Resize && imageFitted_)
         Image->setGeometry(Panel1->rect());
     if (watched == Image) {
-        const auto* m = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
-            const QPoint p = m->position().toPoint();
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
             guarded(this, [&] { ImageMouseDown(p.x(), p.y()); });
             break;
         }
         case QEvent::MouseMove: {
-            const QPoint p = m->position().toPoint();
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
             guarded(this, [&] { ImageMouseMove(p.x(), p.y()); });
             break;
         }

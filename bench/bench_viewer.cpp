@@ -1,0 +1,222 @@
+// What the viewer does per picture change and per repaint, each against a
+// physical reference: a next/previous step against reading its file alone,
+// and a zoomed repaint against filling the same window area.
+#include "platform/FileRead.h"
+#include "screen/Renderer.h"
+#include "sources/Entry.h"
+#include "viewer/StatusText.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRowBytes = pxw::kScreenWidth * 3;
+
+// The fastest of several batches: the figure least disturbed by other work
+// on the machine.
+template <class F>
+double bestSecondsPerCall(int batches, int calls, F&& f)
+{
+    double best = 1e9;
+    for (int b = 0; b < batches; ++b) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i)
+            f(i);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls);
+    }
+    return best;
+}
+
+pxw::ScreenData busyScreen()
+{
+    // Random pixels and attributes: every cell different, flash and bright mixed.
+    std::mt19937 rng(42);
+    pxw::ScreenData s{};
+    for (auto& b : s)
+        b = static_cast<std::uint8_t>(rng());
+    return s;
+}
+
+// Two different plain screens, so consecutive steps load different bytes as
+// stepping through a folder does; written once, removed when the program ends.
+class Files {
+public:
+    Files() : dir_(fs::temp_directory_path() / ("pxw_bench_viewer_" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir_);
+        const pxw::ScreenData busy = busyScreen();
+        std::vector<char> screen(busy.begin(), busy.begin() + pxw::kScreenBytes);
+        paths[0] = write("BUSY.SCR", screen);
+        for (std::size_t i = 0; i < screen.size(); ++i)
+            screen[i] = static_cast<char>(i * 7);
+        paths[1] = write("PATTERN.SCR", screen);
+    }
+    ~Files() { fs::remove_all(dir_); }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    std::string paths[2];
+
+private:
+    std::string write(const std::string& name, const std::vector<char>& bytes) const
+    {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+const Files& files()
+{
+    static const Files f;
+    return f;
+}
+
+// One next/previous step up to, not including, the repaint: load the entry,
+// work out the status texts, decode into the screen bitmap and hand it to
+// the picture control, which keeps its own copy.
+class Step {
+public:
+    void operator()(const std::string& entry)
+    {
+        pxw::clearScreen(screen_);
+        benchmark::DoNotOptimize(pxw::readEntryScreen(entry, screen_));
+        pxw::StatusTexts texts = pxw::statusTexts(pxw::kScreenWidth, pxw::kScreenHeight);
+        benchmark::DoNotOptimize(texts);
+        pxw::renderScreen(screen_, palette_, 0, pxw::DisplayOptions{}, bitmap_.bits(), bitmap_.bytesPerLine());
+        for (int y = 0; y < pxw::kScreenHeight; ++y)
+            std::memcpy(picture_.scanLine(y), bitmap_.constScanLine(y), kRowBytes);
+        benchmark::DoNotOptimize(picture_.constBits());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    pxw::ScreenData screen_{};
+    pxw::Palette palette_ = pxw::defaultPalette();
+    QImage bitmap_{pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_BGR888};
+    QImage picture_{pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_BGR888};
+};
+
+void BM_NextStep(benchmark::State& state)
+{
+    const Files& f = files();
+    Step step;
+    std::size_t which = 0;
+    for (auto _ : state) {
+        step(f.paths[which]);
+        which ^= 1;
+    }
+
+    // The step as a multiple of just reading its file: everything else it
+    // does should cost little next to the unavoidable open/read/close.
+    const double read = bestSecondsPerCall(30, 500, [&](int i) {
+        auto bytes = pxw::readFilePrefix(f.paths[i & 1], pxw::kScreenBytes);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    });
+    const double whole = bestSecondsPerCall(30, 500, [&](int i) { step(f.paths[i & 1]); });
+    state.counters["read_us"] = read * 1e6;
+    state.counters["step_us"] = whole * 1e6;
+    state.counters["ratio_to_read"] = whole / read;
+}
+BENCHMARK(BM_NextStep);
+
+// The picture control's picture holding a busy screen, in the given format.
+QImage busyPicture(QImage::Format format)
+{
+    QImage picture(pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_BGR888);
+    pxw::renderScreen(busyScreen(), pxw::defaultPalette(), 0, pxw::DisplayOptions{}, picture.bits(),
+                      picture.bytesPerLine());
+    return format == picture.format() ? picture : picture.convertToFormat(format);
+}
+
+// One paint event of the picture control at width x height, painted into a
+// target like a window's backing store.
+void repaint(QImage& target, const QImage& picture)
+{
+    QPainter p(&target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(0, 0, target.width(), target.height()), picture);
+}
+
+void repaintLoop(benchmark::State& state, int width, int height, QImage::Format pictureFormat)
+{
+    const QImage picture = busyPicture(pictureFormat);
+    QImage target(width, height, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    for (auto _ : state) {
+        repaint(target, picture);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    const auto targetBytes = static_cast<std::int64_t>(target.sizeInBytes());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * targetBytes);
+
+    // The repaint as a multiple of the least a repaint can do: write every
+    // pixel of the target once.
+    const int calls = std::max(5, static_cast<int>(200'000'000 / targetBytes));
+    const double fill = bestSecondsPerCall(15, calls, [&](int i) {
+        target.fill(i & 1 ? Qt::black : Qt::white);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    });
+    const double paint = bestSecondsPerCall(15, calls, [&](int) {
+        repaint(target, picture);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    });
+    state.counters["fill_us"] = fill * 1e6;
+    state.counters["repaint_us"] = paint * 1e6;
+    state.counters["ratio_to_fill"] = paint / fill;
+}
+
+// The picture control keeps the screen bitmap's format, BGR888.
+void BM_Repaint800(benchmark::State& state) { repaintLoop(state, 2048, 1536, QImage::Format_BGR888); }
+void BM_Repaint300(benchmark::State& state) { repaintLoop(state, 768, 576, QImage::Format_BGR888); }
+
+// The same repaints from an RGB32 picture, the target's own format, to see
+// what scaling from BGR888 costs.
+void BM_Repaint800FromRgb32(benchmark::State& state) { repaintLoop(state, 2048, 1536, QImage::Format_RGB32); }
+void BM_Repaint300FromRgb32(benchmark::State& state) { repaintLoop(state, 768, 576, QImage::Format_RGB32); }
+
+// Real time: Qt may hand parts of a scaled draw to its thread pool, which
+// the main thread's CPU time would not count.
+BENCHMARK(BM_Repaint800)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Repaint300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Repaint800FromRgb32)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Repaint300FromRgb32)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+// QPainter on a QImage needs no display, but a running QGuiApplication is
+// what the viewer paints under, so the repaints run with one; the offscreen
+// platform lets this run on machines without a display.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
