@@ -1,19 +1,22 @@
-// A timer in the style the windows expect: an interval and an enabled switch,
-// where an interval of 0 means no ticks (a raw QTimer would fire continuously).
+// A timer in the style the windows expect: an unsigned interval in
+// milliseconds and an enabled switch, where an interval of 0 means no ticks
+// (a raw QTimer would fire continuously).
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+
+#include <cstdint>
 
 namespace pxw {
 
 class TTimer : public QObject {
     Q_OBJECT
 public:
-    TTimer(int intervalMs, QObject* parent);
+    TTimer(std::uint32_t intervalMs, QObject* parent);
 
-    int interval() const { return interval_; }
-    void setInterval(int ms);
+    std::uint32_t interval() const { return interval_; }
+    void setInterval(std::uint32_t ms);
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // True while ticks are being delivered (enabled with a positive interval).
@@ -26,7 +29,7 @@ private:
     void apply();
 
     QTimer timer_;
-    int interval_;
+    std::uint32_t interval_;
     bool enabled_ = true;
 };
 

@@ -12,12 +12,12 @@
 
 namespace pxw {
 
-Program::Program(const std::string& firstArgument)
+Program::Program(const std::string& firstArgument, const std::string& settingsPath)
 {
     // The zoom starts at 100 %; the main window's constructor sets it to 1.0
     // before its creation sequence may replace it.
     setApplicationTitle(QStringLiteral("Pixwell"));
-    Form1 = new TForm1(firstArgument);
+    Form1 = new TForm1(firstArgument, settingsPath);
     forms.Form2 = new TForm2(Form1);
     forms.AboutBox = new TAboutBox(Form1);
     forms.Form3 = new TForm3(Form1);

@@ -10,8 +10,9 @@ namespace pxw {
 
 class Program {
 public:
-    // Creates the windows; firstArgument is the first command-line argument.
-    explicit Program(const std::string& firstArgument);
+    // Creates the windows; firstArgument is the first command-line argument,
+    // settingsPath the settings file's path.
+    Program(const std::string& firstArgument, const std::string& settingsPath);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

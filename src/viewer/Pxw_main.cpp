@@ -10,7 +10,9 @@
 #include "sources/Entry.h"
 #include "sources/Scans.h"
 #include "sources/Unit2.h"
+#include "viewer/Export.h"
 #include "viewer/Glyphs.h"
+#include "viewer/JPEGQ.h"
 #include "viewer/IntSetup.h"
 #include "viewer/StatusText.h"
 
@@ -61,8 +63,8 @@ std::string lowerAscii(std::string_view s)
 
 }  // namespace
 
-TForm1::TForm1(std::string firstArgument, QWidget* parent)
-    : QMainWindow(parent), firstArgument_(std::move(firstArgument))
+TForm1::TForm1(std::string firstArgument, std::string settingsPath, QWidget* parent)
+    : QMainWindow(parent), firstArgument_(std::move(firstArgument)), settingsPath_(std::move(settingsPath))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pixwell"));
@@ -141,6 +143,8 @@ void TForm1::createMenus()
     Tools1->setObjectName(QStringLiteral("Tools1"));
     Colors1 = Tools1->addMenu(QStringLiteral("&Colors"));
     Colors1->setObjectName(QStringLiteral("Colors1"));
+    // Only the settings file sets or reads this check mark.
+    Colors1->menuAction()->setCheckable(true);
     Color = check(menuItem(Colors1, "Color", QStringLiteral("C&olor"), Qt::Key_C), true);
     Brightness = check(menuItem(Colors1, "Brightness", QStringLiteral("&Brightness"), Qt::Key_B), true);
     Flash = check(menuItem(Colors1, "Flash", QStringLiteral("&Flash"), Qt::Key_F), false);
@@ -198,6 +202,7 @@ void TForm1::createMenus()
     Fullscreen2 = popupItem("Fullscreen2", QStringLiteral("Full screen..."));
 
     connectClick(Open1, this, [this] { Open1Click(); });
+    connectClick(Exportto1, this, [this] { Exportto1Click(); });
     connectClick(Exit1, this, [this] { Exit1Click(); });
     connectClick(NextPicture1, this, [this] { NextPicture1Click(); });
     connectClick(PrvPicture1, this, [this] { PrvPicture1Click(); });
@@ -260,6 +265,7 @@ void TForm1::createToolBar(QWidget* parent)
         connect(b, &QToolButton::clicked, this, [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
     };
     click(Open, &TForm1::Open1Click);
+    click(ExportTo, &TForm1::Exportto1Click);
     click(PrvPictrue, &TForm1::PrvPictrueClick);
     click(NextPicture, &TForm1::NextPictureClick);
     click(ZoomInB, &TForm1::Zoomin1Click);
@@ -841,10 +847,108 @@ void TForm1::ImageMouseUp()
     QGuiApplication::restoreOverrideCursor();
 }
 
-// The settings file arrives with its own work; until then start-up keeps
-// the defaults and exit writes nothing.
-void TForm1::LoadSettings() {}
+void TForm1::Exportto1Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export to...");
+    request.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg");
+    request.filterIndex = exportFilterIndex_;
+    request.fileName = QString::fromStdString(exportDefaultName(CurrentEntry));
+    const auto chosen = dialogs().saveFile(this, request);
+    if (!chosen)
+        return;
+    exportFilterIndex_ = chosen->filterIndex;
+    std::string path = chosen->path.toStdString();
+    const auto rows = [this] {
+        const QImage& picture = Image->picture();
+        return PictureRows{picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
+    };
+    if (chosen->filterIndex == 1) {
+        if (!hasExtension(path))
+            path += ".bmp";
+        writeExportFile(path, encodeBmp(rows()));
+        return;
+    }
+    if (!hasExtension(path))
+        path += ".jpg";
+    constexpr int kDefaultQuality = 90;
+    TForm6* quality = forms_.Form6;
+    quality->CompQual->setValue(kDefaultQuality);
+    const int chosenQuality =
+        dialogs().showModal(quality) == QDialog::Accepted ? quality->CompQual->value() : kDefaultQuality;
+    // The picture is taken now: the flash timer may have redrawn it meanwhile.
+    writeExportFile(path, encodeJpeg(rows(), chosenQuality));
+}
 
-void TForm1::SaveSettings() {}
+void TForm1::LoadSettings() { loadSettings(settingsPath_, *this); }
+
+void TForm1::SaveSettings() { writeSettingsFile(settingsPath_, settingsState()); }
+
+SettingsState TForm1::settingsState() const
+{
+    SettingsState s;
+    s.center = Center->isChecked();
+    s.windowLeft = pos().x();
+    s.windowTop = pos().y();
+    s.showToolBar = ShowToolBar1->isChecked();
+    s.showStatusLine = ShowStatusBar1->isChecked();
+    s.showFileList = ShowFileList->isChecked();
+    s.showStatus = ShowStatus->isChecked();
+    s.zoomFactor = ZoomFactor;
+    s.windowScale = N1001->isChecked() ? 1 : N2001->isChecked() ? 2 : 3;
+    s.withoutCaption = WithOutCaption->isChecked();
+    s.colors = Colors1->menuAction()->isChecked();
+    s.brightness = Brightness->isChecked();
+    s.flash = Flash->isChecked();
+    s.inverse = Inverse->isChecked();
+    s.autoSlideShow = Auto->isChecked();
+    s.interval = SlideShow->interval();
+    s.palette = palette;
+    return s;
+}
+
+void TForm1::setCenter(bool on) { Center->setChecked(on); }
+
+void TForm1::setWindowLeft(int left) { move(left, pos().y()); }
+
+void TForm1::setWindowTop(int top) { move(pos().x(), top); }
+
+void TForm1::setShowToolBar(bool on)
+{
+    ShowToolBar1->setChecked(on);
+    ToolBar->setVisible(on);
+}
+
+void TForm1::setShowStatusLine(bool on)
+{
+    ShowStatusBar1->setChecked(on);
+    StatusLine->setVisible(on);
+}
+
+void TForm1::setShowFileList(bool on) { ShowFileList->setChecked(on); }
+
+void TForm1::setShowStatus(bool on)
+{
+    ShowStatus->setChecked(on);
+    StatusWOC->setVisible(on);
+}
+
+void TForm1::setZoomFactor(double zoom) { ZoomFactor = zoom; }
+
+void TForm1::setWithOutCaption(bool on) { WithOutCaption->setChecked(on); }
+
+void TForm1::setColors(bool on) { Colors1->menuAction()->setChecked(on); }
+
+void TForm1::setBrightness(bool on) { Brightness->setChecked(on); }
+
+void TForm1::setFlash(bool on) { Flash->setChecked(on); }
+
+void TForm1::setInverse(bool on) { Inverse->setChecked(on); }
+
+void TForm1::setAuto(bool on) { Auto->setChecked(on); }
+
+void TForm1::setInterval(std::uint32_t ms) { SlideShow->setInterval(ms); }
+
+void TForm1::setPaletteEntry(int index, std::uint32_t value) { setPaletteColorValue(palette, index, value); }
 
 }  // namespace pxw

@@ -8,6 +8,7 @@
 #include "screen/Palette.h"
 #include "screen/Renderer.h"
 #include "screen/ScreenData.h"
+#include "settings/SettingsFile.h"
 #include "viewer/Zoom.h"
 
 #include <QImage>
@@ -44,12 +45,13 @@ struct OtherForms {
     TForm6* Form6 = nullptr;
 };
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public SettingsTarget {
     Q_OBJECT
 public:
     // Builds the window and runs its creation sequence. firstArgument is the
-    // program's first command-line argument ("" when there is none).
-    explicit TForm1(std::string firstArgument, QWidget* parent = nullptr);
+    // program's first command-line argument ("" when there is none);
+    // settingsPath is where the settings file lives.
+    TForm1(std::string firstArgument, std::string settingsPath, QWidget* parent = nullptr);
     // Runs the destruction sequence.
     ~TForm1() override;
 
@@ -185,8 +187,8 @@ public:
     void Zoomin1Click();
     void ZoomOut1Click();
     void ApplyZoom();
-    void N1001Click();
-    void N2001Click();
+    void N1001Click() override;
+    void N2001Click() override;
     void CenterClick();
     void ImageMouseDown(int x, int y);
     void ImageMouseMove(int x, int y);
@@ -197,10 +199,30 @@ public:
     void ReadMeFile1Click();
     void TunePalette1Click();
     void Registerfiletypes1Click();
-    void MaximizedClick();
-    void WithOutCaptionClick();
+    void MaximizedClick() override;
+    void WithOutCaptionClick() override;
+    void Exportto1Click();
+
+    // The settings file.
     void LoadSettings();
-    void SaveSettings();
+    void SaveSettings() override;
+    SettingsState settingsState() const;
+    void setCenter(bool on) override;
+    void setWindowLeft(int left) override;
+    void setWindowTop(int top) override;
+    void setShowToolBar(bool on) override;
+    void setShowStatusLine(bool on) override;
+    void setShowFileList(bool on) override;
+    void setShowStatus(bool on) override;
+    void setZoomFactor(double zoom) override;
+    void setWithOutCaption(bool on) override;
+    void setColors(bool on) override;
+    void setBrightness(bool on) override;
+    void setFlash(bool on) override;
+    void setInverse(bool on) override;
+    void setAuto(bool on) override;
+    void setInterval(std::uint32_t ms) override;
+    void setPaletteEntry(int index, std::uint32_t value) override;
 
 signals:
     // The window has closed: the program ends.
@@ -225,6 +247,8 @@ private:
     auto scanIntoFileList(Scan&& scan);
 
     std::string firstArgument_;
+    std::string settingsPath_;
+    int exportFilterIndex_ = 1;  // the save dialog keeps the filter last chosen
     OtherForms forms_;
     // Puts Image into the fitted layout: it fills Panel1 and follows its size.
     void fitImage();

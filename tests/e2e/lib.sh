@@ -60,3 +60,10 @@ wait_pixel() {
   done
   return 1
 }
+
+# A copy of the program in the test's own folder, so the settings file it
+# keeps beside itself belongs to this test alone.
+private_copy() {
+  cp "$1" "$e2e_tmp/pixwell"
+  echo "$e2e_tmp/pixwell"
+}

@@ -5,7 +5,7 @@
 # Spectrum pixel is a sharp 3 x 3 block.
 # Usage: open_disk.sh PATH-TO-PIXWELL PATH-TO-SAMPLES
 source "$(dirname "$0")/lib.sh"
-pixwell=$1
+pixwell=$(private_copy "$1")
 samples=$2
 
 start_x

@@ -3,7 +3,7 @@
 # file and the screenshot shows the screen's colours.
 # Usage: open_file.sh PATH-TO-PIXWELL PATH-TO-SAMPLES
 source "$(dirname "$0")/lib.sh"
-pixwell=$1
+pixwell=$(private_copy "$1")
 samples=$2
 
 start_x

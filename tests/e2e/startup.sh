@@ -3,7 +3,7 @@
 # bright white, Esc ends the program cleanly.
 # Usage: startup.sh PATH-TO-PIXWELL
 source "$(dirname "$0")/lib.sh"
-pixwell=$1
+pixwell=$(private_copy "$1")
 
 start_x
 "$pixwell" >"$e2e_tmp/pixwell.log" 2>&1 &

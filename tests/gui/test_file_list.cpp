@@ -44,7 +44,7 @@ private:
 
     void start(const std::string& argument = {})
     {
-        program = std::make_unique<Program>(argument);
+        program = std::make_unique<Program>(argument, path("pxw.ini"));
         form = program->Form1;
         list = program->forms.Form2;
         form->show();

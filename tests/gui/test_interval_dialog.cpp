@@ -40,7 +40,7 @@ private slots:
         TForm5 form(&timer);
         QCOMPARE(form.Interval->value(), 1);
         QCOMPARE(form.Edit1->text(), QStringLiteral("30000"));
-        QCOMPARE(timer.interval(), 5000);
+        QCOMPARE(int(timer.interval()), 5000);
         QCOMPARE(form.size(), QSize(357, 91));
         QCOMPARE(form.Interval->geometry(), QRect(6, 8, 346, 49));
         QCOMPARE(form.Edit1->geometry(), QRect(40, 66, 41, 21));
@@ -66,7 +66,7 @@ private slots:
         Opened o(stored);
         QTEST(o.form.Interval->value(), "position");
         QTEST(o.form.Edit1->text(), "text");
-        QTEST(o.timer.interval(), "interval");
+        QTEST(int(o.timer.interval()), "interval");
         QVERIFY(o.dialogs.errors.empty());
     }
 
@@ -96,7 +96,7 @@ private slots:
         QSlider* bar = o.form.Interval;
         const auto expect = [&](int position) {
             QCOMPARE(bar->value(), position);
-            QCOMPARE(o.timer.interval(), position * 100);
+            QCOMPARE(int(o.timer.interval()), position * 100);
             QCOMPARE(o.form.Edit1->text(), QString::number(position * 100));
         };
         bar->setValue(120);
@@ -169,7 +169,7 @@ private slots:
         keys.simulate(o.form.Edit1);
         QTEST(o.form.Edit1->text(), "text");
         QCOMPARE(o.form.Interval->value(), position);
-        QCOMPARE(o.timer.interval(), position * 100);
+        QCOMPARE(int(o.timer.interval()), position * 100);
         QTEST(QStringList(o.dialogs.errors.begin(), o.dialogs.errors.end()), "errors");
     }
 
@@ -179,7 +179,7 @@ private slots:
         o.form.Edit1->clear();
         QCOMPARE(o.form.Edit1->text(), QStringLiteral("100"));
         QCOMPARE(o.form.Interval->value(), 1);
-        QCOMPARE(o.timer.interval(), 100);
+        QCOMPARE(int(o.timer.interval()), 100);
     }
 
     void theTimerRunsOnAndRestartsOnAChange()
@@ -193,7 +193,7 @@ private slots:
         QElapsedTimer sinceOpening;
         form.show();
         sinceOpening.start();
-        QCOMPARE(timer.interval(), 300);
+        QCOMPARE(int(timer.interval()), 300);
         QVERIFY(timer.isTicking());
         ticks.clear();
         QVERIFY(ticks.wait(2000));

@@ -11,6 +11,8 @@
 #include "viewer/Program.h"
 
 #include <QActionGroup>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -49,9 +51,14 @@ private:
     std::unique_ptr<Program> program;
     TForm1* form = nullptr;
 
+    QTemporaryDir settingsDir;
+
     void start(const std::string& argument = {})
     {
-        program = std::make_unique<Program>(argument);
+        // Every start begins from a first run.
+        const QString settings = settingsDir.filePath(QStringLiteral("pxw.ini"));
+        QFile::remove(settings);
+        program = std::make_unique<Program>(argument, settings.toStdString());
         form = program->Form1;
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -205,7 +212,7 @@ private slots:
         start();
         struct T {
             TTimer* timer;
-            int interval;
+            std::uint32_t interval;
         };
         for (const T& t : {T{form->Timer1, 500}, T{form->Timer2, 50}, T{form->SlideShow, 5000}}) {
             QCOMPARE(t.timer->interval(), t.interval);

@@ -48,7 +48,7 @@ private:
 
     void start()
     {
-        program = std::make_unique<Program>(std::string());
+        program = std::make_unique<Program>(std::string(), path("pxw.ini"));
         form = program->Form1;
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
