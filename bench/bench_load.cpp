@@ -1,5 +1,6 @@
 // Loading one screen the three ways an entry names it: a plain .scr, a
 // Hobeta file whose header is dropped, and a slice of a large disk image.
+#include "BenchSupport.h"
 #include "sources/Entry.h"
 
 #include <benchmark/benchmark.h>
@@ -21,37 +22,25 @@ constexpr std::uint64_t kSliceOffset = 400 * 1024;
 // The benchmark files, written once and removed when the program ends.
 class Files {
 public:
-    Files() : dir_(fs::temp_directory_path() / ("pxw_bench_load_" + std::to_string(::getpid())))
+    Files()
     {
-        fs::create_directories(dir_);
         std::vector<char> screen(pxw::kScreenBytes);
         for (std::size_t i = 0; i < screen.size(); ++i)
             screen[i] = static_cast<char>(i * 7);
-        plain = write("PIC.SCR", screen);
+        plain = folder_.write("PIC.SCR", screen);
         std::vector<char> hob(pxw::kHobetaFileBytes, 0);
         const std::string name = "PIC     $";
         std::copy(name.begin(), name.end(), hob.begin());
         std::copy(screen.begin(), screen.end(), hob.begin() + pxw::kHobetaHeaderBytes);
-        hobeta = write("PIC.$C", hob);
+        hobeta = folder_.write("PIC.$C", hob);
         std::vector<char> disk(kDiskBytes, 0x55);
         std::copy(screen.begin(), screen.end(), disk.begin() + static_cast<std::ptrdiff_t>(kSliceOffset));
-        container = pxw::containerEntry(write("DISK.TRD", disk), "PIC     ", kSliceOffset, pxw::kScreenBytes);
+        container = pxw::containerEntry(folder_.write("DISK.TRD", disk), "PIC     ", kSliceOffset, pxw::kScreenBytes);
     }
-    ~Files() { fs::remove_all(dir_); }
-    Files(const Files&) = delete;
-    Files& operator=(const Files&) = delete;
-
     std::string plain, hobeta, container;
 
 private:
-    std::string write(const std::string& name, const std::vector<char>& bytes) const
-    {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    fs::path dir_;
+    pxw::bench::TempFolder folder_{"pxw_bench_load"};
 };
 
 const Files& files()

@@ -1,5 +1,6 @@
 // Rendering a busy screen, against the physical floor of writing the same
 // picture: copying its 147 456 bytes.
+#include "BenchSupport.h"
 #include "screen/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -12,33 +13,10 @@
 
 namespace {
 
+using pxw::bench::bestSecondsPerCall;
+using pxw::bench::busyScreen;
+
 constexpr std::size_t kPictureBytes = pxw::kScreenWidth * 3 * pxw::kScreenHeight;  // 147 456
-
-pxw::ScreenData busyScreen()
-{
-    // Random pixels and attributes: every cell different, flash and bright mixed.
-    std::mt19937 rng(42);
-    pxw::ScreenData s{};
-    for (auto& b : s)
-        b = static_cast<std::uint8_t>(rng());
-    return s;
-}
-
-// The fastest of several batches: the figure least disturbed by other work
-// on the machine.
-template <class F>
-double bestSecondsPerCall(F&& f)
-{
-    constexpr int batches = 30, calls = 500;
-    double best = 1e9;
-    for (int b = 0; b < batches; ++b) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i)
-            f(i);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls);
-    }
-    return best;
-}
 
 void BM_CopyPicture(benchmark::State& state)
 {
@@ -70,12 +48,12 @@ void BM_RenderScreen(benchmark::State& state)
     // The render time as a multiple of one copy of the picture's bytes
     // (target: at most 3), each the best of several batches.
     std::vector<std::uint8_t> from(kPictureBytes, 1), to(kPictureBytes);
-    const double copy = bestSecondsPerCall([&](int) {
+    const double copy = bestSecondsPerCall(30, 500, [&](int) {
         std::memcpy(to.data(), from.data(), kPictureBytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     });
-    const double render = bestSecondsPerCall([&](int i) {
+    const double render = bestSecondsPerCall(30, 500, [&](int i) {
         pxw::renderScreen(screen, palette, static_cast<std::uint8_t>(i & 1), options, rows.data(),
                           pxw::kScreenWidth * 3);
         benchmark::DoNotOptimize(rows.data());

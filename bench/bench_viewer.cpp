@@ -2,6 +2,7 @@
 // physical reference: a next/previous step against reading its file alone,
 // and a zoomed repaint against filling the same window area.
 #include "platform/FileRead.h"
+#include "BenchSupport.h"
 #include "screen/Renderer.h"
 #include "sources/Entry.h"
 #include "viewer/StatusText.h"
@@ -24,64 +25,31 @@
 
 namespace {
 
+using pxw::bench::bestSecondsPerCall;
+using pxw::bench::busyScreen;
+
 namespace fs = std::filesystem;
 
 constexpr std::size_t kRowBytes = pxw::kScreenWidth * 3;
-
-// The fastest of several batches: the figure least disturbed by other work
-// on the machine.
-template <class F>
-double bestSecondsPerCall(int batches, int calls, F&& f)
-{
-    double best = 1e9;
-    for (int b = 0; b < batches; ++b) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i)
-            f(i);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls);
-    }
-    return best;
-}
-
-pxw::ScreenData busyScreen()
-{
-    // Random pixels and attributes: every cell different, flash and bright mixed.
-    std::mt19937 rng(42);
-    pxw::ScreenData s{};
-    for (auto& b : s)
-        b = static_cast<std::uint8_t>(rng());
-    return s;
-}
 
 // Two different plain screens, so consecutive steps load different bytes as
 // stepping through a folder does; written once, removed when the program ends.
 class Files {
 public:
-    Files() : dir_(fs::temp_directory_path() / ("pxw_bench_viewer_" + std::to_string(::getpid())))
+    Files()
     {
-        fs::create_directories(dir_);
         const pxw::ScreenData busy = busyScreen();
         std::vector<char> screen(busy.begin(), busy.begin() + pxw::kScreenBytes);
-        paths[0] = write("BUSY.SCR", screen);
+        paths[0] = folder_.write("BUSY.SCR", screen);
         for (std::size_t i = 0; i < screen.size(); ++i)
             screen[i] = static_cast<char>(i * 7);
-        paths[1] = write("PATTERN.SCR", screen);
+        paths[1] = folder_.write("PATTERN.SCR", screen);
     }
-    ~Files() { fs::remove_all(dir_); }
-    Files(const Files&) = delete;
-    Files& operator=(const Files&) = delete;
 
     std::string paths[2];
 
 private:
-    std::string write(const std::string& name, const std::vector<char>& bytes) const
-    {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    fs::path dir_;
+    pxw::bench::TempFolder folder_{"pxw_bench_viewer"};
 };
 
 const Files& files()

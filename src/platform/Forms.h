@@ -7,11 +7,17 @@
 namespace pxw {
 
 // A modal dialog with a fixed frame: caption, font and a client area of
-// width x height that the user cannot resize.
+// width x height that the user cannot resize. It opens centred over the
+// window it belongs to.
 class FixedDialog : public QDialog {
     Q_OBJECT
 public:
     FixedDialog(const QString& caption, int width, int height, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Moves the dialog's frame to the centre of around (screen coordinates).
+    void centreOn(const QRect& around);
 };
 
 }  // namespace pxw

@@ -102,11 +102,6 @@ void TForm5::Edit1Change()
 void TForm5::showEvent(QShowEvent* event)
 {
     FixedDialog::showEvent(event);
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect outer = frameGeometry();
-        const QRect around = host->frameGeometry();
-        move(around.x() + (around.width() - outer.width()) / 2, around.y() + (around.height() - outer.height()) / 2);
-    }
     guarded(this, [this] { FormActivate(); });
 }
 

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSlider>
 
 namespace pxw {
@@ -51,16 +50,6 @@ void TForm6::CompQualChange()
     Label1->setText(QStringLiteral("Quality: ") + QString::number(CompQual->value()));
     // The label sizes itself to its text, so a wider number is not clipped.
     Label1->adjustSize();
-}
-
-void TForm6::showEvent(QShowEvent* event)
-{
-    FixedDialog::showEvent(event);
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect outer = frameGeometry();
-        const QRect around = host->frameGeometry();
-        move(around.x() + (around.width() - outer.width()) / 2, around.y() + (around.height() - outer.height()) / 2);
-    }
 }
 
 }  // namespace pxw

@@ -28,8 +28,6 @@ public:
     void CompQualChange();
 
 protected:
-    // Centres the dialog on its parent, which may have moved since the last showing.
-    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace pxw

@@ -20,7 +20,7 @@ Program::Program(const std::string& firstArgument, const std::string& settingsPa
     Form1 = new TForm1(firstArgument, settingsPath);
     forms.Form2 = new TForm2(Form1);
     forms.AboutBox = new TAboutBox(Form1);
-    forms.Form3 = new TForm3(Form1);
+    forms.Form3 = new TForm3(Form1, Form1);
     forms.Form4 = new TForm4(Form1);
     forms.Form5 = new TForm5(Form1->SlideShow, Form1);
     forms.Form6 = new TForm6(Form1);

@@ -627,25 +627,19 @@ void TForm1::Open1Click()
     UpdateStatus();
 }
 
-void TForm1::NextPictureClick()
-{
-    const EntryList& list = forms_.Form2->entries->list();
-    if (list.count() == 0)
-        return;
-    if (++CurrentIndex == list.count())
-        CurrentIndex = 0;
-    CurrentEntry = list.get(CurrentIndex);
-    LoadCurrentEntry();
-    UpdateStatus();
-    RenderScreen();
-}
+void TForm1::NextPictureClick() { stepThroughList(+1); }
 
-void TForm1::PrvPictrueClick()
+void TForm1::PrvPictrueClick() { stepThroughList(-1); }
+
+void TForm1::stepThroughList(int step)
 {
     const EntryList& list = forms_.Form2->entries->list();
     if (list.count() == 0)
         return;
-    if (--CurrentIndex < 0)
+    CurrentIndex += step;
+    if (CurrentIndex == list.count())
+        CurrentIndex = 0;
+    else if (CurrentIndex < 0)
         CurrentIndex = list.count() - 1;
     CurrentEntry = list.get(CurrentIndex);
     LoadCurrentEntry();

@@ -250,6 +250,9 @@ private:
     std::string settingsPath_;
     int exportFilterIndex_ = 1;  // the save dialog keeps the filter last chosen
     OtherForms forms_;
+    // Moves CurrentIndex one entry forward (+1) or back (-1), wrapping at
+    // the ends, and shows that entry.
+    void stepThroughList(int step);
     // Puts Image into the fitted layout: it fills Panel1 and follows its size.
     void fitImage();
     // The 100 % and 200 % scales.

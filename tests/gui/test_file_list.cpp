@@ -3,8 +3,7 @@
 // the file named on the command line.
 #include "platform/PlatformError.h"
 #include "sources/Unit2.h"
-#include "support/FakeDialogs.h"
-#include "viewer/Program.h"
+#include "support/ProgramFixture.h"
 
 #include <QListView>
 #include <QTemporaryDir>
@@ -17,38 +16,20 @@ using namespace pxw;
 
 namespace {
 
-// Writes a screen of size bytes whose every cell has paper colour paper.
-void writeScreen(const QString& path, int paper, std::size_t size = kScreenBytes)
-{
-    std::string bytes(size, '\0');
-    for (std::size_t i = kPixelBytes; i < size; ++i)
-        bytes[i] = static_cast<char>(paper << 3);
-    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
-
 QColor pictureAt(const TForm1& f, int x, int y) { return f.Image->picture().pixelColor(x, y); }
 
 }  // namespace
 
-class FileListTest : public QObject {
+class FileListTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakeDialogs> dialogs;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Program> program;
-    TForm1* form = nullptr;
     TForm2* list = nullptr;
-
-    std::string path(const char* name) const { return dir->filePath(QString::fromLatin1(name)).toStdString(); }
 
     void start(const std::string& argument = {})
     {
-        program = std::make_unique<Program>(argument, path("pxw.ini"));
-        form = program->Form1;
+        ProgramFixture::start(argument);
         list = program->forms.Form2;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
     // Double-clicks the list's line row (it becomes selected first, as with
@@ -66,22 +47,16 @@ private:
 private slots:
     void init()
     {
-        dialogs = std::make_unique<test::FakeDialogs>();
-        dir = std::make_unique<QTemporaryDir>();
-        writeScreen(dir->filePath("GAME.SCR"), 2);      // red
-        writeScreen(dir->filePath("blue.scr"), 1);      // blue
-        writeScreen(dir->filePath("MONO.S"), 0, kPixelBytes);
-        writeScreen(dir->filePath("four.scr"), 4);
-        writeScreen(dir->filePath("five.$c"), 5);
+        reset();
+        test::writeScreen(path("GAME.SCR"), 2);  // red
+        test::writeScreen(path("blue.scr"), 1);  // blue
+        test::writeScreen(path("MONO.S"), 0, kPixelBytes);
+        test::writeScreen(path("four.scr"), 4);
+        test::writeScreen(path("five.$c"), 5);
         std::ofstream(path("notes.txt")) << "not a screen";
     }
 
-    void cleanup()
-    {
-        program.reset();
-        dir.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stop(); }
 
     void captionsDeleteAndClear()
     {

@@ -1,9 +1,8 @@
 // The settings file through the real windows (a restart restores what the
 // user set; a bad value stops start-up's later steps) and the Export
 // command through the dialog seam.
-#include "support/FakeDialogs.h"
+#include "support/ProgramFixture.h"
 #include "viewer/JPEGQ.h"
-#include "viewer/Program.h"
 
 #include <QFile>
 #include <QFrame>
@@ -28,25 +27,10 @@ std::string contents(const std::string& path)
 
 }  // namespace
 
-class SettingsExportTest : public QObject {
+class SettingsExportTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakeDialogs> dialogs;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Program> program;
-    TForm1* form = nullptr;
-
-    std::string path(const char* name) const { return dir->filePath(QString::fromLatin1(name)).toStdString(); }
-
-    void start(const std::string& argument = {})
-    {
-        program = std::make_unique<Program>(argument, path("pxw.ini"));
-        form = program->Form1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
     void exportAs(const std::string& name, int filterIndex)
     {
         dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path(name.c_str())), filterIndex});
@@ -54,18 +38,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        dialogs = std::make_unique<test::FakeDialogs>();
-        dir = std::make_unique<QTemporaryDir>();
-    }
+    void init() { reset(); }
 
-    void cleanup()
-    {
-        program.reset();
-        dir.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stop(); }
 
     void aFirstRunWritesTheDefaults()
     {
@@ -88,7 +63,7 @@ private slots:
         form->move(123, 77);
         form->SlideShow->setInterval(12000);
         setPaletteColorValue(form->palette, 1, 0x123456);
-        program.reset();  // exit saves
+        stop();  // exit saves
 
         start();
         QVERIFY(!form->Center->isChecked());

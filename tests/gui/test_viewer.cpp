@@ -2,9 +2,8 @@
 // seam, stepping through the list, the slide show, the bars, the borderless
 // mode with its overlay, zoom, window scale and panning.
 #include "sources/Unit2.h"
-#include "support/FakeDialogs.h"
+#include "support/ProgramFixture.h"
 #include "viewer/IntSetup.h"
-#include "viewer/Program.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,39 +19,16 @@ using namespace pxw;
 
 namespace {
 
-// A screen whose every cell has paper colour paper (ink 0, no pixels).
-void writeScreen(const std::string& path, int paper)
-{
-    std::string bytes(kScreenBytes, '\0');
-    for (std::size_t i = kPixelBytes; i < kScreenBytes; ++i)
-        bytes[i] = static_cast<char>(paper << 3);
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 QRect geometryOf(const QWidget* w) { return w->geometry(); }
 
 }  // namespace
 
-class ViewerTest : public QObject {
+class ViewerTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::FakeDialogs> dialogs;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Program> program;
-    TForm1* form = nullptr;
-
-    std::string path(const char* name) const { return dir->filePath(QString::fromLatin1(name)).toStdString(); }
     const EntryList& list() const { return program->forms.Form2->entries->list(); }
     QColor shown() const { return form->Image->picture().pixelColor(128, 96); }
-
-    void start()
-    {
-        program = std::make_unique<Program>(std::string(), path("pxw.ini"));
-        form = program->Form1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
 
     void open(const std::string& file)
     {
@@ -63,26 +39,20 @@ private:
     // Three screens: A.scr red, B.scr green, C.scr blue.
     void openThree()
     {
-        writeScreen(path("A.scr"), 2);
-        writeScreen(path("B.scr"), 4);
-        writeScreen(path("C.scr"), 1);
+        test::writeScreen(path("A.scr"), 2);
+        test::writeScreen(path("B.scr"), 4);
+        test::writeScreen(path("C.scr"), 1);
         open(path("B.scr"));
     }
 
 private slots:
     void init()
     {
-        dialogs = std::make_unique<test::FakeDialogs>();
-        dir = std::make_unique<QTemporaryDir>();
+        reset();
         start();
     }
 
-    void cleanup()
-    {
-        program.reset();
-        dir.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stop(); }
 
     void openAFileListsItsFolderAndShowsIt()
     {
@@ -242,7 +212,7 @@ private slots:
 
     void borderlessModeSizesAndOverlay()
     {
-        writeScreen(path("GAME.SCR"), 2);
+        test::writeScreen(path("GAME.SCR"), 2);
         open(path("GAME.SCR"));
         form->ZoomFactor = 1.5;
         QTest::keyClick(form, Qt::Key_4);

@@ -29,6 +29,8 @@ std::optional<FileDialogResult> FakeDialogs::saveFile(QWidget*, const FileDialog
 std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial)
 {
     colorRequests.push_back(initial);
+    if (whileChoosing)
+        whileChoosing();
     return take(colorAnswers);
 }
 

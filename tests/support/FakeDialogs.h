@@ -25,6 +25,9 @@ public:
     // Runs while a form is "shown modally", with the form; its result is the
     // form's result code. Without it the form closes with Rejected.
     std::function<int(QDialog*)> whileModal;
+    // Runs inside the colour chooser before it answers, while the window
+    // that asked still shows its state during the choice.
+    std::function<void()> whileChoosing;
 
     // What was asked.
     std::vector<FileDialogRequest> openRequests;

@@ -1,0 +1,68 @@
+// Helpers shared by the benchmark programs: a noise-resistant timing, a busy
+// screen and a temporary folder of input files.
+#pragma once
+
+#include "screen/ScreenData.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace pxw::bench {
+
+// The fastest of several batches of calls to f(i), in seconds per call: the
+// figure least disturbed by other work on the machine.
+template <class F>
+double bestSecondsPerCall(int batches, int calls, F&& f)
+{
+    double best = 1e9;
+    for (int b = 0; b < batches; ++b) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i)
+            f(i);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls);
+    }
+    return best;
+}
+
+// Random pixels and attributes: every cell different, flash and bright mixed.
+inline ScreenData busyScreen()
+{
+    std::mt19937 rng(42);
+    ScreenData s{};
+    for (auto& b : s)
+        b = static_cast<std::uint8_t>(rng());
+    return s;
+}
+
+// A folder of input files, removed when the object goes.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name)
+        : dir_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(dir_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Writes bytes to the file name in the folder and returns its path.
+    std::string write(const std::string& name, const std::vector<char>& bytes) const
+    {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace pxw::bench

@@ -1,0 +1,39 @@
+#include "support/ProgramFixture.h"
+
+#include <QTest>
+
+#include <fstream>
+
+namespace pxw::test {
+
+void writeScreen(const std::string& path, int paper, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = kPixelBytes; i < size; ++i)
+        bytes[i] = static_cast<char>(paper << 3);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void ProgramFixture::reset()
+{
+    program.reset();
+    form = nullptr;
+    dir = std::make_unique<QTemporaryDir>();
+    dialogs.reset();  // the old fake uninstalls itself before the new one installs
+    dialogs = std::make_unique<FakeDialogs>();
+}
+
+void ProgramFixture::start(const std::string& argument)
+{
+    program = std::make_unique<Program>(argument, path("pxw.ini"));
+    form = program->Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+std::string ProgramFixture::path(const char* name) const
+{
+    return dir->filePath(QString::fromLatin1(name)).toStdString();
+}
+
+}  // namespace pxw::test
