@@ -59,14 +59,6 @@ std::string addAndSelectAtOldCount(EntryList& list, std::vector<std::string> tex
 
 }  // namespace
 
-std::optional<std::vector<std::string>> listFolder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (!forEachName(folder, [&](std::string_view name) { names.emplace_back(name); }))
-        return std::nullopt;
-    return names;
-}
-
 bool isScreenFileName(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');

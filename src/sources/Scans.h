@@ -3,16 +3,11 @@
 
 #include "sources/EntryList.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pxw {
-
-// The names in folder ("" for the current folder), in the order the system
-// reports them, "." and ".." included; nothing when it cannot be read.
-std::optional<std::vector<std::string>> listFolder(const std::string& folder);
 
 // True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.
 bool isScreenFileName(std::string_view name);

@@ -126,7 +126,6 @@ TEST_F(FolderScanTest, AnUnreadableFolderLeavesThePathAlone)
     scanFolder(list, path, sel);
     EXPECT_EQ(list.entries(), Texts{path});
     EXPECT_EQ(sel.currentIndex, 0);
-    EXPECT_FALSE(listFolder(folder_ + "missing/").has_value());
 }
 
 TEST_F(FolderScanTest, APathWithoutFolderListsTheCurrentFolder)
@@ -138,12 +137,6 @@ TEST_F(FolderScanTest, APathWithoutFolderListsTheCurrentFolder)
         ~Cwd() { fs::current_path(saved); }
     } cwd;
     fs::current_path(dir_);
-
-    const auto names = listFolder("");
-    ASSERT_TRUE(names.has_value());
-    Texts sorted = *names;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (Texts{".", "..", "GAME.SCR", "LOGO.S", "NOTES.TXT"}));
 
     EntryList list;
     Selection sel;
