@@ -1,5 +1,7 @@
 #include "help/About.h"
 
+#include "viewer/Glyphs.h"
+
 #include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/Labels.h"
@@ -58,23 +60,6 @@ QImage programPicture()
             row[x] = uchar((x + y) / kBandWidth);
     }
     return picture;
-}
-
-// The OK button's picture: a green check mark.
-QIcon checkMark()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tick;
-    tick.moveTo(2.5, 8.5);
-    tick.lineTo(6.5, 12.5);
-    tick.lineTo(13.5, 3.5);
-    p.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(tick);
-    p.end();
-    return QIcon(pm);
 }
 
 // The font of the panel's labels and the OK button.
@@ -155,7 +140,7 @@ TAboutBox::TAboutBox(QWidget* parent) : FixedDialog(QStringLiteral("About"), 306
     Comments->setWordWrap(true);
     Comments->setGeometry(7, 101, 279, 13);
 
-    OKButton = new QPushButton(checkMark(), QStringLiteral("OK"), this);
+    OKButton = new QPushButton(okGlyph(), QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(122, 135, 62, 25);
     OKButton->setFont(smallBold());

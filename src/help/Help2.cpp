@@ -3,6 +3,7 @@
 #include "help/LineCodes.h"
 #include "help/SecretPanel.h"
 #include "platform/Guard.h"
+#include "viewer/Glyphs.h"
 
 #include <QHideEvent>
 #include <QIcon>
@@ -20,24 +21,6 @@ namespace pxw {
 namespace {
 
 constexpr std::uint32_t kStartInterval = 20;
-
-// The OK button's check mark, in green and in the grey of a disabled button.
-QIcon checkMarkIcon()
-{
-    const auto draw = [](const QColor& colour) {
-        QPixmap picture(16, 16);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
-        return picture;
-    };
-    QIcon icon;
-    icon.addPixmap(draw(QColor(0, 128, 0)), QIcon::Normal);
-    icon.addPixmap(draw(QColor(128, 128, 128)), QIcon::Disabled);
-    return icon;
-}
 
 // The help text as the memo holds it: one paragraph per line.
 QString helpTextForMemo()
@@ -70,7 +53,7 @@ TForm4::TForm4(QWidget* parent) : FixedDialog(QStringLiteral("Help"), 403, 275, 
     Memo1->setPlainText(helpTextForMemo());
     Memo1->hide();
 
-    BitBtn1 = new QPushButton(checkMarkIcon(), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(okGlyph(), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(164, 248, 75, 25);
     BitBtn1->setDefault(true);

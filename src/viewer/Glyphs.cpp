@@ -85,6 +85,23 @@ QIcon toolGlyph(Glyph glyph)
     return QIcon(pm);
 }
 
+QIcon okGlyph()
+{
+    const auto draw = [](const QColor& colour) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
+        return picture;
+    };
+    QIcon icon;
+    icon.addPixmap(draw(QColor(0, 128, 0)), QIcon::Normal);
+    icon.addPixmap(draw(QColor(128, 128, 128)), QIcon::Disabled);
+    return icon;
+}
+
 QIcon applicationIcon()
 {
     QIcon icon;

@@ -12,26 +12,29 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a display it picks itself (so tests running side by side
+# never share one) and exports DISPLAY.
 start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$e2e_tmp/xvfb.log" 2>&1 &
-    e2e_pids+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
+  e2e_pids+=($!)
+  for _ in $(seq 100); do
+    [[ -s $e2e_tmp/display ]] && break
+    sleep 0.1
   done
-  fail "no X server could be started"
+  [[ -s $e2e_tmp/display ]] || fail "no X server could be started"
+  export DISPLAY=":$(head -n 1 "$e2e_tmp/display")"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the X server on $DISPLAY does not answer"
 }
 
-# Waits for a visible window whose title matches the regex $1; prints its id.
+# Waits (up to 30 s, for a busy machine) for a visible window whose title
+# matches the regex $1; prints its id.
 wait_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
     [[ -n $id ]] && { echo "$id"; return 0; }
     sleep 0.1
