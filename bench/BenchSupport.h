@@ -2,7 +2,7 @@
 // screen and a temporary folder of input files.
 #pragma once
 
-#include "screen/ScreenData.h"
+#include "core/screen/ScreenData.h"
 
 #include <unistd.h>
 

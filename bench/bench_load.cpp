@@ -1,7 +1,7 @@
 // Loading one screen the three ways an entry names it: a plain .scr, a
 // Hobeta file whose header is dropped, and a slice of a large disk image.
 #include "BenchSupport.h"
-#include "sources/Entry.h"
+#include "core/sources/Entry.h"
 
 #include <benchmark/benchmark.h>
 

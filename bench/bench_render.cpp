@@ -1,7 +1,7 @@
 // Rendering a busy screen, against the physical floor of writing the same
 // picture: copying its 147 456 bytes.
 #include "BenchSupport.h"
-#include "screen/Renderer.h"
+#include "core/screen/Renderer.h"
 
 #include <benchmark/benchmark.h>
 

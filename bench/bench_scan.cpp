@@ -1,7 +1,7 @@
 // Scanning a large folder, against the floor of listing it with
 // opendir/readdir alone, and adding a disk catalogue to a long list.
-#include "sources/Catalogues.h"
-#include "sources/Scans.h"
+#include "core/sources/Catalogues.h"
+#include "core/sources/Scans.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // What the viewer does per picture change and per repaint, each against a
 // physical reference: a next/previous step against reading its file alone,
 // and a zoomed repaint against filling the same window area.
-#include "platform/FileRead.h"
+#include "core/platform/FileRead.h"
 #include "BenchSupport.h"
-#include "screen/Renderer.h"
-#include "sources/Entry.h"
-#include "viewer/StatusText.h"
+#include "core/screen/Renderer.h"
+#include "core/sources/Entry.h"
+#include "core/view/StatusText.h"
 
 #include <QGuiApplication>
 #include <QImage>

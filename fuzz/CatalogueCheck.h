@@ -3,9 +3,9 @@
 // "Unknown"), at most a screen's size, and rebuilds to the same text.
 #pragma once
 
-#include "sources/Catalogues.h"
-#include "sources/Entry.h"
-#include "sources/EntryList.h"
+#include "core/sources/Catalogues.h"
+#include "core/sources/Entry.h"
+#include "core/sources/EntryList.h"
 
 #include <cstdlib>
 #include <cstring>

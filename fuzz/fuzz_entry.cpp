@@ -1,6 +1,6 @@
 // Entry strings of any bytes: every text operation must stay inside the
 // string, and a parsed container entry must give back the text it came from.
-#include "sources/Entry.h"
+#include "core/sources/Entry.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 // Reading a screen from a file of any bytes, as a plain Hobeta entry and as a
 // container slice, must never write outside the screen buffer.
-#include "platform/PlatformError.h"
-#include "sources/Entry.h"
+#include "core/platform/PlatformError.h"
+#include "core/sources/Entry.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Draws the sample screens committed under samples/, so that no third-party picture is needed.
-#include "screen/ScreenData.h"
+#include "core/screen/ScreenData.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // fills, and every request is recorded, so no test blocks on a modal window.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "ui/platform/Dialogs.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "support/FakeDialogs.h"
-#include "viewer/Program.h"
+#include "ui/Program.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,100 @@
+#include "core/platform/FileRead.h"
+
+#include "core/platform/PlatformError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pxw {
+namespace {
+
+// Maps the errno of a failed open or read to the message the user sees.
+PlatformError errorFor(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return PlatformError::fileNotFound();
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return PlatformError::fileAccessDenied();
+    default:
+        return PlatformError::ioError(err);
+    }
+}
+
+// Closes the descriptor however the read ends.
+class Fd {
+public:
+    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw errorFor(errno);
+        // A folder opens fine on Linux but can never be read as a screen.
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            throw PlatformError::fileAccessDenied();
+        }
+    }
+    ~Fd() { ::close(fd_); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::vector<std::uint8_t> readAt(const std::string& path, std::uint64_t offset, std::size_t maxBytes)
+{
+    Fd fd(path);
+    std::vector<std::uint8_t> out(maxBytes);
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::pread(fd.get(), out.data() + got, maxBytes - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errorFor(errno);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> readFilePrefix(const std::string& path, std::size_t maxBytes)
+{
+    return readAt(path, 0, maxBytes);
+}
+
+std::vector<std::uint8_t> readFileSlice(const std::string& path, std::uint64_t offset, std::size_t maxBytes)
+{
+    // Offsets beyond what off_t holds are past the end of any real file.
+    if (offset > static_cast<std::uint64_t>(INT64_MAX) - maxBytes) {
+        Fd fd(path);  // still report a missing or unreadable file
+        return {};
+    }
+    return readAt(path, offset, maxBytes);
+}
+
+std::vector<std::uint8_t> readFileExact(const std::string& path, std::size_t size)
+{
+    auto bytes = readAt(path, 0, size);
+    if (bytes.size() != size)
+        throw PlatformError::readBeyondEndOfFile();
+    return bytes;
+}
+
+}  // namespace pxw

@@ -1,0 +1,101 @@
+// The settings file "pxw.ini": 35 CRLF lines in a fixed order, identified by
+// position alone.
+//
+//   1  "INI File For Pixwell"            19  "Palette:"
+//   2  empty                             20..35  palette entries 0..15 as
+//   3  "Center Window="                          blue*65536 + green*256 + red
+//   4  "Window Left="     5 "Window Top="
+//   6  "Show Tools Bar="  7 "Show Status Line="  8 "Show File List="
+//   9  "Show Status In Without Caption Mode="
+//  10  "Zoom Value=" (zoom * 100, halves to even)
+//  11  "Window Scale=" (1 100 %, 2 200 %, 3 maximized)
+//  12  "Caption=" (0 borderless)          13 "Colors="
+//  14  "Brightness="  15 "Flash="  16 "Inverse="  17 "Auto SlideShow="
+//  18  "Interval=" (milliseconds, unsigned)
+#pragma once
+
+#include "core/screen/Palette.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pxw {
+
+inline constexpr std::string_view kSettingsFirstLine = "INI File For Pixwell";
+inline constexpr int kSettingsLines = 35;
+
+// The value of a key line: the integer after the first "=" found from the
+// line's second character on; -1 when there is none. Throws PlatformError
+// "'%s' is not a valid integer value" for a value text that is no integer
+// (an empty one included).
+std::int32_t settingValue(std::string_view line);
+
+// Everything the file stores, as the main window holds it.
+struct SettingsState {
+    bool center = true;
+    int windowLeft = 0;
+    int windowTop = 0;
+    bool showToolBar = true;
+    bool showStatusLine = true;
+    bool showFileList = false;
+    bool showStatus = false;
+    double zoomFactor = 1.0;
+    int windowScale = 1;  // 1 100 %, 2 200 %, 3 maximized
+    bool withoutCaption = false;
+    bool colors = false;  // the check mark of the "&Colors" submenu entry
+    bool brightness = true;
+    bool flash = false;
+    bool inverse = false;
+    bool autoSlideShow = false;
+    std::uint32_t interval = 5000;
+    Palette palette = defaultPalette();
+};
+
+// The file's 35 lines for state, each ended by CR LF.
+std::string settingsText(const SettingsState& state);
+
+// Writes the settings to path through a temporary file in the same folder
+// renamed over it, so a failed write leaves the old file as it was. Throws
+// PlatformError with the I/O texts ("File access denied", "Disk full",
+// "I/O error %d").
+void writeSettingsFile(const std::string& path, const SettingsState& state);
+
+// What reading the file does to the program: each line is applied at once,
+// in file order, so later lines act on what earlier ones set (the window
+// scale of line 11 runs with the bars of lines 6 and 7).
+class SettingsTarget {
+public:
+    virtual ~SettingsTarget() = default;
+    virtual void setCenter(bool on) = 0;
+    virtual void setWindowLeft(int left) = 0;
+    virtual void setWindowTop(int top) = 0;
+    virtual void setShowToolBar(bool on) = 0;     // the item and the bar, client size unchanged
+    virtual void setShowStatusLine(bool on) = 0;  // likewise
+    virtual void setShowFileList(bool on) = 0;
+    virtual void setShowStatus(bool on) = 0;  // the item and the overlay's visibility
+    virtual void setZoomFactor(double zoom) = 0;
+    virtual void N1001Click() = 0;     // line 11 value 1
+    virtual void N2001Click() = 0;     // value 2
+    virtual void MaximizedClick() = 0;  // value 3
+    virtual void setWithOutCaption(bool on) = 0;  // the check mark only
+    virtual void WithOutCaptionClick() = 0;       // after unchecking, for value 0
+    virtual void setColors(bool on) = 0;
+    virtual void setBrightness(bool on) = 0;
+    virtual void setFlash(bool on) = 0;
+    virtual void setInverse(bool on) = 0;
+    virtual void setAuto(bool on) = 0;
+    virtual void setInterval(std::uint32_t ms) = 0;
+    virtual void setPaletteEntry(int index, std::uint32_t value) = 0;
+    // Writes the file from the current state (SaveSettings).
+    virtual void SaveSettings() = 0;
+};
+
+// Reads the settings file at path and applies it to target line by line.
+// A missing file or one whose first line is not exactly the expected one is
+// replaced through target.SaveSettings() and nothing is applied. Reading
+// stops at the first value that is no integer, with the PlatformError
+// thrown and the earlier lines applied. The file is closed in every case.
+void loadSettings(const std::string& path, SettingsTarget& target);
+
+}  // namespace pxw

@@ -1,0 +1,77 @@
+#include "core/sources/Catalogues.h"
+
+#include "core/sources/Entry.h"
+
+#include <algorithm>
+
+namespace pxw {
+namespace {
+
+constexpr std::size_t kNameBytes = 8;
+constexpr std::size_t kTrdSectorsField = 13;
+constexpr std::size_t kTrdSectorField = 14;
+constexpr std::size_t kTrdTrackField = 15;
+constexpr std::size_t kSclSectorsField = 13;
+constexpr std::size_t kSclCountField = 8;
+constexpr std::size_t kSclRecordsStart = 9;
+constexpr int kSectorsPerTrack = 16;
+
+// The name a record lists under: its 8 bytes as they stand, or "Unknown" for
+// a deleted file, whose first byte was overwritten with a control code.
+std::string_view recordName(const std::uint8_t* record)
+{
+    if (record[0] < 32)
+        return "Unknown";
+    return {reinterpret_cast<const char*>(record), kNameBytes};
+}
+
+}  // namespace
+
+std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::string> out;
+    // The record at 2048 is the disk information sector's start: a full
+    // catalogue ends on its 0, anything else there is taken as a 129th record.
+    const std::size_t limit = std::min(bytes.size(), kTrdCatalogueBytes);
+    for (std::size_t at = 0; at + kTrdRecordBytes <= limit; at += kTrdRecordBytes) {
+        const std::uint8_t* record = bytes.data() + at;
+        if (record[0] == 0)
+            break;
+        const unsigned sectors = record[kTrdSectorsField];
+        if (sectors > kMaxScreenSectors)
+            continue;
+        const std::uint64_t sector = record[kTrdSectorField] + kSectorsPerTrack * record[kTrdTrackField];
+        out.push_back(containerEntry(imagePath, recordName(record), sector * kSectorBytes,
+                                     std::uint64_t{sectors} * kSectorBytes));
+    }
+    return out;
+}
+
+std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::string> out;
+    if (bytes.size() <= kSclCountField)
+        return out;
+    const std::size_t files = bytes[kSclCountField];
+    const std::size_t records = std::min<std::size_t>(files, kSclMaxRecords);
+    const std::size_t limit = std::min(bytes.size(), kSclHeaderBytes);
+    // The data area follows all N records, even those past the examined header.
+    const std::uint64_t dataStart = kSclRecordsStart + kSclRecordBytes * files;
+    std::uint64_t sectorsBefore = 0;
+    for (std::size_t k = 0; k < records; ++k) {
+        const std::size_t at = kSclRecordsStart + kSclRecordBytes * k;
+        if (at + kSclRecordBytes > limit)
+            break;
+        const std::uint8_t* record = bytes.data() + at;
+        const unsigned sectors = record[kSclSectorsField];
+        const std::uint64_t offset = dataStart + sectorsBefore * kSectorBytes;
+        // Skipped files still occupy their sectors in the data area.
+        sectorsBefore += sectors;
+        if (sectors > kMaxScreenSectors)
+            continue;
+        out.push_back(containerEntry(archivePath, recordName(record), offset, std::uint64_t{sectors} * kSectorBytes));
+    }
+    return out;
+}
+
+}  // namespace pxw

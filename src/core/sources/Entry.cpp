@@ -1,0 +1,225 @@
+#include "core/sources/Entry.h"
+
+#include "core/platform/FileRead.h"
+#include "core/platform/PlatformError.h"
+#include "core/sources/EntryList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <dirent.h>
+#include <memory>
+#include <vector>
+
+namespace pxw {
+namespace {
+
+constexpr std::string_view kNoFile = "NO FILE";
+constexpr std::string_view kSeparator = " > ";
+constexpr std::string_view kUnknownName = "Unknown";
+constexpr std::size_t kStoredNameBytes = 8;
+constexpr std::uint8_t kEmptyAttribute = 7;  // white ink on black paper
+constexpr std::uint8_t kHobetaLowest = 31;
+constexpr std::uint8_t kHobetaHighest = 128;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Start of the run of decimal digits that ends at end (end itself when none).
+std::size_t digitsStart(std::string_view s, std::size_t end)
+{
+    std::size_t i = end;
+    while (i > 0 && isDigit(s[i - 1]))
+        --i;
+    return i;
+}
+
+// The entry split at a stored name of nameBytes characters ending at
+// nameEnd, when "/" precedes that name and a non-empty container path that "/".
+std::optional<ContainerEntry> splitAtName(std::string_view entry, std::size_t nameEnd, std::size_t nameBytes)
+{
+    if (nameEnd < nameBytes + 2)
+        return std::nullopt;
+    const std::size_t slash = nameEnd - nameBytes - 1;
+    if (entry[slash] != '/')
+        return std::nullopt;
+    return ContainerEntry{std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1, nameBytes)), {}, {}};
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isHobetaExtension(std::string_view path)
+{
+    std::string ext(extensionOf(path));
+    std::transform(ext.begin(), ext.end(), ext.begin(), lowerAscii);
+    return ext == ".$c" || ext == ".$c!";
+}
+
+// The decimal digits text as a signed 32-bit value; digits that do not fit
+// fail as the platform's integer conversion does.
+std::int32_t toInt32(const std::string& digits)
+{
+    std::int32_t value = 0;
+    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (err != std::errc() || end != digits.data() + digits.size())
+        throw PlatformError::invalidInteger(digits);
+    return value;
+}
+
+std::size_t copyToScreen(const std::vector<std::uint8_t>& bytes, ScreenData& screen)
+{
+    std::copy(bytes.begin(), bytes.end(), screen.begin());
+    return bytes.size();
+}
+
+std::size_t readContainerSlice(const ContainerEntry& c, ScreenData& screen)
+{
+    const std::int32_t offset = toInt32(c.offset);
+    const std::int32_t size = toInt32(c.size);
+    const auto maxBytes = std::min(static_cast<std::size_t>(size), kScreenBytes);
+    return copyToScreen(readFileSlice(c.container, static_cast<std::uint64_t>(offset), maxBytes), screen);
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+// The path of the first file in path's folder whose name equals path's
+// file-name part ignoring ASCII letter case; listed names are normalised and
+// may differ in case from the names on disk.
+std::optional<std::string> findIgnoringCase(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir)
+        return std::nullopt;
+    const std::string_view name = fileNamePart(path);
+    while (const dirent* e = ::readdir(dir.get())) {
+        if (equalIgnoringCase(e->d_name, name))
+            return folder + e->d_name;
+    }
+    return std::nullopt;
+}
+
+bool isFileNotFound(const PlatformError& e)
+{
+    return std::string_view(e.what()) == PlatformError::fileNotFound().what();
+}
+
+// Reads the start of a plain file, retrying under the on-disk spelling of
+// its name when the exact name is missing.
+std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t maxBytes)
+{
+    std::optional<std::string> other;
+    try {
+        return readFilePrefix(path, maxBytes);
+    } catch (const PlatformError& e) {
+        if (!isFileNotFound(e))
+            throw;
+        other = findIgnoringCase(path);
+        if (!other)
+            throw;
+    }
+    return readFilePrefix(*other, maxBytes);
+}
+
+std::size_t readPlainFile(const std::string& path, ScreenData& screen)
+{
+    const bool hobeta = isHobetaExtension(path);
+    const std::size_t got = copyToScreen(readPlainPrefix(path, hobeta ? kHobetaFileBytes : kScreenBytes), screen);
+    // The test looks at the buffer, not at what was read: a short file is
+    // judged with the cleared screen behind its bytes.
+    if (hobeta && hasHobetaHeader(screen))
+        dropHobetaHeader(screen);
+    return got;
+}
+
+}  // namespace
+
+std::optional<ContainerEntry> parseContainerEntry(std::string_view entry)
+{
+    const std::size_t sizeStart = digitsStart(entry, entry.size());
+    if (sizeStart == entry.size() || sizeStart == 0 || entry[sizeStart - 1] != ',')
+        return std::nullopt;
+    const std::size_t offsetEnd = sizeStart - 1;
+    const std::size_t offsetStart = digitsStart(entry, offsetEnd);
+    if (offsetStart == offsetEnd || offsetStart < kSeparator.size() ||
+        entry.substr(offsetStart - kSeparator.size(), kSeparator.size()) != kSeparator)
+        return std::nullopt;
+    const std::size_t nameEnd = offsetStart - kSeparator.size();
+    auto parsed = splitAtName(entry, nameEnd, kStoredNameBytes);
+    if (!parsed && nameEnd >= kUnknownName.size() &&
+        entry.substr(nameEnd - kUnknownName.size(), kUnknownName.size()) == kUnknownName)
+        parsed = splitAtName(entry, nameEnd, kUnknownName.size());
+    if (!parsed)
+        return std::nullopt;
+    parsed->offset = std::string(entry.substr(offsetStart, offsetEnd - offsetStart));
+    parsed->size = std::string(entry.substr(sizeStart));
+    return parsed;
+}
+
+std::string containerEntry(std::string_view container, std::string_view name, std::uint64_t offset,
+                           std::uint64_t size)
+{
+    std::string out;
+    out.reserve(container.size() + name.size() + 30);
+    out.append(container).append("/").append(name).append(kSeparator);
+    out.append(std::to_string(offset)).append(",").append(std::to_string(size));
+    return out;
+}
+
+std::string_view fileNamePart(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view extensionOf(std::string_view path)
+{
+    const std::string_view name = fileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+std::string entryFileName(std::string_view entry)
+{
+    if (entry.empty())
+        return std::string(kNoFile);
+    if (const auto c = parseContainerEntry(entry))
+        return c->container + "/" + c->name;
+    return std::string(entry);
+}
+
+EntryLabel entryLabel(std::string_view entry)
+{
+    if (auto c = parseContainerEntry(entry))
+        return {std::move(c->name), std::move(c->container)};
+    return {std::string(fileNamePart(entry)), std::string(entry)};
+}
+
+void clearScreen(ScreenData& screen)
+{
+    std::fill_n(screen.begin(), kPixelBytes, std::uint8_t{0});
+    std::fill_n(screen.begin() + kPixelBytes, kAttributeBytes, kEmptyAttribute);
+}
+
+bool hasHobetaHeader(const ScreenData& buffer)
+{
+    return std::all_of(buffer.begin(), buffer.begin() + kHobetaTestedBytes,
+                       [](std::uint8_t b) { return b >= kHobetaLowest && b <= kHobetaHighest; });
+}
+
+void dropHobetaHeader(ScreenData& buffer)
+{
+    static_assert(kHobetaFileBytes <= kScreenDataBytes, "a whole Hobeta file must fit in the buffer");
+    // Ascending copy to a lower address: the ranges overlap, std::copy is safe.
+    std::copy(buffer.begin() + kHobetaHeaderBytes, buffer.begin() + kHobetaFileBytes, buffer.begin());
+}
+
+std::size_t readEntryScreen(std::string_view entry, ScreenData& screen)
+{
+    if (const auto c = parseContainerEntry(entry))
+        return readContainerSlice(*c, screen);
+    return readPlainFile(std::string(entry), screen);
+}
+
+}  // namespace pxw

@@ -1,0 +1,80 @@
+// Entry strings, which name the screens of the file list, and reading the
+// screen an entry names.
+//
+// A plain entry is a file path. A container entry names a slice of a disk
+// image or archive, recognised only by its complete form at the end:
+//   container path, "/", name (exactly 8 characters, or "Unknown"),
+//   " > ", decimal offset, ",", decimal size
+// Anything else is a plain path (Linux paths contain "/" everywhere, and a
+// file name may contain " > ").
+#pragma once
+
+#include "core/screen/ScreenData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pxw {
+
+inline constexpr std::size_t kHobetaHeaderBytes = 17;
+inline constexpr std::size_t kHobetaFileBytes = kHobetaHeaderBytes + kScreenBytes;  // 6929
+inline constexpr std::size_t kHobetaTestedBytes = 9;  // name and type fields
+
+struct ContainerEntry {
+    std::string container;  // path of the disk image or archive
+    std::string name;       // 8 characters, or "Unknown"
+    std::string offset;     // decimal digits, as written
+    std::string size;       // decimal digits, as written
+};
+
+// The container form of entry, or nothing for a plain entry.
+std::optional<ContainerEntry> parseContainerEntry(std::string_view entry);
+
+// The entry text of a stored file: container "/" name " > " offset "," size.
+std::string containerEntry(std::string_view container, std::string_view name, std::uint64_t offset,
+                           std::uint64_t size);
+
+// The text after the last "/" of a path (the whole path when it has none).
+std::string_view fileNamePart(std::string_view path);
+
+// The extension of a path: from its last "." when that comes after the last
+// "/", else empty.
+std::string_view extensionOf(std::string_view path);
+
+// The file part of an entry: "NO FILE" for an empty entry, container "/"
+// name for a container entry, the whole path for a plain one.
+std::string entryFileName(std::string_view entry);
+
+// What the main window shows for an entry: the name in its caption
+// ("Pixwell - [" + name + "]") and its hint.
+struct EntryLabel {
+    std::string name;  // the stored file's name, or the path's file-name part
+    std::string hint;  // the container path, or the whole plain entry
+};
+EntryLabel entryLabel(std::string_view entry);
+
+// Sets the screen area of screen to an empty screen: pixels 0, attributes 7
+// (white ink on black paper). The spare bytes are left alone.
+void clearScreen(ScreenData& screen);
+
+// True when the first 9 bytes of buffer all lie in 31..128, so the buffer
+// starts with a Hobeta header.
+bool hasHobetaHeader(const ScreenData& buffer);
+
+// Moves bytes 17..6928 down to 0..6911.
+void dropHobetaHeader(ScreenData& buffer);
+
+// Reads the screen that a non-empty entry names into screen (which the
+// caller has cleared) and returns the number of bytes read, a Hobeta header
+// included. A plain entry reads 6912 bytes, or 6929 for the extensions
+// ".$c" and ".$c!" (any case), dropping a Hobeta header when the file starts
+// with one. A container entry reads its slice (at most 6912 bytes; an offset
+// past the end reads nothing). A plain file that is missing under its exact
+// name is looked for in its folder ignoring letter case, since listed names
+// are normalised. Throws PlatformError with the user-visible text.
+std::size_t readEntryScreen(std::string_view entry, ScreenData& screen);
+
+}  // namespace pxw

@@ -1,0 +1,128 @@
+#include "core/sources/Scans.h"
+
+#include "core/platform/FileRead.h"
+#include "core/sources/Catalogues.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace pxw {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Calls f with every name in folder ("" for the current one), in the order
+// the system reports them; false when the folder cannot be opened. A failing
+// readdir returns nullptr like the end does, so what was read so far stands.
+template <class F>
+bool forEachName(const std::string& folder, F&& f)
+{
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir)
+        return false;
+    while (const dirent* e = ::readdir(dir.get()))
+        f(std::string_view(e->d_name));
+    return true;
+}
+
+// Appends name in the normalised case to out, so a listed entry is built in
+// one allocation.
+void appendNormalised(std::string& out, std::string_view name)
+{
+    const std::size_t start = out.size();
+    for (const char c : name)
+        out.push_back(lower(c));
+    if (start < out.size())
+        out[start] = upper(out[start]);
+}
+
+// Adds texts and makes the entry now at the list's old count current; the
+// new entries merge into the sorted list, so that entry need not be one of them.
+std::string addAndSelectAtOldCount(EntryList& list, std::vector<std::string> texts, Selection& selection)
+{
+    const int old = list.count();
+    list.addAbsent(std::move(texts));
+    if (list.count() <= old)
+        return std::string(1, '\0');
+    std::string result = list.get(old);
+    selectEntryIndex(list, list.count(), result, selection);
+    return result;
+}
+
+}  // namespace
+
+bool isScreenFileName(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string_view ext = name.substr(dot);
+    static constexpr std::array<std::string_view, 4> kExtensions{".$C", ".$C!", ".SCR", ".S"};
+    for (const std::string_view e : kExtensions) {
+        if (equalIgnoringCase(ext, e))
+            return true;
+    }
+    return false;
+}
+
+std::string normalisedName(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    appendNormalised(out, name);
+    return out;
+}
+
+std::string_view folderPart(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+}
+
+void scanFolder(EntryList& list, const std::string& path, Selection& selection)
+{
+    const std::string_view folder = folderPart(path);
+    // The texts are built while reading, so the names of other files are
+    // never copied.
+    std::vector<std::string> texts;
+    const bool read = forEachName(std::string(folder), [&](std::string_view name) {
+        if (!isScreenFileName(name))
+            return;
+        std::string text;
+        text.reserve(folder.size() + name.size());
+        text.append(folder);
+        appendNormalised(text, name);
+        texts.push_back(std::move(text));
+    });
+    if (!read) {
+        // The file was named directly, so it stays viewable on its own.
+        list.clear();
+        list.add(path);
+        selection.currentIndex = 0;
+        return;
+    }
+    list.addAbsent(std::move(texts));
+    selectEntryIndex(list, list.count(), path, selection);
+}
+
+std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)
+{
+    const std::vector<std::uint8_t> bytes = readFileExact(path, kTrdCatalogueBytes);
+    return addAndSelectAtOldCount(list, trdCatalogueEntries(path, bytes), selection);
+}
+
+std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection)
+{
+    const std::vector<std::uint8_t> bytes = readFileExact(path, kSclHeaderBytes);
+    return addAndSelectAtOldCount(list, sclCatalogueEntries(path, bytes), selection);
+}
+
+}  // namespace pxw

@@ -1,0 +1,37 @@
+// Filling the file list from a folder, a TR-DOS disk image or an SCL archive.
+#pragma once
+
+#include "core/sources/EntryList.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pxw {
+
+// True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.
+bool isScreenFileName(std::string_view name);
+
+// A listed name in the normalised case: all lower case, then the first
+// character upper case (ASCII letters only).
+std::string normalisedName(std::string_view name);
+
+// The folder part of a path: up to and including its last "/"; empty when
+// it has none.
+std::string_view folderPart(std::string_view path);
+
+// Adds the screen files of the folder holding path (named folder part +
+// normalised name) and makes path the current entry. When the folder cannot
+// be read the list is replaced by path alone, as entry 0.
+void scanFolder(EntryList& list, const std::string& path, Selection& selection);
+
+// Adds the screen-sized files of the disk image at path that are not listed
+// yet and makes the entry at the old count current. Returns that entry, or a
+// one-character text of code 0 when the list did not grow. Throws
+// PlatformError when the image cannot be read or is shorter than 2064 bytes.
+std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection);
+
+// As scanTrdCatalogue, for an SCL archive (at least 2048 bytes).
+std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection);
+
+}  // namespace pxw

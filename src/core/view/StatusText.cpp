@@ -1,0 +1,34 @@
+#include "core/view/StatusText.h"
+
+#include "core/screen/ScreenData.h"
+#include "core/sources/Entry.h"
+
+namespace pxw {
+
+StatusTexts statusTexts(int width, int height)
+{
+    return {
+        "Dx: " + std::to_string(width),
+        "Dy: " + std::to_string(height),
+        "Zx: " + std::to_string(width * 100 / kScreenWidth) + "%",
+        "Zy: " + std::to_string(height * 100 / kScreenHeight) + "%",
+    };
+}
+
+std::string overlayName(std::string_view entry)
+{
+    if (entry.empty())
+        return "NO FILE";
+    // Folders are left out, but a stored name keeps its container's file name
+    // so that the overlay still tells which image it came from.
+    if (const auto c = parseContainerEntry(entry))
+        return std::string(fileNamePart(c->container)) + "/" + c->name;
+    return std::string(fileNamePart(entry));
+}
+
+std::string overlayText(std::string_view entry, int width, int height)
+{
+    return "File: [" + overlayName(entry) + "]  Dx: " + std::to_string(width) + "  Dy: " + std::to_string(height);
+}
+
+}  // namespace pxw

@@ -1,0 +1,53 @@
+// The Help window: the help text scrolls upwards, endlessly, in a black
+// panel; Q, A and Z change its speed or stop it.
+#pragma once
+
+#include "ui/platform/FixedDialog.h"
+
+#include <cstdint>
+
+class QHideEvent;
+class QKeyEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+
+namespace pxw {
+
+class TSecretPanel;
+
+class TForm4 : public FixedDialog {
+    Q_OBJECT
+public:
+    // Builds the window with its text and its panel, not yet scrolling.
+    explicit TForm4(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;
+    TSecretPanel* HelpPanel = nullptr;
+
+    // Sets up the scrolling panel once: its place, hint, speed, colours and font,
+    // and the help text copied from Memo1.
+    void FormCreate();
+    // Every showing starts the text from the bottom edge.
+    void FormShow();
+    // A hidden window stops scrolling and frees the panel's picture.
+    void FormHide();
+    // Esc closes; A, Q and Z make the text slower, faster, or stop and resume it.
+    void BitBtn1KeyDown(int Key);
+
+protected:
+    // Centres the window on the desktop and starts the text.
+    void showEvent(QShowEvent* event) override;
+    // Stops the text.
+    void hideEvent(QHideEvent* event) override;
+    // Keys come here from the focused OK button, which has no use for them.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The interval kept while the text is stopped; it lives as long as the
+    // window, so a stop holds for later showings.
+    std::uint32_t SavedInterval = 0;
+};
+
+}  // namespace pxw

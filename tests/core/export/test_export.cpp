@@ -1,0 +1,339 @@
+// Exporting the picture: default file names, the BMP and JPEG encodings and
+// writing the result.
+#include "core/platform/PlatformError.h"
+#include "core/export/Export.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include <jpeglib.h>
+
+namespace pxw {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Bgr {
+    std::uint8_t b, g, r;
+};
+
+// A picture that owns its rows; stride may exceed the pixels to prove the
+// encoders step by it.
+struct Picture {
+    Picture(int w, int h, std::ptrdiff_t extra = 0) : width(w), height(h), stride(w * 3 + extra)
+    {
+        bytes.assign(static_cast<std::size_t>(stride * h), 0xEE);
+    }
+    void set(int x, int y, Bgr c)
+    {
+        std::uint8_t* p = &bytes[static_cast<std::size_t>(y * stride + x * 3)];
+        p[0] = c.b;
+        p[1] = c.g;
+        p[2] = c.r;
+    }
+    PictureRows rows() const { return {bytes.data(), width, height, stride}; }
+
+    int width;
+    int height;
+    std::ptrdiff_t stride;
+    Bytes bytes;
+};
+
+std::uint32_t u32(const Bytes& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+std::uint16_t u16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
+
+// ---------------------------------------------------------------- names
+
+TEST(ExportNames, DefaultNameIsTheFileNameWithoutItsLastExtension)
+{
+    const struct {
+        const char* entry;
+        const char* name;
+    } cases[] = {
+        {"", ""},
+        {"/pics/Game.scr", "Game"},
+        {"/pics/noext", "noext"},
+        {"/a.b/c", "c"},
+        {"/pics/archive.tar.scr", "archive.tar"},
+        {"/disks/game.trd/SCREEN   > 8192,6912", "game"},
+        {"/disks/game.trd/Unknown > 9,6912", "game"},
+        {"/disks/game.trd/scr.1    > 256,6912", "game.trd/scr"},
+        {"/disks/nodot/SCREEN   > 8192,6912", "nodot/SCREEN   > 8192,6912"},
+        // A plain path that merely contains " > " is not a container entry.
+        {"/home/me/a > b.scr", "a > b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportDefaultName(c.entry), c.name) << c.entry;
+}
+
+TEST(ExportNames, ExtensionIsLookedForInTheFileNameOnly)
+{
+    EXPECT_TRUE(hasExtension("/pics/Game.scr"));
+    EXPECT_TRUE(hasExtension("Game."));
+    EXPECT_FALSE(hasExtension("/a.b/c"));
+    EXPECT_FALSE(hasExtension("noext"));
+    EXPECT_FALSE(hasExtension(""));
+}
+
+// ---------------------------------------------------------------- BMP
+
+TEST(ExportBmp, HeaderAndPaddedRowsBottomUp)
+{
+    // 3 x 2 with six distinct colours; rows are 9 bytes, padded to 12.
+    Picture pic(3, 2, 5);
+    const Bgr colours[2][3] = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{10, 11, 12}, {13, 14, 15}, {16, 17, 18}}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            pic.set(x, y, colours[y][x]);
+
+    const Bytes bmp = encodeBmp(pic.rows());
+    ASSERT_EQ(bmp.size(), 54u + 2 * 12);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    const struct {
+        std::size_t at;
+        std::uint32_t value;
+        bool wide;
+    } fields[] = {
+        {2, 78, true},        // file size
+        {6, 0, false},        // reserved
+        {8, 0, false},        // reserved
+        {10, 54, true},       // pixel data offset
+        {14, 40, true},       // info header size
+        {18, 3, true},        // width
+        {22, 2, true},        // height, positive: bottom-up
+        {26, 1, false},       // planes
+        {28, 24, false},      // bits per pixel
+        {30, 0, true},        // no compression
+        {34, 24, true},       // image size
+        {38, 0, true},        // x pixels per metre
+        {42, 0, true},        // y pixels per metre
+        {46, 0, true},        // colours used
+        {50, 0, true},        // important colours
+    };
+    for (const auto& f : fields)
+        EXPECT_EQ(f.wide ? u32(bmp, f.at) : u16(bmp, f.at), f.value) << "at " << f.at;
+
+    const Bytes expected = {
+        10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0,  // bottom row first
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
+    };
+    EXPECT_EQ(Bytes(bmp.begin() + 54, bmp.end()), expected);
+}
+
+TEST(ExportBmp, FullScreenPictureSize)
+{
+    const Picture pic(256, 192);
+    const Bytes bmp = encodeBmp(pic.rows());
+    EXPECT_EQ(bmp.size(), 147510u);
+    EXPECT_EQ(u32(bmp, 2), 147510u);
+    EXPECT_EQ(u32(bmp, 18), 256u);
+    EXPECT_EQ(u32(bmp, 22), 192u);
+}
+
+// ---------------------------------------------------------------- JPEG
+
+// libjpeg's error manager that jumps back instead of ending the process.
+struct TestJpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<TestJpegErrors*>(cinfo->err)->back, 1); }
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    Bytes rgb;  // rows top to bottom
+};
+
+// Decodes into out with plain libjpeg; false when the stream is not a JPEG
+// it can read. Only plain data lives in this frame (out is the caller's).
+bool decodeJpeg(const Bytes& jpeg, Decoded& out)
+{
+    jpeg_decompress_struct cinfo;
+    TestJpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpBack;
+    if (setjmp(errors.back) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    out.width = static_cast<int>(cinfo.output_width);
+    out.height = static_cast<int>(cinfo.output_height);
+    out.components = cinfo.output_components;
+    out.rgb.resize(static_cast<std::size_t>(out.width * out.height * out.components));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = &out.rgb[cinfo.output_scanline * cinfo.output_width * 3];
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+constexpr int kBlock = 32;
+
+// Flat colours with red, green and blue all different, so a swapped channel
+// order shows.
+constexpr std::array<Bgr, 6> kBlockColours = {{
+    {20, 60, 220},
+    {230, 40, 90},
+    {40, 200, 120},
+    {180, 170, 30},
+    {100, 10, 250},
+    {250, 250, 0},
+}};
+
+Bgr blockColour(int bx, int by) { return kBlockColours[static_cast<std::size_t>(bx + 2 * by) % kBlockColours.size()]; }
+
+Picture blocks()
+{
+    Picture pic(256, 192);
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            pic.set(x, y, blockColour(x / kBlock, y / kBlock));
+    return pic;
+}
+
+// Detail everywhere, so the quality setting decides the size.
+Picture noise()
+{
+    Picture pic(256, 192);
+    std::uint32_t state = 12345;
+    for (auto& b : pic.bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(state >> 16);
+    }
+    return pic;
+}
+
+TEST(ExportJpeg, DecodesBackToThePicture)
+{
+    const Bytes jpeg = encodeJpeg(blocks().rows(), 85);
+    ASSERT_GE(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);
+
+    Decoded d;
+    ASSERT_TRUE(decodeJpeg(jpeg, d));
+    ASSERT_EQ(d.width, 256);
+    ASSERT_EQ(d.height, 192);
+    ASSERT_EQ(d.components, 3);
+    constexpr int kTolerance = 12;
+    for (int by = 0; by < 192 / kBlock; ++by) {
+        for (int bx = 0; bx < 256 / kBlock; ++bx) {
+            const int x = bx * kBlock + kBlock / 2;
+            const int y = by * kBlock + kBlock / 2;
+            const std::uint8_t* got = &d.rgb[static_cast<std::size_t>((y * 256 + x) * 3)];
+            const Bgr want = blockColour(bx, by);
+            EXPECT_NEAR(got[0], want.r, kTolerance) << "red at " << x << "," << y;
+            EXPECT_NEAR(got[1], want.g, kTolerance) << "green at " << x << "," << y;
+            EXPECT_NEAR(got[2], want.b, kTolerance) << "blue at " << x << "," << y;
+        }
+    }
+}
+
+TEST(ExportJpeg, LowerQualityGivesASmallerStream)
+{
+    const Picture pic = noise();
+    EXPECT_LT(encodeJpeg(pic.rows(), 10).size(), encodeJpeg(pic.rows(), 95).size());
+}
+
+TEST(ExportJpeg, EmptyPictureFailsWithTheLibraryMessageNumber)
+{
+    const Picture withRows(256, 192);
+    const PictureRows empties[] = {
+        {withRows.bytes.data(), 0, 192, withRows.stride},
+        {withRows.bytes.data(), 256, 0, withRows.stride},
+    };
+    for (const PictureRows& empty : empties) {
+        try {
+            encodeJpeg(empty, 85);
+            ADD_FAILURE() << empty.width << " x " << empty.height << " was encoded";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
+            EXPECT_GT(std::string(e.what()).size(), std::string("JPEG error #").size()) << e.what();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+class ExportWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("pxw_export_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static Bytes contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+};
+
+// The export command's order of work: the file is written only from a
+// finished encoding.
+void exportJpeg(const std::string& path, const PictureRows& picture, int quality)
+{
+    writeExportFile(path, encodeJpeg(picture, quality));
+}
+
+TEST_F(ExportWriteTest, FailedEncodingLeavesNoFile)
+{
+    const std::string path = (dir_ / "empty.jpg").string();
+    EXPECT_THROW(exportJpeg(path, PictureRows{}, 85), PlatformError);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(ExportWriteTest, MissingFolderCannotBeCreated)
+{
+    const std::string path = (dir_ / "no-such-dir" / "pic.bmp").string();
+    try {
+        writeExportFile(path, {1, 2, 3});
+        ADD_FAILURE() << "written";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(ExportWriteTest, WritingReplacesTheWholeOldContent)
+{
+    const fs::path path = dir_ / "pic.bmp";
+    std::ofstream(path, std::ios::binary) << "an older and much longer file";
+    const Bytes fresh = {'B', 'M', 0, 7};
+    writeExportFile(path.string(), fresh);
+    EXPECT_EQ(contents(path), fresh);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace pxw

@@ -1,0 +1,79 @@
+// Reading input files and the error texts of failed reads.
+#include "core/platform/FileRead.h"
+#include "core/platform/PlatformError.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pxw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("pxw_read_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        file_ = (dir_ / "ten.bin").string();
+        std::ofstream(file_, std::ios::binary) << "0123456789";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    std::string file_;
+};
+
+std::string text(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
+
+TEST_F(FileReadTest, PrefixSliceAndExactReads)
+{
+    EXPECT_EQ(text(readFilePrefix(file_, 4)), "0123");
+    EXPECT_EQ(text(readFilePrefix(file_, 6912)), "0123456789");
+    EXPECT_EQ(text(readFileSlice(file_, 8, 6912)), "89");
+    EXPECT_EQ(text(readFileSlice(file_, 10, 5)), "");
+    EXPECT_EQ(text(readFileSlice(file_, 1u << 31, 5)), "");
+    EXPECT_EQ(text(readFileSlice(file_, UINT64_MAX, 5)), "");
+    EXPECT_EQ(text(readFileExact(file_, 10)), "0123456789");
+}
+
+TEST_F(FileReadTest, FailuresCarryTheUserVisibleTexts)
+{
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {(dir_ / "missing.scr").string(), "File not found"},
+        {(dir_ / "no-such-dir" / "x.scr").string(), "File not found"},
+        {file_ + "/inside-a-file", "File not found"},
+        {dir_.string(), "File access denied"},
+    };
+    for (const Case& k : cases) {
+        for (auto read : {+[](const std::string& p) { readFilePrefix(p, 6912); },
+                          +[](const std::string& p) { readFileSlice(p, 100, 6912); }}) {
+            try {
+                read(k.path);
+                ADD_FAILURE() << k.path << " was read";
+            } catch (const PlatformError& e) {
+                EXPECT_STREQ(e.what(), k.message) << k.path;
+            }
+        }
+    }
+}
+
+TEST_F(FileReadTest, ShortFileForAnExactReadIsReadBeyondEnd)
+{
+    try {
+        readFileExact(file_, 11);
+        FAIL() << "a short file was accepted";
+    } catch (const PlatformError& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+}
+
+}  // namespace
+}  // namespace pxw

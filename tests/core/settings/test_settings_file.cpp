@@ -1,0 +1,424 @@
+// The settings file: its exact text, and what reading it does, call by call.
+#include "core/settings/SettingsFile.h"
+
+#include "core/platform/PlatformError.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace pxw {
+namespace {
+
+namespace fs = std::filesystem;
+using Calls = std::vector<std::string>;
+
+// Records every call as text, in order, so a test compares whole sequences.
+class FakeTarget : public SettingsTarget {
+public:
+    Calls calls;
+
+    void setCenter(bool on) override { add("center", on); }
+    void setWindowLeft(int left) override { add("left", left); }
+    void setWindowTop(int top) override { add("top", top); }
+    void setShowToolBar(bool on) override { add("toolBar", on); }
+    void setShowStatusLine(bool on) override { add("statusLine", on); }
+    void setShowFileList(bool on) override { add("fileList", on); }
+    void setShowStatus(bool on) override { add("status", on); }
+    void setZoomFactor(double zoom) override { add("zoom", zoom); }
+    void N1001Click() override { calls.push_back("N1001Click"); }
+    void N2001Click() override { calls.push_back("N2001Click"); }
+    void MaximizedClick() override { calls.push_back("MaximizedClick"); }
+    void setWithOutCaption(bool on) override { add("withoutCaption", on); }
+    void WithOutCaptionClick() override { calls.push_back("WithOutCaptionClick"); }
+    void setColors(bool on) override { add("colors", on); }
+    void setBrightness(bool on) override { add("brightness", on); }
+    void setFlash(bool on) override { add("flash", on); }
+    void setInverse(bool on) override { add("inverse", on); }
+    void setAuto(bool on) override { add("auto", on); }
+    void setInterval(std::uint32_t ms) override { add("interval", ms); }
+    void setPaletteEntry(int index, std::uint32_t value) override
+    {
+        calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
+    }
+    void SaveSettings() override { calls.push_back("save"); }
+
+private:
+    template <typename T> void add(const char* name, T value)
+    {
+        std::ostringstream s;
+        s << name << ' ' << +value; // + prints a bool as 0/1
+        calls.push_back(s.str());
+    }
+};
+
+// The calls of lines 3..18 for a file written from a default SettingsState.
+const Calls kDefaultSettingCalls = {
+    "center 1", "left 0",    "top 0",      "toolBar 1",        "statusLine 1", "fileList 0",
+    "status 0", "zoom 1",    "N1001Click", "withoutCaption 0", "colors 0",     "brightness 1",
+    "flash 0",  "inverse 0", "auto 0",     "interval 5000",
+};
+
+Calls paletteCalls(const Palette& palette, int count = kPaletteEntries)
+{
+    Calls out;
+    for (int k = 0; k < count; ++k)
+        out.push_back("palette " + std::to_string(k) + " " + std::to_string(paletteColorValue(palette, k)));
+    return out;
+}
+
+Calls concat(Calls a, const Calls& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Calls kDefaultCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+
+// The lines of a default file without their CR LF, to build variants from.
+std::vector<std::string> defaultLines()
+{
+    const std::string text = settingsText(SettingsState{});
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0, end; (end = text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+        lines.push_back(text.substr(pos, end - pos));
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::string_view ending = "\r\n")
+{
+    std::string out;
+    for (const auto& line : lines)
+        out += line + std::string(ending);
+    return out;
+}
+
+// A default file with line number `line` (from 1) replaced, or added after
+// the end when the file is shorter.
+std::string defaultWith(int line, const std::string& text)
+{
+    auto lines = defaultLines();
+    lines.resize(std::max<std::size_t>(lines.size(), static_cast<std::size_t>(line)));
+    lines[static_cast<std::size_t>(line - 1)] = text;
+    return joined(lines);
+}
+
+// A state that differs from the default wherever a line can show it.
+SettingsState customState()
+{
+    SettingsState s;
+    s.center = false;
+    s.windowLeft = -5;
+    s.windowTop = 7;
+    s.showToolBar = false;
+    s.showFileList = true;
+    s.showStatus = true;
+    s.zoomFactor = 5.125; // 512.5 rounds to the even 512
+    s.windowScale = 3;
+    s.withoutCaption = true;
+    s.brightness = false;
+    s.flash = true;
+    s.inverse = true;
+    s.autoSlideShow = true;
+    s.interval = 12000;
+    setPaletteColorValue(s.palette, 1, 0x123456);
+    return s;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("pxw_settings_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "pxw.ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
+
+    std::string read() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    struct Result {
+        Calls calls;
+        std::string error; // empty when the load went through
+    };
+
+    Result load(const std::string& path) const
+    {
+        FakeTarget target;
+        try {
+            loadSettings(path, target);
+            return {target.calls, ""};
+        } catch (const PlatformError& e) {
+            return {target.calls, e.what()};
+        }
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST(SettingsValue, ValueAfterTheFirstEqualsSign)
+{
+    struct Case {
+        std::string_view line;
+        std::int32_t value;
+        const char* error; // nullptr when the line converts
+    };
+    const Case cases[] = {
+        {"", -1, nullptr},
+        {"Center Window", -1, nullptr},
+        {"=5", -1, nullptr}, // an "=" in the first column is not seen
+        {"==5", 5, nullptr},
+        {"Zoom Value=250", 250, nullptr},
+        {"a=  7", 7, nullptr},
+        {"a=-3", -3, nullptr},
+        {"a=$10", 16, nullptr},
+        {"a=", 0, "'' is not a valid integer value"},
+        {"a=7 ", 0, "'7 ' is not a valid integer value"},
+        {"a==5", 0, "'=5' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line));
+        try {
+            const std::int32_t v = settingValue(c.line);
+            EXPECT_EQ(c.error, nullptr) << "converted to " << v;
+            EXPECT_EQ(v, c.value);
+        } catch (const PlatformError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, WritesTheExactText)
+{
+    const SettingsState s = customState();
+    write("an older, longer file that must disappear completely\r\n");
+    writeSettingsFile(path_, s);
+    EXPECT_EQ(read(), "INI File For Pixwell\r\n"
+                      "\r\n"
+                      "Center Window=0\r\n"
+                      "Window Left=-5\r\n"
+                      "Window Top=7\r\n"
+                      "Show Tools Bar=0\r\n"
+                      "Show Status Line=1\r\n"
+                      "Show File List=1\r\n"
+                      "Show Status In Without Caption Mode=1\r\n"
+                      "Zoom Value=512\r\n"
+                      "Window Scale=3\r\n"
+                      "Caption=0\r\n"
+                      "Colors=0\r\n"
+                      "Brightness=0\r\n"
+                      "Flash=1\r\n"
+                      "Inverse=1\r\n"
+                      "Auto SlideShow=1\r\n"
+                      "Interval=12000\r\n"
+                      "Palette:\r\n"
+                      "0\r\n"
+                      "1193046\r\n"
+                      "200\r\n"
+                      "13107400\r\n"
+                      "51200\r\n"
+                      "13158400\r\n"
+                      "51400\r\n"
+                      "13158600\r\n"
+                      "0\r\n"
+                      "16711680\r\n"
+                      "255\r\n"
+                      "16711935\r\n"
+                      "65280\r\n"
+                      "16776960\r\n"
+                      "65535\r\n"
+                      "16777215\r\n");
+}
+
+TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
+{
+    const SettingsState custom = customState();
+    struct Case {
+        const char* name;
+        SettingsState state;
+        Calls settingCalls;
+    };
+    const Case cases[] = {
+        {"default", SettingsState{}, kDefaultSettingCalls},
+        {"custom",
+         custom,
+         {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
+          "MaximizedClick", "withoutCaption 0", "WithOutCaptionClick", "colors 0", "brightness 0", "flash 1",
+          "inverse 1", "auto 1", "interval 12000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettingsFile(path_, c.state);
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, concat(c.settingCalls, paletteCalls(c.state.palette)));
+    }
+}
+
+TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)
+{
+    std::ofstream(dir_ / "plain") << "x";
+    auto wrongCase = defaultLines();
+    wrongCase[0] = "INI File for Pixwell";
+    auto trailingBlank = defaultLines();
+    trailingBlank[0] += " ";
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* content; // nullptr: nothing is written
+    };
+    const std::string lfOnly = joined(defaultLines(), "\n");
+    const std::string wrongCaseText = joined(wrongCase);
+    const std::string trailingBlankText = joined(trailingBlank);
+    const Case cases[] = {
+        {"missing file", path_, nullptr},
+        {"missing folder", (dir_ / "none" / "pxw.ini").string(), nullptr},
+        {"file in the folder's place", (dir_ / "plain" / "pxw.ini").string(), nullptr},
+        {"empty file", path_, ""},
+        {"first line in another case", path_, wrongCaseText.c_str()},
+        {"first line with a trailing blank", path_, trailingBlankText.c_str()},
+        {"line feeds only", path_, lfOnly.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        if (c.content)
+            write(c.content);
+        const Result r = load(c.path);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, Calls{"save"});
+    }
+}
+
+TEST_F(SettingsFileTest, UnreadableFileAppliesNothing)
+{
+    const Result r = load(dir_.string()); // a folder exists but cannot be read as a file
+    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_EQ(r.calls, Calls{});
+}
+
+TEST_F(SettingsFileTest, LineEndingsAndEndMark)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"CR LF", joined(defaultLines())},
+        {"CR only", joined(defaultLines(), "\r")},
+        {"Ctrl+Z after the last line", joined(defaultLines()) + "\x1a" + "junk\r\n"},
+        {"no ending after the last line", joined(defaultLines()).substr(0, joined(defaultLines()).size() - 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content);
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, kDefaultCalls);
+    }
+}
+
+TEST_F(SettingsFileTest, SingleLineValues)
+{
+    // run must appear in the calls exactly as given, so the neighbours in it
+    // pin down order and that nothing else happens in between.
+    struct Case {
+        const char* name;
+        int line;
+        std::string text;
+        Calls run;
+    };
+    const Case cases[] = {
+        {"zoom applies before the scale",
+         10,
+         "Zoom Value=250",
+         {"status 0", "zoom 2.5", "N1001Click", "withoutCaption 0"}},
+        {"scale 2", 11, "Window Scale=2", {"zoom 1", "N2001Click", "withoutCaption 0"}},
+        {"unknown scale does nothing", 11, "Window Scale=7", {"zoom 1", "withoutCaption 0"}},
+        {"caption 0 clicks borderless",
+         12,
+         "Caption=0",
+         {"N1001Click", "withoutCaption 0", "WithOutCaptionClick", "colors 0"}},
+        {"caption 5 counts as shown", 12, "Caption=5", {"N1001Click", "withoutCaption 0", "colors 0"}},
+        {"interval 0 is the default", 18, "Interval=0", {"auto 0", "interval 5000", "palette 0 0"}},
+        {"negative interval", 18, "Interval=-1", {"auto 0", "interval 4294967295", "palette 0 0"}},
+        {"leading blank", 4, "Window Left= 100", {"center 1", "left 100", "top 0"}},
+        {"equals sign in the first column", 4, "=5", {"center 1", "left -1", "top 0"}},
+        {"no equals sign clears a flag", 3, "Center Window", {"center 0", "left 0"}},
+        {"the key text is not checked", 5, "Anything=9", {"left 0", "top 9", "toolBar 1"}},
+        {"line 2 is skipped", 2, "Center Window=0", {"center 1", "left 0"}},
+        {"values other than 1 clear", 6, "Show Tools Bar=2", {"top 0", "toolBar 0", "statusLine 1"}},
+        {"hex $ flag", 15, "Flash=$1", {"brightness 1", "flash 1", "inverse 0"}},
+        {"hex 0x flag", 13, "Colors=0x1", {"withoutCaption 0", "colors 1", "brightness 1"}},
+        {"hex $FF is not 1", 16, "Inverse=$FF", {"flash 0", "inverse 0", "auto 0"}},
+        {"palette top byte ignored", 20, "$FF0000FF", {"interval 5000", "palette 0 255", "palette 1 13107200"}},
+        {"palette hex 0x", 21, "0x10", {"palette 0 0", "palette 1 16", "palette 2 200"}},
+        {"negative palette value", 22, "-1", {"palette 1 13107200", "palette 2 16777215", "palette 3 13107400"}},
+        {"lines after 35 unread", 36, "not a number", {"palette 15 16777215"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(defaultWith(c.line, c.text));
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_NE(std::search(r.calls.begin(), r.calls.end(), c.run.begin(), c.run.end()), r.calls.end())
+            << ::testing::PrintToString(r.calls);
+    }
+}
+
+TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
+{
+    const Calls cutCalls = {"withoutCaption 0", "colors 0", "brightness 0",       "flash 0",
+                            "inverse 0",        "auto 0",   "interval 4294967295"};
+    auto firstTen = defaultLines();
+    firstTen.resize(10);
+    const std::string endMarked = defaultWith(4, "Window Left=12\x1a"
+                                                 "34");
+
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* error;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"trailing blank", defaultWith(4, "Window Left=100 "), "'100 ' is not a valid integer value", {"center 1"}},
+        // The caption line is converted before its check mark is touched.
+        {"bad caption", defaultWith(12, "Caption=no"), "'no' is not a valid integer value",
+         Calls(kDefaultSettingCalls.begin(), kDefaultSettingCalls.begin() + 9)},
+        {"bad palette entry", defaultWith(25, "cyan"), "'cyan' is not a valid integer value",
+         concat(kDefaultSettingCalls, paletteCalls(defaultPalette(), 5))},
+        // Missing lines read as empty: -1 for the settings, an error for the
+        // first palette entry.
+        {"file cut after line 10", joined(firstTen), "'' is not a valid integer value",
+         concat({"center 1", "left 0", "top 0", "toolBar 1", "statusLine 1", "fileList 0", "status 0", "zoom 1"},
+                cutCalls)},
+        {"Ctrl+Z ends the file", endMarked, "'' is not a valid integer value",
+         concat({"center 1", "left 12", "top -1", "toolBar 0", "statusLine 0", "fileList 0", "status 0", "zoom -0.01"},
+                cutCalls)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content);
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.calls, c.calls);
+    }
+}
+
+} // namespace
+} // namespace pxw

@@ -1,0 +1,196 @@
+// Zoom steps, zoomed layout, window scales, panning and wheel steps.
+#include "core/view/Zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pxw {
+namespace {
+
+TEST(Zoom, RoundHalfEven)
+{
+    struct Case {
+        double value;
+        int expected;
+    };
+    const Case cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {952.5, 952}, {2.4, 2}, {2.6, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        EXPECT_EQ(roundHalfEven(k.value), k.expected);
+    }
+}
+
+TEST(Zoom, LadderInAndOut)
+{
+    struct Case {
+        const char* name;
+        double start;
+        bool in;
+        std::vector<double> steps;  // the factor after each successive step
+    };
+    const std::vector<Case> cases = {
+        {"in from 100 %", 1.0, true, {2, 3, 4, 5, 6, 7, 8, 8}},
+        {"out from 100 %", 1.0, false, {0.75, 0.5, 0.25, 0.25}},
+        {"in from 25 %", 0.25, true, {0.5, 0.75, 1, 2}},
+        {"out from 800 %", 8.0, false, {7, 6}},
+        {"in from 150 %", 1.5, true, {2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 8.5}},
+        {"out from 150 %", 1.5, false, {0.5, 0.25, 0.25}},
+        {"out from 130 %", 1.3, false, {0.3, 0.05, 0.05}},
+        {"in from 130 %", 1.3, true, {2.3}},
+        {"in from a fitted factor", 3.9609375, true, {4.9609375}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        double z = k.start;
+        for (const double expected : k.steps) {
+            z = k.in ? zoomedIn(z) : zoomedOut(z);
+            EXPECT_NEAR(z, expected, 1e-9);
+        }
+    }
+}
+
+TEST(Zoom, ZoomedImageIsCentredWithTruncatingHalves)
+{
+    struct Case {
+        double zoom;
+        int panelWidth, panelHeight;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {1.0, 256, 192, {0, 0, 256, 192}},
+        {2.0, 256, 192, {-128, -96, 512, 384}},
+        {0.75, 256, 192, {32, 24, 192, 144}},
+        {4.9609375, 1000, 700, {-135, -126, 1270, 952}},  // 952.5 rounds to the even 952
+        {1.5, 255, 191, {-64, -48, 384, 288}},            // -129 / 2 truncates to -64
+        {1.0, 257, 195, {0, 1, 256, 192}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.zoom);
+        SCOPED_TRACE(k.panelWidth);
+        const Rect r = zoomedImage(k.zoom, k.panelWidth, k.panelHeight);
+        EXPECT_EQ(r.left, k.expected.left);
+        EXPECT_EQ(r.top, k.expected.top);
+        EXPECT_EQ(r.width, k.expected.width);
+        EXPECT_EQ(r.height, k.expected.height);
+    }
+}
+
+TEST(Zoom, WindowScaleClientHeightCountsVisibleBars)
+{
+    struct Case {
+        int picture;
+        bool status;
+        bool tools;
+        int expected;
+    };
+    constexpr int kStatus = 25, kTools = 41;
+    const Case cases[] = {
+        {192, true, true, 258},   {192, true, false, 217}, {192, false, true, 233},
+        {192, false, false, 192}, {384, true, true, 450},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.picture << " status " << k.status << " tools " << k.tools);
+        EXPECT_EQ(windowScaleClientHeight(k.picture, k.status, kStatus, k.tools, kTools), k.expected);
+    }
+}
+
+TEST(Zoom, BorderlessClientSizeOnlyBetween100And200Percent)
+{
+    struct Case {
+        double zoom;
+        std::optional<Size> expected;
+    };
+    const Case cases[] = {
+        {1.0, Size{256, 192}}, {1.5, Size{384, 288}}, {2.0, Size{512, 384}}, {0.75, std::nullopt}, {3.0, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.zoom);
+        const std::optional<Size> s = borderlessClientSize(k.zoom);
+        ASSERT_EQ(s.has_value(), k.expected.has_value());
+        if (s) {
+            EXPECT_EQ(s->width, k.expected->width);
+            EXPECT_EQ(s->height, k.expected->height);
+        }
+    }
+}
+
+TEST(Zoom, PanningFollowsThePointerWithinTheLimits)
+{
+    struct Step {
+        int x, y;       // pointer in panel coordinates
+        int left, top;  // expected picture position afterwards
+    };
+    struct Case {
+        const char* name;
+        Size panel;
+        Rect start;
+        Size press;  // pointer at the press, in panel coordinates
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"follows, clamps at left and top, returns only past the press point",
+         {256, 192},
+         {-128, -96, 512, 384},
+         {100, 100},
+         {{110, 95, -118, -101},
+          {120, 95, -108, -101},
+          {250, 250, 0, 0},
+          {260, 260, 0, 0},
+          {228, 196, 0, 0},
+          {220, 190, -8, -6}}},
+        {"clamps at right and bottom",
+         {256, 192},
+         {-128, -96, 512, 384},
+         {100, 100},
+         {{-100, -100, -256, -192}, {-120, -120, -256, -192}}},
+        {"wider but not higher moves only horizontally",
+         {256, 400},
+         {-128, 8, 512, 384},
+         {100, 100},
+         {{90, 150, -138, 8}, {90, 50, -138, 8}, {300, 100, 0, 8}}},
+        {"a picture that fits stays", {276, 212}, {10, 10, 256, 192}, {50, 50}, {{80, 20, 10, 10}, {20, 80, 10, 10}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rect image = k.start;
+        Pan pan{k.press.width - image.left, k.press.height - image.top, image.left, image.top};
+        for (const Step& s : k.steps) {
+            SCOPED_TRACE(testing::Message() << "pointer " << s.x << "," << s.y);
+            // The pointer is reported relative to where the picture is now.
+            image = panStep(pan, s.x - image.left, s.y - image.top, image, k.panel.width, k.panel.height);
+            EXPECT_EQ(image.left, s.left);
+            EXPECT_EQ(image.top, s.top);
+            EXPECT_EQ(image.width, k.start.width);
+            EXPECT_EQ(image.height, k.start.height);
+            EXPECT_EQ(pan.imageLeft, image.left);
+            EXPECT_EQ(pan.imageTop, image.top);
+        }
+    }
+}
+
+TEST(Zoom, WheelStepsAccumulatePartialNotches)
+{
+    struct Case {
+        std::vector<int> deltas;
+        std::vector<int> steps;
+        int remainder;
+    };
+    const std::vector<Case> cases = {
+        {{240}, {2}, 0},          {{60, 60}, {0, 1}, 0},        {{-360}, {-3}, 0},
+        {{100, -30}, {0, 0}, 70}, {{-100, -100}, {0, -1}, -80}, {{130, -250}, {1, -2}, 0},
+        {{119}, {0}, 119},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(k.deltas));
+        int accumulator = 0;
+        for (std::size_t i = 0; i < k.deltas.size(); ++i)
+            EXPECT_EQ(wheelSteps(accumulator, k.deltas[i]), k.steps[i]) << "turn " << i;
+        EXPECT_EQ(accumulator, k.remainder);
+    }
+}
+
+}  // namespace
+}  // namespace pxw

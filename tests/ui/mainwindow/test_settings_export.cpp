@@ -1,0 +1,150 @@
+// The settings file through the real windows (a restart restores what the
+// user set; a bad value stops start-up's later steps) and the Export
+// command through the dialog seam.
+#include "support/ProgramFixture.h"
+#include "ui/dialogs/JpegQualityDialog.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using namespace pxw;
+
+namespace {
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class SettingsExportTest : public QObject, public test::ProgramFixture {
+    Q_OBJECT
+
+private:
+    void exportAs(const std::string& name, int filterIndex)
+    {
+        dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path(name.c_str())), filterIndex});
+        QTest::keyClick(form, Qt::Key_F2);
+    }
+
+private slots:
+    void init() { reset(); }
+
+    void cleanup() { stop(); }
+
+    void aFirstRunWritesTheDefaults()
+    {
+        start();
+        const std::string written = contents(path("pxw.ini"));
+        QVERIFY(written.starts_with("INI File For Pixwell\r\n\r\nCenter Window=1\r\n"));
+        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 35);
+        QVERIFY(written.find("Interval=5000\r\nPalette:\r\n0\r\n13107200\r\n") != std::string::npos);
+    }
+
+    void aRestartRestoresWhatTheUserSet()
+    {
+        start();
+        form->Center->trigger();  // off, so the position is kept
+        QTest::keyClick(form, Qt::Key_I);
+        QTest::keyClick(form, Qt::Key_F);
+        form->Auto->trigger();
+        form->ShowToolBar1->trigger();
+        QTest::keyClick(form, Qt::Key_2);
+        form->move(123, 77);
+        form->SlideShow->setInterval(12000);
+        setPaletteColorValue(form->palette, 1, 0x123456);
+        stop();  // exit saves
+
+        start();
+        QVERIFY(!form->Center->isChecked());
+        QVERIFY(form->Inverse->isChecked() && form->Flash->isChecked() && form->Auto->isChecked());
+        QVERIFY(!form->ShowToolBar1->isChecked() && form->ToolBar->isHidden());
+        QVERIFY(form->N2001->isChecked());
+        QCOMPARE(form->ZoomFactor, 2.0);
+        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(512, 384 + 25));
+        QCOMPARE(form->pos(), QPoint(123, 77));
+        QCOMPARE(form->SlideShow->interval(), 12000u);
+        QCOMPARE(paletteColorValue(form->palette, 1), 0x123456u);
+        QVERIFY(dialogs->errors.empty());
+    }
+
+    void aBadValueStopsReadingAndTheStepsAfterIt()
+    {
+        std::ofstream(path("pxw.ini"), std::ios::binary)
+            << "INI File For Pixwell\r\n\r\nCenter Window=0\r\nWindow Left=abc\r\nWindow Top=5\r\n";
+        start(path("GAME.SCR"));
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"'abc' is not a valid integer value"}));
+        QVERIFY(!form->Center->isChecked());  // applied before the bad line
+        // The command-line step never ran: no borderless mode, no pending load.
+        QVERIFY(!form->WithOutCaption->isChecked());
+        QVERIFY(!form->PendingCommandLineLoad);
+        QVERIFY(form->isVisible());
+    }
+
+    void exportBmpAndJpegThroughTheDialogs()
+    {
+        start();
+        form->CurrentEntry = "/pics/Game.scr";
+        exportAs("picture", 1);
+        QCOMPARE(dialogs->saveRequests.size(), std::size_t(1));
+        const FileDialogRequest& r = dialogs->saveRequests[0];
+        QCOMPARE(r.title, QStringLiteral("Export to..."));
+        QCOMPARE(r.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg"));
+        QCOMPARE(r.filterIndex, 1);
+        QCOMPARE(r.fileName, QStringLiteral("Game"));
+        const std::string bmp = contents(path("picture.bmp"));
+        QCOMPARE(bmp.size(), std::size_t(147510));
+        QVERIFY(bmp.starts_with("BM"));
+
+        // JPEG under a name with an extension: kept as typed; OK takes the slider's quality.
+        dialogs->whileModal = [](QDialog* d) {
+            auto* q = static_cast<TForm6*>(d);
+            [&] { QCOMPARE(q->CompQual->value(), 90); }();  // reset before each showing
+            q->CompQual->setValue(30);
+            return int(QDialog::Accepted);
+        };
+        exportAs("picture.JPG", 2);
+        const std::string low = contents(path("picture.JPG"));
+        QVERIFY(low.starts_with("\xFF\xD8"));
+        QVERIFY(!QFile::exists(QString::fromStdString(path("picture.JPG.jpg"))));
+        QCOMPARE(dialogs->saveRequests.back().filterIndex, 1);
+
+        // The next export offers the JPEG filter again; the close box exports at 90.
+        dialogs->whileModal = [](QDialog* d) {
+            static_cast<TForm6*>(d)->CompQual->setValue(5);
+            return int(QDialog::Rejected);
+        };
+        form->ExportTo->click();  // the tool bar button, answered by an empty queue: cancelled
+        QCOMPARE(dialogs->saveRequests.back().filterIndex, 2);
+        exportAs("closed", 2);
+        dialogs->whileModal = [](QDialog*) { return int(QDialog::Accepted); };
+        exportAs("ninety", 2);
+        const std::string closed = contents(path("closed.jpg"));
+        QVERIFY(!closed.empty());
+        QCOMPARE(closed, contents(path("ninety.jpg")));
+        QVERIFY(closed.size() > low.size());
+        QVERIFY(dialogs->errors.empty());
+    }
+
+    void exportIntoAMissingFolderIsCannotCreate()
+    {
+        start();
+        dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path("none/x.bmp")), 1});
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(dialogs->errors,
+                 (std::vector<QString>{QString::fromStdString("Cannot create file " + path("none/x.bmp"))}));
+    }
+};
+
+QTEST_MAIN(SettingsExportTest)
+#include "test_settings_export.moc"

@@ -1,0 +1,158 @@
+// Our layer over Qt: the handler guard, click wiring, timers, the picture
+// control and the shadow label.
+#include "ui/platform/Actions.h"
+#include "ui/platform/Labels.h"
+#include "ui/platform/PictureView.h"
+#include "core/platform/PlatformError.h"
+#include "ui/platform/Timer.h"
+#include "support/FakeDialogs.h"
+
+#include <QActionGroup>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+using namespace pxw;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorInAHandlerReachesTheErrorBoxAndTheProgramGoesOn()
+    {
+        test::FakeDialogs dialogs;
+        QWidget window;
+        QAction failing(&window), working(&window);
+        bool after = false;
+        int worked = 0;
+        connectClick(&failing, &window, [&] {
+            throw PlatformError::fileNotFound();
+            after = true;  // skipped, as the rest of a failing handler is
+        });
+        connectClick(&working, &window, [&] { ++worked; });
+
+        failing.trigger();
+        QCOMPARE(dialogs.errors, (std::vector<QString>{"File not found"}));
+        QVERIFY(!after);
+        working.trigger();
+        failing.trigger();
+        QCOMPARE(worked, 1);
+        QCOMPARE(dialogs.errors.size(), std::size_t(2));
+
+        // Errors that are not the program's own are reported too.
+        QAction other(&window);
+        connectClick(&other, &window, [] { throw std::runtime_error("out of memory"); });
+        other.trigger();
+        QCOMPARE(dialogs.errors.back(), QStringLiteral("out of memory"));
+    }
+
+    void checkItemsAreFlippedByTheirHandlersOnly()
+    {
+        test::FakeDialogs dialogs;
+        QWidget window;
+        QAction item(&window);
+        item.setCheckable(true);
+        int calls = 0;
+        bool seen = true;
+        connectClick(&item, &window, [&] {
+            ++calls;
+            seen = item.isChecked();  // the state before the handler decides
+        });
+        item.trigger();
+        QCOMPARE(calls, 1);
+        QVERIFY(!seen);
+        QVERIFY(!item.isChecked());
+
+        // Radio items keep Qt's own checking.
+        QActionGroup group(&window);
+        QAction a(&group), b(&group);
+        a.setCheckable(true);
+        b.setCheckable(true);
+        a.setChecked(true);
+        connectClick(&b, &window, [] {});
+        b.trigger();
+        QVERIFY(b.isChecked());
+        QVERIFY(!a.isChecked());
+    }
+
+    void timerWithIntervalZeroDoesNotTick()
+    {
+        TTimer timer(10, nullptr);
+        QSignalSpy ticks(&timer, &TTimer::timeout);
+        QVERIFY(timer.isTicking());
+        QVERIFY(ticks.wait(1000));
+
+        timer.setInterval(0);
+        QVERIFY(!timer.isTicking());
+        ticks.clear();
+        QTest::qWait(50);
+        QCOMPARE(ticks.count(), 0);
+
+        timer.setInterval(10);
+        timer.setEnabled(false);
+        QVERIFY(!timer.isTicking());
+        timer.setEnabled(true);
+        QVERIFY(ticks.wait(1000));
+    }
+
+    void pictureIsStretchedWithSharpPixels()
+    {
+        QWidget panel;
+        TImage image(&panel);
+        image.setGeometry(0, 0, 4, 2);
+        QImage checker(4, 2, QImage::Format_BGR888);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                checker.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+        image.copyFrom(checker);
+        QCOMPARE(image.picture(), checker);
+
+        // Three times the size: every source pixel a uniform 3 x 3 block.
+        image.setGeometry(0, 0, 12, 6);
+        const QImage shown = image.grab().toImage();
+        QCOMPARE(shown.size(), QSize(12, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 12; ++x)
+                QCOMPARE(shown.pixelColor(x, y), checker.pixelColor(x / 3, y / 3));
+
+        // The picture keeps the size it was created with.
+        image.copyFrom(checker);
+        QCOMPARE(image.picture().size(), QSize(4, 2));
+    }
+
+    void shadowLabelDrawsShadowThenText()
+    {
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        QPalette p = panel.palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 200));
+        panel.setPalette(p);
+        panel.resize(200, 40);
+        TShadowLabel label(&panel);
+        QFont f = label.font();
+        f.setPixelSize(20);
+        label.setFont(f);
+        label.setText(QStringLiteral("I"));
+        const QImage shot = panel.grab().toImage();
+        int white = 0, black = 0, blue = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                white += c == Qt::white;
+                black += c == Qt::black;
+                blue += c == QColor(0, 0, 200);
+            }
+        }
+        QVERIFY(white > 0);
+        QVERIFY(black > 0);  // the shadow shows below and right of the text
+        QVERIFY(blue > 0);   // the background shows through
+        // Each white pixel's lower-right neighbour is shadow or text, never background.
+        for (int y = 0; y + 1 < shot.height(); ++y)
+            for (int x = 0; x + 1 < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == Qt::white)
+                    QVERIFY(shot.pixelColor(x + 1, y + 1) != QColor(0, 0, 200));
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "test_platform.moc"
