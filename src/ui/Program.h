@@ -20,8 +20,8 @@ public:
     // Shows the main window and runs the message loop until it closes.
     int run();
 
-    TForm1* Form1;
-    OtherForms forms;
+    MainWindow* mainWindow;
+    OtherWindows windows;
 };
 
 }  // namespace pxw

@@ -36,14 +36,14 @@ std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial)
 
 void FakeDialogs::showError(QWidget*, const QString& text) { errors.push_back(text); }
 
-int FakeDialogs::showModal(QDialog* form)
+int FakeDialogs::showModal(QDialog* dialog)
 {
-    modalForms.push_back(form);
+    modalDialogs.push_back(dialog);
     if (!whileModal)
         return QDialog::Rejected;
-    form->show();
-    const int result = whileModal(form);
-    form->hide();
+    dialog->show();
+    const int result = whileModal(dialog);
+    dialog->hide();
     return result;
 }
 

@@ -22,8 +22,8 @@ public:
     std::deque<std::optional<FileDialogResult>> openAnswers;
     std::deque<std::optional<FileDialogResult>> saveAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
-    // Runs while a form is "shown modally", with the form; its result is the
-    // form's result code. Without it the form closes with Rejected.
+    // Runs while a dialog is "shown modally", with the dialog; its result is the
+    // dialog's result code. Without it the dialog closes with Rejected.
     std::function<int(QDialog*)> whileModal;
     // Runs inside the colour chooser before it answers, while the window
     // that asked still shows its state during the choice.
@@ -34,13 +34,13 @@ public:
     std::vector<FileDialogRequest> saveRequests;
     std::vector<QColor> colorRequests;
     std::vector<QString> errors;
-    std::vector<QDialog*> modalForms;
+    std::vector<QDialog*> modalDialogs;
 
     std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     void showError(QWidget* parent, const QString& text) override;
-    int showModal(QDialog* form) override;
+    int showModal(QDialog* dialog) override;
 };
 
 }  // namespace pxw::test

@@ -17,7 +17,7 @@ void writeScreen(const std::string& path, int paper, std::size_t size)
 void ProgramFixture::reset()
 {
     program.reset();
-    form = nullptr;
+    mainWindow = nullptr;
     dir = std::make_unique<QTemporaryDir>();
     dialogs.reset();  // the old fake uninstalls itself before the new one installs
     dialogs = std::make_unique<FakeDialogs>();
@@ -26,9 +26,9 @@ void ProgramFixture::reset()
 void ProgramFixture::start(const std::string& argument)
 {
     program = std::make_unique<Program>(argument, path("pxw.ini"));
-    form = program->Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    mainWindow = program->mainWindow;
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
 }
 
 std::string ProgramFixture::path(const char* name) const

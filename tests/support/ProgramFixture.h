@@ -35,7 +35,7 @@ public:
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Program> program;
-    TForm1* form = nullptr;
+    MainWindow* mainWindow = nullptr;
 };
 
 }  // namespace pxw::test

@@ -10,38 +10,38 @@ namespace {
 
 struct NamedColor {
     std::string_view name;
-    TColor value;
+    ColorValue value;
 };
 
 constexpr NamedColor kColorNames[] = {
-    {"clBlack", clBlack},
-    {"clMaroon", clMaroon},
-    {"clGreen", clGreen},
-    {"clOlive", clOlive},
-    {"clNavy", clNavy},
-    {"clPurple", clPurple},
-    {"clTeal", clTeal},
-    {"clGray", clGray},
-    {"clSilver", clSilver},
-    {"clRed", clRed},
-    {"clLime", clLime},
-    {"clYellow", clYellow},
-    {"clBlue", clBlue},
-    {"clFuchsia", clFuchsia},
-    {"clAqua", clAqua},
-    {"clLtGray", clSilver},
-    {"clDkGray", clGray},
-    {"clWhite", clWhite},
-    {"clWindow", clWindow},
-    {"clWindowText", clWindowText},
-    {"clActiveBorder", clActiveBorder},
-    {"clHighlight", clHighlight},
-    {"clHighlightText", clHighlightText},
-    {"clBtnFace", clBtnFace},
-    {"clBtnShadow", clBtnShadow},
-    {"clGrayText", clGrayText},
-    {"clBtnText", clBtnText},
-    {"clBtnHighlight", clBtnHighlight},
+    {"clBlack", kColorBlack},
+    {"clMaroon", kColorMaroon},
+    {"clGreen", kColorGreen},
+    {"clOlive", kColorOlive},
+    {"clNavy", kColorNavy},
+    {"clPurple", kColorPurple},
+    {"clTeal", kColorTeal},
+    {"clGray", kColorGray},
+    {"clSilver", kColorSilver},
+    {"clRed", kColorRed},
+    {"clLime", kColorLime},
+    {"clYellow", kColorYellow},
+    {"clBlue", kColorBlue},
+    {"clFuchsia", kColorFuchsia},
+    {"clAqua", kColorAqua},
+    {"clLtGray", kColorSilver},
+    {"clDkGray", kColorGray},
+    {"clWhite", kColorWhite},
+    {"clWindow", kSystemWindow},
+    {"clWindowText", kSystemWindowText},
+    {"clActiveBorder", kSystemActiveBorder},
+    {"clHighlight", kSystemHighlight},
+    {"clHighlightText", kSystemHighlightText},
+    {"clBtnFace", kSystemButtonFace},
+    {"clBtnShadow", kSystemButtonShadow},
+    {"clGrayText", kSystemGrayText},
+    {"clBtnText", kSystemButtonText},
+    {"clBtnHighlight", kSystemButtonHighlight},
     {"cl3DDkShadow", systemColor(SchemeColor::DarkShadow3D)},
     {"cl3DLight", systemColor(SchemeColor::Light3D)},
     {"clInfoText", systemColor(SchemeColor::InfoText)},
@@ -84,7 +84,7 @@ bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
-std::optional<TColor> colorFromString(std::string_view text)
+std::optional<ColorValue> colorFromString(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -122,13 +122,13 @@ std::string_view workOutLine(std::string_view line, LineStyle& style)
                     style.color = *color;
                 p = end;
             } else if (code == 'l') {
-                style.alignment = TAlignment::taLeftJustify;
+                style.alignment = TextAlignment::Left;
                 p += 2;
             } else if (code == 'm') {
-                style.alignment = TAlignment::taCenter;
+                style.alignment = TextAlignment::Center;
                 p += 2;
             } else if (code == 'r') {
-                style.alignment = TAlignment::taRightJustify;
+                style.alignment = TextAlignment::Right;
                 p += 2;
             } else {
                 break;
@@ -159,19 +159,19 @@ int lastTextLineOf(std::span<const std::string> lines)
     return -1;
 }
 
-int borderExtent(int borderWidth, TBevelCut bevelOuter, TBevelCut bevelInner, int bevelWidth)
+int borderExtent(int borderWidth, BevelCut bevelOuter, BevelCut bevelInner, int bevelWidth)
 {
     int e = borderWidth;
-    if (bevelOuter != TBevelCut::bvNone)
+    if (bevelOuter != BevelCut::None)
         e += bevelWidth;
-    if (bevelInner != TBevelCut::bvNone)
+    if (bevelInner != BevelCut::None)
         e += bevelWidth;
     return e;
 }
 
-int lineHeightFor(int charHeight, int externalLeading, TBevelCut textStyle)
+int lineHeightFor(int charHeight, int externalLeading, BevelCut textStyle)
 {
-    const int relief = textStyle != TBevelCut::bvNone ? 1 : 0;
+    const int relief = textStyle != BevelCut::None ? 1 : 0;
     return std::max(1, charHeight + std::max(0, externalLeading) + relief);
 }
 
@@ -179,19 +179,19 @@ PanelRects layoutRects(const LayoutInput& in)
 {
     const int e = in.borderExtent;
     const int m = e + 3;
-    const TRect& c = in.client;
+    const PanelRect& c = in.client;
     PanelRects out;
     out.innerRect = {c.left + e, c.top + e, c.right - e, c.bottom - e};
-    TRect& t = out.textArea;
+    PanelRect& t = out.textArea;
     t = {c.left + m, c.top + m, c.right - m, c.bottom - m};
-    TPoint& g = out.glyphPos;
+    PanelPoint& g = out.glyphPos;
     const int w = in.glyphWidth;
     const int h = in.glyphHeight;
     switch (in.glyphLayout) {
-    case TGlyphLayout::glGlyphLeft:
-    case TGlyphLayout::glGlyphRight:
+    case GlyphLayout::Left:
+    case GlyphLayout::Right:
         g.y = std::max((t.top + t.bottom - h) / 2, t.top);
-        if (in.glyphLayout == TGlyphLayout::glGlyphLeft) {
+        if (in.glyphLayout == GlyphLayout::Left) {
             g.x = t.left;
             if (w > 0) {
                 g.x += 3;
@@ -205,10 +205,10 @@ PanelRects layoutRects(const LayoutInput& in)
             }
         }
         break;
-    case TGlyphLayout::glGlyphTop:
-    case TGlyphLayout::glGlyphBottom:
+    case GlyphLayout::Top:
+    case GlyphLayout::Bottom:
         g.x = std::max((t.left + t.right - w) / 2, t.left);
-        if (in.glyphLayout == TGlyphLayout::glGlyphTop) {
+        if (in.glyphLayout == GlyphLayout::Top) {
             g.y = t.top;
             if (h > 0) {
                 g.y += 3;
@@ -223,7 +223,7 @@ PanelRects layoutRects(const LayoutInput& in)
         }
         break;
     }
-    if (in.direction == TScrollDirection::sdHorizontal) {
+    if (in.direction == ScrollDirection::Horizontal) {
         const long long rows = static_cast<long long>(in.lastTextLine) + 1 - in.firstTextLine;
         const long long d = t.height() - rows * in.lineHeight;
         if (d > 0) {
@@ -236,22 +236,22 @@ PanelRects layoutRects(const LayoutInput& in)
     return out;
 }
 
-int scrollEndFor(TScrollDirection direction, TRect textArea, int lineCount, int firstTextLine, int lineHeight,
+int scrollEndFor(ScrollDirection direction, PanelRect textArea, int lineCount, int firstTextLine, int lineHeight,
                  int widestLine)
 {
     long long end = 0;
-    if (direction == TScrollDirection::sdHorizontal)
+    if (direction == ScrollDirection::Horizontal)
         end = static_cast<long long>(widestLine) + textArea.width();
     else
         end = textArea.height() + static_cast<long long>(lineCount - firstTextLine) * lineHeight;
     return static_cast<int>(std::clamp<long long>(end, 0, std::numeric_limits<int>::max()));
 }
 
-TRect firstLineRect(TScrollDirection direction, int areaWidth, int areaHeight, int scrollOffset, int scrollEnd,
-                    int lineHeight)
+PanelRect firstLineRect(ScrollDirection direction, int areaWidth, int areaHeight, int scrollOffset, int scrollEnd,
+                        int lineHeight)
 {
-    TRect r;
-    if (direction == TScrollDirection::sdHorizontal) {
+    PanelRect r;
+    if (direction == ScrollDirection::Horizontal) {
         r = {areaWidth - scrollOffset, 0, scrollEnd - scrollOffset, 0};
     } else {
         r = {0, areaHeight - scrollOffset, areaWidth, 0};
@@ -273,11 +273,11 @@ ScrollStep advanceScroll(int& scrollOffset, int scrollEnd, bool cycled)
     return ScrollStep::Stopped;
 }
 
-std::vector<PassLine> passLines(std::span<const std::string> lines, int firstTextLine, TRect firstRect,
+std::vector<PassLine> passLines(std::span<const std::string> lines, int firstTextLine, PanelRect firstRect,
                                 int areaHeight, int lineHeight, LineStyle& style)
 {
     std::vector<PassLine> out;
-    TRect r = firstRect;
+    PanelRect r = firstRect;
     for (std::size_t i = static_cast<std::size_t>(std::max(firstTextLine, 0)); i < lines.size(); ++i) {
         const std::string_view text = workOutLine(lines[i], style);
         if (r.top >= areaHeight)

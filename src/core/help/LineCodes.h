@@ -19,9 +19,9 @@ namespace pxw {
 // A colour value as the windows store it: $00BBGGRR (red in the low byte) for
 // a plain colour; a negative value names a colour of the desktop's scheme by
 // the index in its low byte.
-using TColor = std::int32_t;
+using ColorValue = std::int32_t;
 
-inline constexpr TColor clSystemColor = std::numeric_limits<TColor>::min();
+inline constexpr ColorValue kSystemColorFlag = std::numeric_limits<ColorValue>::min();
 
 // The entries of the desktop's colour scheme that have names here.
 enum class SchemeColor : std::uint8_t {
@@ -30,11 +30,11 @@ enum class SchemeColor : std::uint8_t {
     ActiveBorder = 10,
     Highlight = 13,
     HighlightText = 14,
-    BtnFace = 15,
-    BtnShadow = 16,
+    ButtonFace = 15,
+    ButtonShadow = 16,
     GrayText = 17,
-    BtnText = 18,
-    BtnHighlight = 20,
+    ButtonText = 18,
+    ButtonHighlight = 20,
     DarkShadow3D = 21,
     Light3D = 22,
     InfoText = 23,
@@ -42,59 +42,59 @@ enum class SchemeColor : std::uint8_t {
 };
 
 // The system colour of scheme entry index.
-constexpr TColor systemColor(SchemeColor index) { return clSystemColor | static_cast<TColor>(index); }
+constexpr ColorValue systemColor(SchemeColor index) { return kSystemColorFlag | static_cast<ColorValue>(index); }
 
 // Whether c names a colour of the desktop's scheme rather than red, green and blue.
-constexpr bool isSystemColor(TColor c) { return c < 0; }
+constexpr bool isSystemColor(ColorValue c) { return c < 0; }
 
 // The scheme index of a system colour (its low byte, whatever the other bits hold).
-constexpr int systemColorIndex(TColor c) { return c & 0xFF; }
+constexpr int systemColorIndex(ColorValue c) { return c & 0xFF; }
 
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clMaroon = 0x000080;
-inline constexpr TColor clGreen = 0x008000;
-inline constexpr TColor clOlive = 0x008080;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor clPurple = 0x800080;
-inline constexpr TColor clTeal = 0x808000;
-inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clLime = 0x00FF00;
-inline constexpr TColor clYellow = 0x00FFFF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clFuchsia = 0xFF00FF;
-inline constexpr TColor clAqua = 0xFFFF00;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clWindow = systemColor(SchemeColor::Window);
-inline constexpr TColor clWindowText = systemColor(SchemeColor::WindowText);
-inline constexpr TColor clActiveBorder = systemColor(SchemeColor::ActiveBorder);
-inline constexpr TColor clHighlight = systemColor(SchemeColor::Highlight);
-inline constexpr TColor clHighlightText = systemColor(SchemeColor::HighlightText);
-inline constexpr TColor clBtnFace = systemColor(SchemeColor::BtnFace);
-inline constexpr TColor clBtnShadow = systemColor(SchemeColor::BtnShadow);
-inline constexpr TColor clGrayText = systemColor(SchemeColor::GrayText);
-inline constexpr TColor clBtnText = systemColor(SchemeColor::BtnText);
-inline constexpr TColor clBtnHighlight = systemColor(SchemeColor::BtnHighlight);
+inline constexpr ColorValue kColorBlack = 0x000000;
+inline constexpr ColorValue kColorMaroon = 0x000080;
+inline constexpr ColorValue kColorGreen = 0x008000;
+inline constexpr ColorValue kColorOlive = 0x008080;
+inline constexpr ColorValue kColorNavy = 0x800000;
+inline constexpr ColorValue kColorPurple = 0x800080;
+inline constexpr ColorValue kColorTeal = 0x808000;
+inline constexpr ColorValue kColorGray = 0x808080;
+inline constexpr ColorValue kColorSilver = 0xC0C0C0;
+inline constexpr ColorValue kColorRed = 0x0000FF;
+inline constexpr ColorValue kColorLime = 0x00FF00;
+inline constexpr ColorValue kColorYellow = 0x00FFFF;
+inline constexpr ColorValue kColorBlue = 0xFF0000;
+inline constexpr ColorValue kColorFuchsia = 0xFF00FF;
+inline constexpr ColorValue kColorAqua = 0xFFFF00;
+inline constexpr ColorValue kColorWhite = 0xFFFFFF;
+inline constexpr ColorValue kSystemWindow = systemColor(SchemeColor::Window);
+inline constexpr ColorValue kSystemWindowText = systemColor(SchemeColor::WindowText);
+inline constexpr ColorValue kSystemActiveBorder = systemColor(SchemeColor::ActiveBorder);
+inline constexpr ColorValue kSystemHighlight = systemColor(SchemeColor::Highlight);
+inline constexpr ColorValue kSystemHighlightText = systemColor(SchemeColor::HighlightText);
+inline constexpr ColorValue kSystemButtonFace = systemColor(SchemeColor::ButtonFace);
+inline constexpr ColorValue kSystemButtonShadow = systemColor(SchemeColor::ButtonShadow);
+inline constexpr ColorValue kSystemGrayText = systemColor(SchemeColor::GrayText);
+inline constexpr ColorValue kSystemButtonText = systemColor(SchemeColor::ButtonText);
+inline constexpr ColorValue kSystemButtonHighlight = systemColor(SchemeColor::ButtonHighlight);
 
 // The plain colour value of red, green and blue.
-constexpr TColor rgbColor(int red, int green, int blue) { return red | green << 8 | blue << 16; }
+constexpr ColorValue rgbColor(int red, int green, int blue) { return red | green << 8 | blue << 16; }
 
-// The value of a colour string: a colour name such as "clWhite" or
-// "clBtnFace" (any case), "$" and up to 8 hexadecimal digits, or a decimal
+// The value of a colour string: a colour name such as "kColorWhite" or
+// "kSystemButtonFace" (any case), "$" and up to 8 hexadecimal digits, or a decimal
 // integer; blanks around it are ignored, so a short name or number can be
 // padded to the 9 characters of a colour code. Nothing when the text is none
 // of these.
-std::optional<TColor> colorFromString(std::string_view text);
+std::optional<ColorValue> colorFromString(std::string_view text);
 
 // Where a line stands in its rectangle.
-enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum class TextAlignment : std::uint8_t { Left, Right, Center };
 // On which side of the text the glyph stands.
-enum class TGlyphLayout : std::uint8_t { glGlyphLeft, glGlyphRight, glGlyphTop, glGlyphBottom };
+enum class GlyphLayout : std::uint8_t { Left, Right, Top, Bottom };
 // Upwards from the bottom edge, or leftwards from the right edge as one column.
-enum class TScrollDirection : std::uint8_t { sdVertical, sdHorizontal };
+enum class ScrollDirection : std::uint8_t { Vertical, Horizontal };
 // The relief of a bevel or of the text.
-enum class TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
+enum class BevelCut : std::uint8_t { None, Lowered, Raised, Space };
 
 // Characters of a colour string after "\c".
 inline constexpr std::size_t kColorStringChars = 9;
@@ -105,8 +105,8 @@ inline constexpr std::size_t kMaxLineChars = 255;
 // colour holds until the next "\c"; the alignment is the panel's own and
 // outlives the pass.
 struct LineStyle {
-    TColor color = clBlack;
-    TAlignment alignment = TAlignment::taCenter;
+    ColorValue color = kColorBlack;
+    TextAlignment alignment = TextAlignment::Center;
     bool operator==(const LineStyle&) const = default;
 };
 
@@ -131,38 +131,38 @@ int lastTextLineOf(std::span<const std::string> lines);
 
 // A rectangle that includes its left and top edges and excludes its right
 // and bottom ones.
-struct TRect {
+struct PanelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool isEmpty() const { return left >= right || top >= bottom; }
-    TRect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    bool operator==(const TRect&) const = default;
+    PanelRect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    bool operator==(const PanelRect&) const = default;
 };
 
 // A point in pixels.
-struct TPoint {
+struct PanelPoint {
     int x = 0, y = 0;
-    bool operator==(const TPoint&) const = default;
+    bool operator==(const PanelPoint&) const = default;
 };
 
 // The width of the panel's edge: the border, plus the bevel width once for
 // each bevel that is drawn.
-int borderExtent(int borderWidth, TBevelCut bevelOuter, TBevelCut bevelInner, int bevelWidth);
+int borderExtent(int borderWidth, BevelCut bevelOuter, BevelCut bevelInner, int bevelWidth);
 
 // The line height for a font of charHeight with externalLeading, one pixel
 // more for a text with relief; at least 1. Not limited to 8 bits: a font of
 // 256 pixels or more gets lines that tall instead of lines drawn over each other.
-int lineHeightFor(int charHeight, int externalLeading, TBevelCut textStyle);
+int lineHeightFor(int charHeight, int externalLeading, BevelCut textStyle);
 
 // What the panel's rectangles depend on.
 struct LayoutInput {
-    TRect client;               // the panel's client rectangle
+    PanelRect client;           // the panel's client rectangle
     int borderExtent = 0;       // see borderExtent
-    TGlyphLayout glyphLayout = TGlyphLayout::glGlyphLeft;
+    GlyphLayout glyphLayout = GlyphLayout::Left;
     int glyphWidth = 0;         // 0 for no glyph
     int glyphHeight = 0;
-    TScrollDirection direction = TScrollDirection::sdVertical;
+    ScrollDirection direction = ScrollDirection::Vertical;
     int firstTextLine = 0;      // see firstTextLineOf
     int lastTextLine = -1;      // see lastTextLineOf
     int lineHeight = 1;
@@ -170,9 +170,9 @@ struct LayoutInput {
 
 // Where the panel's parts go, in panel coordinates.
 struct PanelRects {
-    TRect innerRect;  // the client rectangle less border and bevels
-    TRect textArea;   // where the text moves; empty (0, 0, 0, 0) when nothing fits
-    TPoint glyphPos;  // top-left corner of the glyph
+    PanelRect innerRect;  // the client rectangle less border and bevels
+    PanelRect textArea;   // where the text moves; empty (0, 0, 0, 0) when nothing fits
+    PanelPoint glyphPos;  // top-left corner of the glyph
     bool operator==(const PanelRects&) const = default;
 };
 
@@ -186,15 +186,15 @@ PanelRects layoutRects(const LayoutInput& in);
 // height plus the height of the lines from firstTextLine on; horizontally
 // the area's width plus widestLine (the widest of those lines in pixels).
 // Kept within the signed 32-bit range.
-int scrollEndFor(TScrollDirection direction, TRect textArea, int lineCount, int firstTextLine, int lineHeight,
+int scrollEndFor(ScrollDirection direction, PanelRect textArea, int lineCount, int firstTextLine, int lineHeight,
                  int widestLine);
 
 // The rectangle of the first drawn line, in the coordinates of a text area
 // of areaWidth x areaHeight: vertically a full-width line entering at the
 // bottom edge; horizontally a column as wide as the widest line entering at
 // the right edge.
-TRect firstLineRect(TScrollDirection direction, int areaWidth, int areaHeight, int scrollOffset, int scrollEnd,
-                    int lineHeight);
+PanelRect firstLineRect(ScrollDirection direction, int areaWidth, int areaHeight, int scrollOffset, int scrollEnd,
+                        int lineHeight);
 
 // What one tick did to the offset.
 enum class ScrollStep { Moved, Restarted, Stopped };
@@ -207,9 +207,9 @@ ScrollStep advanceScroll(int& scrollOffset, int scrollEnd, bool cycled);
 struct PassLine {
     std::size_t index = 0;  // in the line list
     std::string_view text;  // without codes, at most 255 characters
-    TColor color = clBlack;
-    TAlignment alignment = TAlignment::taCenter;
-    TRect rect;             // where the text goes, top-aligned, in text area coordinates
+    ColorValue color = kColorBlack;
+    TextAlignment alignment = TextAlignment::Center;
+    PanelRect rect;  // where the text goes, top-aligned, in text area coordinates
 };
 
 // Works out the lines of one pass from firstTextLine on and returns those
@@ -218,7 +218,7 @@ struct PassLine {
 // lower). style enters with the font's colour and the panel's alignment and
 // leaves with the codes applied, up to the first line below the area (worked
 // out, not drawn); lines after that are not looked at.
-std::vector<PassLine> passLines(std::span<const std::string> lines, int firstTextLine, TRect firstRect,
+std::vector<PassLine> passLines(std::span<const std::string> lines, int firstTextLine, PanelRect firstRect,
                                 int areaHeight, int lineHeight, LineStyle& style);
 
 // The Help window's speed keys.

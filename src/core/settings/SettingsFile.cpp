@@ -101,7 +101,7 @@ std::string settingsText(const SettingsState& state)
     addSetting(out, "Show Status In Without Caption Mode", state.showStatus ? 1 : 0);
     addSetting(out, "Zoom Value", roundHalfEven(state.zoomFactor * 100));
     addSetting(out, "Window Scale", state.windowScale);
-    addSetting(out, "Caption", state.withoutCaption ? 0 : 1);
+    addSetting(out, "Caption", state.borderless ? 0 : 1);
     addSetting(out, "Colors", state.colors ? 1 : 0);
     addSetting(out, "Brightness", state.brightness ? 1 : 0);
     addSetting(out, "Flash", state.flash ? 1 : 0);
@@ -123,7 +123,7 @@ void writeSettingsFile(const std::string& path, const SettingsState& state)
 void loadSettings(const std::string& path, SettingsTarget& target)
 {
     if (fileIsMissing(path)) {
-        target.SaveSettings();
+        target.writeSettings();
         return;
     }
     // Reading everything first closes the file before any line is applied,
@@ -132,7 +132,7 @@ void loadSettings(const std::string& path, SettingsTarget& target)
     LineReader lines(bytes);
 
     if (lines.next() != kSettingsFirstLine) {
-        target.SaveSettings();
+        target.writeSettings();
         return;
     }
     lines.next();
@@ -149,22 +149,22 @@ void loadSettings(const std::string& path, SettingsTarget& target)
     target.setShowStatus(value() == 1);
     target.setZoomFactor(value() / 100.0);
     switch (value()) {
-    case 1: target.N1001Click(); break;
-    case 2: target.N2001Click(); break;
-    case 3: target.MaximizedClick(); break;
+    case 1: target.setScale100(); break;
+    case 2: target.setScale200(); break;
+    case 3: target.maximize(); break;
     default: break;
     }
     // Leaving the borderless mode is done by unchecking alone; entering it
     // needs the click that also rearranges the window.
     const bool borderless = value() == 0;
-    target.setWithOutCaption(false);
+    target.setBorderlessChecked(false);
     if (borderless)
-        target.WithOutCaptionClick();
+        target.toggleBorderless();
     target.setColors(value() == 1);
     target.setBrightness(value() == 1);
     target.setFlash(value() == 1);
     target.setInverse(value() == 1);
-    target.setAuto(value() == 1);
+    target.setAutoSlideShow(value() == 1);
     // Zero would stop the slide show timer from ever firing, so it falls
     // back to the default; a negative value is taken as its bit pattern.
     const std::int32_t interval = value();

@@ -3,14 +3,14 @@
 //
 //   1  "INI File For Pixwell"            19  "Palette:"
 //   2  empty                             20..35  palette entries 0..15 as
-//   3  "Center Window="                          blue*65536 + green*256 + red
+//   3  "centerWindowAction Window="                          blue*65536 + green*256 + red
 //   4  "Window Left="     5 "Window Top="
 //   6  "Show Tools Bar="  7 "Show Status Line="  8 "Show File List="
 //   9  "Show Status In Without Caption Mode="
 //  10  "Zoom Value=" (zoom * 100, halves to even)
 //  11  "Window Scale=" (1 100 %, 2 200 %, 3 maximized)
 //  12  "Caption=" (0 borderless)          13 "Colors="
-//  14  "Brightness="  15 "Flash="  16 "Inverse="  17 "Auto SlideShow="
+//  14  "brightnessAction="  15 "flashAction="  16 "inverseAction="  17 "autoSlideShowAction slideShowTimer="
 //  18  "Interval=" (milliseconds, unsigned)
 #pragma once
 
@@ -42,7 +42,7 @@ struct SettingsState {
     bool showStatus = false;
     double zoomFactor = 1.0;
     int windowScale = 1;  // 1 100 %, 2 200 %, 3 maximized
-    bool withoutCaption = false;
+    bool borderless = false;
     bool colors = false;  // the check mark of the "&Colors" submenu entry
     bool brightness = true;
     bool flash = false;
@@ -75,25 +75,25 @@ public:
     virtual void setShowFileList(bool on) = 0;
     virtual void setShowStatus(bool on) = 0;  // the item and the overlay's visibility
     virtual void setZoomFactor(double zoom) = 0;
-    virtual void N1001Click() = 0;     // line 11 value 1
-    virtual void N2001Click() = 0;     // value 2
-    virtual void MaximizedClick() = 0;  // value 3
-    virtual void setWithOutCaption(bool on) = 0;  // the check mark only
-    virtual void WithOutCaptionClick() = 0;       // after unchecking, for value 0
+    virtual void setScale100() = 0;                  // line 11 value 1
+    virtual void setScale200() = 0;                  // value 2
+    virtual void maximize() = 0;                     // value 3
+    virtual void setBorderlessChecked(bool on) = 0;  // the check mark only
+    virtual void toggleBorderless() = 0;             // after unchecking, for value 0
     virtual void setColors(bool on) = 0;
     virtual void setBrightness(bool on) = 0;
     virtual void setFlash(bool on) = 0;
     virtual void setInverse(bool on) = 0;
-    virtual void setAuto(bool on) = 0;
+    virtual void setAutoSlideShow(bool on) = 0;
     virtual void setInterval(std::uint32_t ms) = 0;
     virtual void setPaletteEntry(int index, std::uint32_t value) = 0;
-    // Writes the file from the current state (SaveSettings).
-    virtual void SaveSettings() = 0;
+    // Writes the file from the current state (writeSettings).
+    virtual void writeSettings() = 0;
 };
 
 // Reads the settings file at path and applies it to target line by line.
 // A missing file or one whose first line is not exactly the expected one is
-// replaced through target.SaveSettings() and nothing is applied. Reading
+// replaced through target.writeSettings() and nothing is applied. Reading
 // stops at the first value that is no integer, with the PlatformError
 // thrown and the earlier lines applied. The file is closed in every case.
 void loadSettings(const std::string& path, SettingsTarget& target);

@@ -214,6 +214,16 @@ void EntryList::clear()
     items_.clear();
 }
 
+int steppedIndex(int index, int step, int count)
+{
+    const int next = index + step;
+    if (next == count)
+        return 0;
+    if (next < 0)
+        return count - 1;
+    return next;
+}
+
 void selectEntryIndex(EntryList& list, int n, const std::string& entry, Selection& selection)
 {
     if (n == 0) {

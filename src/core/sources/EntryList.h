@@ -58,6 +58,12 @@ struct Selection {
     bool measureExtent = false;  // the horizontal extent must be worked out anew
 };
 
+// The index one step (+1 or -1) from index in a list of count entries: the
+// step past the last entry goes to 0 and the step before 0 to the last one.
+// An index already outside the list is stepped as it is, so its entry is
+// reported out of bounds.
+int steppedIndex(int index, int step, int count);
+
 // Makes the entry equal to entry (ignoring a..z case) among the first n
 // current: with n = 0 the entry is added and becomes index 0; otherwise the
 // lowest matching index below n wins, and when nothing matches the index

@@ -2,6 +2,7 @@
 
 #include "core/platform/FileRead.h"
 #include "core/sources/Catalogues.h"
+#include "core/sources/Entry.h"
 
 #include <dirent.h>
 
@@ -58,6 +59,16 @@ std::string addAndSelectAtOldCount(EntryList& list, std::vector<std::string> tex
 }
 
 }  // namespace
+
+SourceKind sourceKindOf(std::string_view path)
+{
+    const std::string_view ext = extensionOf(path);
+    if (equalIgnoringCase(ext, ".trd"))
+        return SourceKind::TrdImage;
+    if (equalIgnoringCase(ext, ".scl"))
+        return SourceKind::SclArchive;
+    return SourceKind::Folder;
+}
 
 bool isScreenFileName(std::string_view name)
 {

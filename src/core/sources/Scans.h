@@ -9,6 +9,15 @@
 
 namespace pxw {
 
+// What opening a file lists: the screens of its folder, or the screen-sized
+// files of a TR-DOS disk image or an SCL archive.
+enum class SourceKind { Folder, TrdImage, SclArchive };
+
+// The kind of source path opens as, by its extension in any letter case:
+// ".trd" a disk image, ".scl" an archive, anything else a screen file whose
+// folder is listed.
+SourceKind sourceKindOf(std::string_view path);
+
 // True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.
 bool isScreenFileName(std::string_view name);
 

@@ -34,75 +34,75 @@ int textToInt(const QLineEdit* edit)
 
 }  // namespace
 
-TForm5::TForm5(TTimer* slideShow, QWidget* parent)
-    : FixedDialog(QStringLiteral("SlideShow Interval Setup"), 357, 91, parent), SlideShow(slideShow)
+IntervalDialog::IntervalDialog(Timer* slideShowTimer, QWidget* parent)
+    : FixedDialog(QStringLiteral("SlideShow Interval Setup"), 357, 91, parent), slideShowTimer_(slideShowTimer)
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("IntervalDialog"));
 
-    Interval = new QSlider(Qt::Horizontal, this);
-    Interval->setObjectName(QStringLiteral("Interval"));
-    Interval->setGeometry(6, 8, 346, 49);
-    Interval->setRange(1, kMaxMs / kMsPerPosition);
-    Interval->setValue(1);
-    Interval->setSingleStep(10);
-    Interval->setTickInterval(20);
-    Interval->setTickPosition(QSlider::TicksBothSides);
+    intervalSlider = new QSlider(Qt::Horizontal, this);
+    intervalSlider->setObjectName(QStringLiteral("intervalSlider"));
+    intervalSlider->setGeometry(6, 8, 346, 49);
+    intervalSlider->setRange(1, kMaxMs / kMsPerPosition);
+    intervalSlider->setValue(1);
+    intervalSlider->setSingleStep(10);
+    intervalSlider->setTickInterval(20);
+    intervalSlider->setTickPosition(QSlider::TicksBothSides);
 
-    Label2 = new QLabel(QStringLiteral("Time:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(10, 70);
-    Label2->adjustSize();
+    timeLabel = new QLabel(QStringLiteral("Time:"), this);
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    timeLabel->move(10, 70);
+    timeLabel->adjustSize();
 
-    Edit1 = new QLineEdit(QStringLiteral("30000"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(40, 66, 41, 21);
+    intervalEdit = new QLineEdit(QStringLiteral("30000"), this);
+    intervalEdit->setObjectName(QStringLiteral("intervalEdit"));
+    intervalEdit->setGeometry(40, 66, 41, 21);
 
-    Label1 = new QLabel(QStringLiteral("ms"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(90, 70);
-    Label1->adjustSize();
+    msLabel = new QLabel(QStringLiteral("ms"), this);
+    msLabel->setObjectName(QStringLiteral("msLabel"));
+    msLabel->move(90, 70);
+    msLabel->adjustSize();
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(280, 64, 75, 25);
-    BitBtn1->setDefault(true);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(280, 64, 75, 25);
+    okButton->setDefault(true);
 
     // Connected only after the initial values are in place, so creating the
     // dialog leaves the timer alone.
-    connect(Interval, &QSlider::valueChanged, this, [this] { guarded(this, [this] { IntervalChange(); }); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded(this, [this] { Edit1Change(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(intervalSlider, &QSlider::valueChanged, this, [this] { guarded(this, [this] { applySliderInterval(); }); });
+    connect(intervalEdit, &QLineEdit::textChanged, this, [this] { guarded(this, [this] { applyTypedInterval(); }); });
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TForm5::IntervalChange()
+void IntervalDialog::applySliderInterval()
 {
-    SlideShow->setInterval(Interval->value() * kMsPerPosition);
-    setTextIfDifferent(Edit1, QString::number(SlideShow->interval()));
-    SlideShow->setEnabled(false);
-    SlideShow->setEnabled(true);
+    slideShowTimer_->setInterval(intervalSlider->value() * kMsPerPosition);
+    setTextIfDifferent(intervalEdit, QString::number(slideShowTimer_->interval()));
+    slideShowTimer_->setEnabled(false);
+    slideShowTimer_->setEnabled(true);
 }
 
-void TForm5::FormActivate()
+void IntervalDialog::showTimerInterval()
 {
-    Interval->setValue(SlideShow->interval() / kMsPerPosition);
-    setTextIfDifferent(Edit1, QString::number(Interval->value() * kMsPerPosition));
+    intervalSlider->setValue(slideShowTimer_->interval() / kMsPerPosition);
+    setTextIfDifferent(intervalEdit, QString::number(intervalSlider->value() * kMsPerPosition));
 }
 
-void TForm5::Edit1Change()
+void IntervalDialog::applyTypedInterval()
 {
     // Each step reads the text afresh: a write above may have run this
     // handler again and changed it.
-    if (Edit1->text().isEmpty() || textToInt(Edit1) < kMinMs)
-        setTextIfDifferent(Edit1, QString::number(kMinMs));
-    if (textToInt(Edit1) > kMaxMs)
-        setTextIfDifferent(Edit1, QString::number(kMaxMs));
-    Interval->setValue(textToInt(Edit1) / kMsPerPosition);
+    if (intervalEdit->text().isEmpty() || textToInt(intervalEdit) < kMinMs)
+        setTextIfDifferent(intervalEdit, QString::number(kMinMs));
+    if (textToInt(intervalEdit) > kMaxMs)
+        setTextIfDifferent(intervalEdit, QString::number(kMaxMs));
+    intervalSlider->setValue(textToInt(intervalEdit) / kMsPerPosition);
 }
 
-void TForm5::showEvent(QShowEvent* event)
+void IntervalDialog::showEvent(QShowEvent* event)
 {
     FixedDialog::showEvent(event);
-    guarded(this, [this] { FormActivate(); });
+    guarded(this, [this] { showTimerInterval(); });
 }
 
 }  // namespace pxw

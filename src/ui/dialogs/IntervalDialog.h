@@ -12,36 +12,36 @@ class QSlider;
 
 namespace pxw {
 
-class TTimer;
+class Timer;
 
-class TForm5 : public FixedDialog {
+class IntervalDialog : public FixedDialog {
     Q_OBJECT
 public:
-    // Builds the dialog; slideShow is the main window's timer that the dialog changes.
-    explicit TForm5(TTimer* slideShow, QWidget* parent = nullptr);
+    // Builds the dialog; slideShowTimer is the main window's timer that the dialog changes.
+    explicit IntervalDialog(Timer* slideShowTimer, QWidget* parent = nullptr);
 
-    QSlider* Interval;
-    QLabel* Label2;
-    QLineEdit* Edit1;
-    QLabel* Label1;
-    QPushButton* BitBtn1;
+    QSlider* intervalSlider;
+    QLabel* timeLabel;
+    QLineEdit* intervalEdit;
+    QLabel* msLabel;
+    QPushButton* okButton;
 
     // Makes the track bar position (in tenths of a second) the timer interval
     // and starts a full new period, so the next picture is not due early.
-    void IntervalChange();
+    void applySliderInterval();
     // Shows the timer's current interval, because the main window may have
     // changed it since the dialog was last open.
-    void FormActivate();
+    void showTimerInterval();
     // Keeps the typed milliseconds within 100..30000 and moves the track bar
     // to match, so the edit and the track bar never disagree for long.
-    void Edit1Change();
+    void applyTypedInterval();
 
 protected:
     // Centres the dialog on its parent and refreshes it on every showing.
     void showEvent(QShowEvent* event) override;
 
 private:
-    TTimer* SlideShow;
+    Timer* slideShowTimer_;
 };
 
 }  // namespace pxw

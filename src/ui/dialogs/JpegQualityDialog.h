@@ -4,7 +4,7 @@
 
 #include "ui/platform/FixedDialog.h"
 
-// The exporter reads the chosen quality from CompQual, so the track bar's
+// The exporter reads the chosen quality from qualitySlider, so the track bar's
 // type comes complete with the dialog.
 #include <QSlider>
 
@@ -14,18 +14,18 @@ class QShowEvent;
 
 namespace pxw {
 
-class TForm6 : public FixedDialog {
+class JpegQualityDialog : public FixedDialog {
     Q_OBJECT
 public:
     // Builds the dialog with the quality at 85.
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit JpegQualityDialog(QWidget* parent = nullptr);
 
-    QSlider* CompQual;
-    QLabel* Label1;
-    QPushButton* BitBtn1;
+    QSlider* qualitySlider;
+    QLabel* qualityLabel;
+    QPushButton* okButton;
 
     // Shows the track bar position, so the user sees the quality being chosen.
-    void CompQualChange();
+    void showQuality();
 
 protected:
 };

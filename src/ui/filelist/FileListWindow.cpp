@@ -14,47 +14,48 @@
 
 namespace pxw {
 
-TForm2::TForm2(TForm1* form1, QWidget* parent) : QWidget(parent, Qt::Window), form1_(form1)
+FileListWindow::FileListWindow(MainWindow* mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window), mainWindow_(mainWindow)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("FileListWindow"));
     setWindowTitle(QStringLiteral("File List.  Files: 0"));
     setFont(windowFont());
     resize(303, 493);
 
     entries = new EntryListModel(this);
-    FileList = new QListView(this);
-    FileList->setObjectName(QStringLiteral("FileList"));
-    FileList->setModel(entries);
-    FileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    FileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FileList->setUniformItemSizes(true);  // rows are measured once, not one by one
-    FileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    FileList->installEventFilter(this);
-    FileList->viewport()->installEventFilter(this);
+    listView = new QListView(this);
+    listView->setObjectName(QStringLiteral("listView"));
+    listView->setModel(entries);
+    listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView->setUniformItemSizes(true);  // rows are measured once, not one by one
+    listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listView->installEventFilter(this);
+    listView->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FileList);
+    layout->addWidget(listView);
 
-    guarded(this, [this] { FormCreate(); });
+    guarded(this, [this] { initialize(); });
 }
 
-void TForm2::FormCreate() { setVisible(form1_->ShowFileList->isChecked()); }
+void FileListWindow::initialize() { setVisible(mainWindow_->showFileListAction->isChecked()); }
 
-int TForm2::selectedIndex() const
+int FileListWindow::selectedIndex() const
 {
-    const QModelIndexList rows = FileList->selectionModel()->selectedIndexes();
+    const QModelIndexList rows = listView->selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-void TForm2::FileListDblClick()
+void FileListWindow::pickSelectedEntry()
 {
-    form1_->PendingReload = true;
+    mainWindow_->pendingReload = true;
     const int index = selectedIndex();
-    form1_->CurrentEntry = entries->list().get(index);
-    form1_->CurrentIndex = index;
+    mainWindow_->currentEntry = entries->list().get(index);
+    mainWindow_->currentIndex = index;
 }
 
-void TForm2::FileListKeyDown(int key)
+void FileListWindow::handleListKey(int key)
 {
     if (key != Qt::Key_Delete || entries->list().count() == 0)
         return;
@@ -62,40 +63,40 @@ void TForm2::FileListKeyDown(int key)
     showCount(false);
 }
 
-void TForm2::measureExtent()
+void FileListWindow::measureExtent()
 {
-    const QFontMetrics metrics(FileList->font());
+    const QFontMetrics metrics(listView->font());
     int widest = 0;
     for (const std::string& e : entries->list().entries())
         widest = std::max(widest, metrics.horizontalAdvance(displayText(e)));
     entries->setRowWidth(widest + 5);
 }
 
-void TForm2::showCount(bool blankBeforeCount)
+void FileListWindow::showCount(bool blankBeforeCount)
 {
     setWindowTitle(QStringLiteral("File List.  Files:%1%2")
                        .arg(blankBeforeCount ? QStringLiteral(" ") : QString())
                        .arg(entries->list().count()));
 }
 
-void TForm2::closeEvent(QCloseEvent* event)
+void FileListWindow::closeEvent(QCloseEvent* event)
 {
     // Closing only hides the window; its check mark follows.
-    form1_->ShowFileList->setChecked(false);
+    mainWindow_->showFileListAction->setChecked(false);
     event->accept();
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event)
+bool FileListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FileList && event->type() == QEvent::KeyPress) {
+    if (watched == listView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        guarded(this, [this, key] { FileListKeyDown(key); });
-    } else if (watched == FileList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        guarded(this, [this, key] { handleListKey(key); });
+    } else if (watched == listView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // Any double-click in the list acts, on the selected line, also below
         // the last line or in an empty list; it runs once the view has
         // handled the click.
-        QMetaObject::invokeMethod(this, [this] { guarded(this, [this] { FileListDblClick(); }); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { guarded(this, [this] { pickSelectedEntry(); }); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,21 +10,21 @@ class QListView;
 
 namespace pxw {
 
-class TForm1;
+class MainWindow;
 
-class TForm2 : public QWidget {
+class FileListWindow : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs its creation sequence; form1 is the main
+    // Builds the window and runs its start-up steps; mainWindow is the main
     // window, which exists already.
-    explicit TForm2(TForm1* form1, QWidget* parent = nullptr);
+    explicit FileListWindow(MainWindow* mainWindow, QWidget* parent = nullptr);
 
-    QListView* FileList;
+    QListView* listView;
     EntryListModel* entries;
 
-    void FormCreate();
-    void FileListDblClick();
-    void FileListKeyDown(int key);
+    void initialize();
+    void pickSelectedEntry();
+    void handleListKey(int key);
 
     // Sets the horizontal extent to the width of the widest entry + 5 pixels,
     // as selecting an entry after a scan asks.
@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TForm1* form1_;
+    MainWindow* mainWindow_;
 };
 
 }  // namespace pxw

@@ -4,7 +4,7 @@
 
 #include "ui/platform/Application.h"
 #include "ui/platform/Guard.h"
-#include "ui/platform/Labels.h"
+#include "ui/platform/LinkLabel.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -81,85 +81,85 @@ QLabel* panelLabel(QFrame* panel, const char* name, const QString& text)
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : FixedDialog(QStringLiteral("About"), 306, 165, parent)
+AboutDialog::AboutDialog(QWidget* parent) : FixedDialog(QStringLiteral("About"), 306, 165, parent)
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("AboutDialog"));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, kActiveBorder);
     grey.setColor(QPalette::WindowText, Qt::black);
     setPalette(grey);
 
     // A lowered outer bevel around a raised inner one: an etched groove.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(7, 7, 292, 122);
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setMidLineWidth(0);
+    frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setGeometry(7, 7, 292, 122);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setLineWidth(1);
+    frame->setMidLineWidth(0);
     QPalette bevels = grey;
     bevels.setColor(QPalette::Dark, kBevelShadow);
     bevels.setColor(QPalette::Light, kBevelHighlight);
-    Panel1->setPalette(bevels);
-    Panel1->setAutoFillBackground(true);
+    frame->setPalette(bevels);
+    frame->setAutoFillBackground(true);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(7, 7, 52, 52);
-    ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(QPixmap::fromImage(programPicture()));
+    programIcon = new QLabel(frame);
+    programIcon->setObjectName(QStringLiteral("programIcon"));
+    programIcon->setGeometry(7, 7, 52, 52);
+    programIcon->setScaledContents(true);
+    programIcon->setPixmap(QPixmap::fromImage(programPicture()));
 
-    ProductName = panelLabel(Panel1, "ProductName", QStringLiteral("Pixwell"));
-    ProductName->move(72, 13);
-    ProductName->adjustSize();
+    productName = panelLabel(frame, "productName", QStringLiteral("Pixwell"));
+    productName->move(72, 13);
+    productName->adjustSize();
 
-    Version = panelLabel(Panel1, "Version", QStringLiteral("Version 1.43"));
-    Version->move(72, 33);
-    Version->adjustSize();
+    versionLabel = panelLabel(frame, "versionLabel", QStringLiteral("Version 1.43"));
+    versionLabel->move(72, 33);
+    versionLabel->adjustSize();
 
-    Credit = panelLabel(Panel1, "Credit", QStringLiteral("Pixwell by the Pixwell team"));
-    Credit->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Credit->setGeometry(31, 65, 241, Credit->sizeHint().height());
+    creditLabel = panelLabel(frame, "creditLabel", QStringLiteral("Pixwell by the Pixwell team"));
+    creditLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    creditLabel->setGeometry(31, 65, 241, creditLabel->sizeHint().height());
 
-    Contact = new TLinkLabel(Panel1);
-    Contact->setObjectName(QStringLiteral("Contact"));
+    contactLabel = new LinkLabel(frame);
+    contactLabel->setObjectName(QStringLiteral("contactLabel"));
     QFont contactFont = windowFont();
     contactFont.setBold(true);
-    Contact->setFont(contactFont);
-    Contact->setText(QStringLiteral("e-mail: ") + kAddress);
-    Contact->setAddress(kAddress);
-    Contact->setAlignment(Qt::AlignHCenter);
-    Contact->setFontColor(Qt::black);
-    Contact->setHighlightColor(Qt::blue);
+    contactLabel->setFont(contactFont);
+    contactLabel->setText(QStringLiteral("e-mail: ") + kAddress);
+    contactLabel->setAddress(kAddress);
+    contactLabel->setAlignment(Qt::AlignHCenter);
+    contactLabel->setFontColor(Qt::black);
+    contactLabel->setHighlightColor(Qt::blue);
     // The label is centred in the panel; a caption wider than its 130 pixels
     // widens it evenly both ways, so no end of the address is cut off.
-    const int contactWidth = std::max(130, Contact->sizeHint().width());
-    Contact->setGeometry(81 + (130 - contactWidth) / 2, 82, contactWidth, 13);
+    const int contactWidth = std::max(130, contactLabel->sizeHint().width());
+    contactLabel->setGeometry(81 + (130 - contactWidth) / 2, 82, contactWidth, 13);
 
-    Comments = panelLabel(Panel1, "Comments", QStringLiteral("Enjoy the screens of the Spectrum!"));
-    Comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Comments->setWordWrap(true);
-    Comments->setGeometry(7, 101, 279, 13);
+    commentsLabel = panelLabel(frame, "commentsLabel", QStringLiteral("Enjoy the screens of the Spectrum!"));
+    commentsLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    commentsLabel->setWordWrap(true);
+    commentsLabel->setGeometry(7, 101, 279, 13);
 
-    OKButton = new QPushButton(okGlyph(), QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(122, 135, 62, 25);
-    OKButton->setFont(smallBold());
-    OKButton->setDefault(true);
+    okButton = new QPushButton(okGlyph(), QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(122, 135, 62, 25);
+    okButton->setFont(smallBold());
+    okButton->setDefault(true);
     // The only control that takes the focus, so it has it on every opening.
-    OKButton->setFocus();
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::FormKeyDown(int key)
+void AboutDialog::handleKey(int key)
 {
     if (key == Qt::Key_Escape)
         reject();
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event)
+void AboutDialog::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    guarded(this, [this, key] { FormKeyDown(key); });
+    guarded(this, [this, key] { handleKey(key); });
     if (key != Qt::Key_Escape)
         FixedDialog::keyPressEvent(event);
 }

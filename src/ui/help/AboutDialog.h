@@ -11,29 +11,29 @@ class QPushButton;
 
 namespace pxw {
 
-class TLinkLabel;
+class LinkLabel;
 
-class TAboutBox : public FixedDialog {
+class AboutDialog : public FixedDialog {
     Q_OBJECT
 public:
     // Builds the box with all its contents; nothing in it changes afterwards.
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
-    QFrame* Panel1;
-    QLabel* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Credit;
-    TLinkLabel* Contact;
-    QLabel* Comments;
-    QPushButton* OKButton;
+    QFrame* frame;
+    QLabel* programIcon;
+    QLabel* productName;
+    QLabel* versionLabel;
+    QLabel* creditLabel;
+    LinkLabel* contactLabel;
+    QLabel* commentsLabel;
+    QPushButton* okButton;
 
     // Closes the box on Esc (the result is Rejected); every other key is left
     // to the focused control, so Enter and Space reach the OK button.
-    void FormKeyDown(int key);
+    void handleKey(int key);
 
 protected:
-    // Lets FormKeyDown see each key first, then passes on the keys it leaves alone.
+    // Lets handleKey see each key first, then passes on the keys it leaves alone.
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -22,8 +22,8 @@ namespace {
 
 constexpr std::uint32_t kStartInterval = 20;
 
-// The help text as the memo holds it: one paragraph per line.
-QString helpTextForMemo()
+// The help text as the hidden text box holds it: one paragraph per line.
+QString helpTextForEdit()
 {
     QStringList lines;
     for (const std::string_view line : helpText())
@@ -43,60 +43,60 @@ std::optional<HelpKey> helpKeyOf(int key)
 
 }  // namespace
 
-TForm4::TForm4(QWidget* parent) : FixedDialog(QStringLiteral("Help"), 403, 275, parent)
+HelpWindow::HelpWindow(QWidget* parent) : FixedDialog(QStringLiteral("Help"), 403, 275, parent)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("HelpWindow"));
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 248, 401, 25);
-    Memo1->setPlainText(helpTextForMemo());
-    Memo1->hide();
+    helpTextEdit = new QPlainTextEdit(this);
+    helpTextEdit->setObjectName(QStringLiteral("helpTextEdit"));
+    helpTextEdit->setGeometry(0, 248, 401, 25);
+    helpTextEdit->setPlainText(helpTextForEdit());
+    helpTextEdit->hide();
 
-    BitBtn1 = new QPushButton(okGlyph(), QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(164, 248, 75, 25);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(okGlyph(), QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(164, 248, 75, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate();
+    createPanel();
 }
 
-void TForm4::FormCreate()
+void HelpWindow::createPanel()
 {
-    HelpPanel = new TSecretPanel(this);
-    HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
-    HelpPanel->setGeometry(5, 8, 393, 233);
-    HelpPanel->setToolTip(QStringLiteral("Q - Faster\nA - Slower\nZ - Stop"));
-    HelpPanel->setAlignment(TAlignment::taLeftJustify);
-    HelpPanel->setCycled(true);
-    HelpPanel->setInterval(kStartInterval);
-    HelpPanel->setLines(Memo1->toPlainText().split(QLatin1Char('\n')));
-    HelpPanel->setColor(Qt::black);
+    textPanel = new ScrollingTextPanel(this);
+    textPanel->setObjectName(QStringLiteral("textPanel"));
+    textPanel->setGeometry(5, 8, 393, 233);
+    textPanel->setToolTip(QStringLiteral("Q - Faster\nA - Slower\nZ - Stop"));
+    textPanel->setAlignment(TextAlignment::Left);
+    textPanel->setCycled(true);
+    textPanel->setInterval(kStartInterval);
+    textPanel->setLines(helpTextEdit->toPlainText().split(QLatin1Char('\n')));
+    textPanel->setColor(Qt::black);
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     font.setBold(true);
     font.setItalic(true);
-    HelpPanel->setFont(font);
-    HelpPanel->setFontColor(QColor(0, 191, 191));
+    textPanel->setFont(font);
+    textPanel->setFontColor(QColor(0, 191, 191));
     // The OK button stays first in the tab order; the panel takes no focus.
-    HelpPanel->setFocusPolicy(Qt::NoFocus);
+    textPanel->setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm4::FormShow() { HelpPanel->setActive(true); }
+void HelpWindow::startScrolling() { textPanel->setActive(true); }
 
-void TForm4::FormHide() { HelpPanel->setActive(false); }
+void HelpWindow::stopScrolling() { textPanel->setActive(false); }
 
-void TForm4::BitBtn1KeyDown(int Key)
+void HelpWindow::handleKey(int key)
 {
-    if (Key == Qt::Key_Escape)
+    if (key == Qt::Key_Escape)
         close();
-    if (const auto key = helpKeyOf(Key))
-        HelpPanel->setInterval(helpKeyInterval(*key, HelpPanel->interval(), SavedInterval));
+    if (const auto speedKey = helpKeyOf(key))
+        textPanel->setInterval(helpKeyInterval(*speedKey, textPanel->interval(), savedInterval_));
 }
 
-void TForm4::showEvent(QShowEvent* event)
+void HelpWindow::showEvent(QShowEvent* event)
 {
     FixedDialog::showEvent(event);
     if (event->spontaneous())
@@ -104,23 +104,23 @@ void TForm4::showEvent(QShowEvent* event)
     // The Help window stands in the middle of the desktop, not over the main window.
     if (const QScreen* desktop = screen())
         centreOn(desktop->geometry());
-    BitBtn1->setFocus();
-    guarded(this, [this] { FormShow(); });
+    okButton->setFocus();
+    guarded(this, [this] { startScrolling(); });
 }
 
-void TForm4::hideEvent(QHideEvent* event)
+void HelpWindow::hideEvent(QHideEvent* event)
 {
     FixedDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    guarded(this, [this] { FormHide(); });
+    guarded(this, [this] { stopScrolling(); });
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event)
+void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Escape || helpKeyOf(key)) {
-        guarded(this, [this, key] { BitBtn1KeyDown(key); });
+        guarded(this, [this, key] { handleKey(key); });
         event->accept();
         return;
     }

@@ -14,27 +14,27 @@ class QShowEvent;
 
 namespace pxw {
 
-class TSecretPanel;
+class ScrollingTextPanel;
 
-class TForm4 : public FixedDialog {
+class HelpWindow : public FixedDialog {
     Q_OBJECT
 public:
     // Builds the window with its text and its panel, not yet scrolling.
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;
-    QPushButton* BitBtn1;
-    TSecretPanel* HelpPanel = nullptr;
+    QPlainTextEdit* helpTextEdit;
+    QPushButton* okButton;
+    ScrollingTextPanel* textPanel = nullptr;
 
     // Sets up the scrolling panel once: its place, hint, speed, colours and font,
-    // and the help text copied from Memo1.
-    void FormCreate();
+    // and the help text copied from helpTextEdit.
+    void createPanel();
     // Every showing starts the text from the bottom edge.
-    void FormShow();
+    void startScrolling();
     // A hidden window stops scrolling and frees the panel's picture.
-    void FormHide();
+    void stopScrolling();
     // Esc closes; A, Q and Z make the text slower, faster, or stop and resume it.
-    void BitBtn1KeyDown(int Key);
+    void handleKey(int key);
 
 protected:
     // Centres the window on the desktop and starts the text.
@@ -47,7 +47,7 @@ protected:
 private:
     // The interval kept while the text is stopped; it lives as long as the
     // window, so a stop holds for later showings.
-    std::uint32_t SavedInterval = 0;
+    std::uint32_t savedInterval_ = 0;
 };
 
 }  // namespace pxw

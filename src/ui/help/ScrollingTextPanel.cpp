@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::uint32_t kDefaultInterval = 30;
 
-QRect toQRect(const TRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect toQRect(const PanelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
-TColor fromQColor(const QColor& c) { return rgbColor(c.red(), c.green(), c.blue()); }
+ColorValue fromQColor(const QColor& c) { return rgbColor(c.red(), c.green(), c.blue()); }
 
 // The desktop scheme's colour for a scheme index, read from the application
 // palette (the panel's own palette holds its custom colours).
@@ -34,11 +34,11 @@ QColor schemeColor(int index)
     case SchemeColor::ActiveBorder: return p.color(QPalette::Window);
     case SchemeColor::Highlight: return p.color(QPalette::Highlight);
     case SchemeColor::HighlightText: return p.color(QPalette::HighlightedText);
-    case SchemeColor::BtnFace: return p.color(QPalette::Button);
-    case SchemeColor::BtnShadow: return p.color(QPalette::Dark);
+    case SchemeColor::ButtonFace: return p.color(QPalette::Button);
+    case SchemeColor::ButtonShadow: return p.color(QPalette::Dark);
     case SchemeColor::GrayText: return p.color(QPalette::Disabled, QPalette::Text);
-    case SchemeColor::BtnText: return p.color(QPalette::ButtonText);
-    case SchemeColor::BtnHighlight: return p.color(QPalette::Light);
+    case SchemeColor::ButtonText: return p.color(QPalette::ButtonText);
+    case SchemeColor::ButtonHighlight: return p.color(QPalette::Light);
     case SchemeColor::DarkShadow3D: return p.color(QPalette::Shadow);
     case SchemeColor::Light3D: return p.color(QPalette::Midlight);
     case SchemeColor::InfoText: return p.color(QPalette::ToolTipText);
@@ -63,58 +63,58 @@ void frame3D(QPainter& canvas, QRect& r, const QColor& top, const QColor& bottom
     }
 }
 
-int alignmentFlag(TAlignment a)
+int alignmentFlag(TextAlignment a)
 {
     switch (a) {
-    case TAlignment::taLeftJustify: return Qt::AlignLeft;
-    case TAlignment::taRightJustify: return Qt::AlignRight;
-    case TAlignment::taCenter: break;
+    case TextAlignment::Left: return Qt::AlignLeft;
+    case TextAlignment::Right: return Qt::AlignRight;
+    case TextAlignment::Center: break;
     }
     return Qt::AlignHCenter;
 }
 
 }  // namespace
 
-void TPanelLines::assign(const QStringList& lines)
+void PanelLines::assign(const QStringList& lines)
 {
     lines_ = lines;
-    emit OnChange();
+    emit changed();
 }
 
-void TPanelLines::add(const QString& line)
+void PanelLines::add(const QString& line)
 {
     lines_.append(line);
-    emit OnChange();
+    emit changed();
 }
 
-void TPanelLines::clear()
+void PanelLines::clear()
 {
     lines_.clear();
-    emit OnChange();
+    emit changed();
 }
 
-void TPanelGlyph::assign(const QPixmap& picture)
+void PanelGlyph::assign(const QPixmap& picture)
 {
     pixmap_ = picture;
-    emit OnChange();
+    emit changed();
 }
 
-TSecretPanel::TSecretPanel(QWidget* parent) : QWidget(parent)
+ScrollingTextPanel::ScrollingTextPanel(QWidget* parent) : QWidget(parent)
 {
     // Every pixel is painted here; nothing of the parent shows through.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Lines = new TPanelLines(this);
-    connect(Lines, &TPanelLines::OnChange, this, [this] { HandleLinesChange(); });
-    Glyph = new TPanelGlyph(this);
-    connect(Glyph, &TPanelGlyph::OnChange, this, [this] { HandleGlyphChange(); });
-    ScrollTimer = new TTimer(kDefaultInterval, this);
-    ScrollTimer->setEnabled(false);
-    connect(ScrollTimer, &TTimer::timeout, this, [this] { guarded(this, [this] { ScrollTick(); }); });
+    lines_ = new PanelLines(this);
+    connect(lines_, &PanelLines::changed, this, [this] { onLinesChanged(); });
+    glyph_ = new PanelGlyph(this);
+    connect(glyph_, &PanelGlyph::changed, this, [this] { onGlyphChanged(); });
+    scrollTimer_ = new Timer(kDefaultInterval, this);
+    scrollTimer_->setEnabled(false);
+    connect(scrollTimer_, &Timer::timeout, this, [this] { guarded(this, [this] { scrollTick(); }); });
 }
 
-TSecretPanel::~TSecretPanel()
+ScrollingTextPanel::~ScrollingTextPanel()
 {
-    // The owner that would hear OnStopPlay may be half destroyed by now (a
+    // The owner that would hear stopped may be half destroyed by now (a
     // parent deletes its children after its own destructor ran), so the
     // scrolling stops without a word.
     destroying_ = true;
@@ -122,9 +122,9 @@ TSecretPanel::~TSecretPanel()
     setActive(false);
 }
 
-void TSecretPanel::setActive(bool value)
+void ScrollingTextPanel::setActive(bool value)
 {
-    if (value == Active)
+    if (value == active_)
         return;
     if (value)
         startPlay();
@@ -132,44 +132,44 @@ void TSecretPanel::setActive(bool value)
         stopPlay();
 }
 
-void TSecretPanel::startPlay()
+void ScrollingTextPanel::startPlay()
 {
-    Active = true;
-    ScrollOffset = 0;
-    PrepareScroll();
+    active_ = true;
+    scrollOffset_ = 0;
+    prepareScroll();
     try {
-        ScrollTimer->setEnabled(true);
-        DoStartPlay();
+        scrollTimer_->setEnabled(true);
+        doStartPlay();
     } catch (...) {
         // A start that failed leaves the panel as if it had never started.
-        Active = false;
-        ScrollTimer->setEnabled(false);
-        OffscreenBitmap.reset();
+        active_ = false;
+        scrollTimer_->setEnabled(false);
+        offscreen_.reset();
         throw;
     }
     if (!destroying_) {
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->isHidden())
-                HiddenChildren.emplace_back(child);
+                hiddenChildren_.emplace_back(child);
             child->hide();
         }
     }
     update();
 }
 
-void TSecretPanel::stopPlay()
+void ScrollingTextPanel::stopPlay()
 {
-    Active = false;
-    ScrollTimer->setEnabled(false);
-    ScrollOffset = 0;
-    OffscreenBitmap.reset();
-    // The children come back even when a listener of OnStopPlay fails.
-    struct ShowChildren {
-        TSecretPanel* panel;
-        ~ShowChildren()
+    active_ = false;
+    scrollTimer_->setEnabled(false);
+    scrollOffset_ = 0;
+    offscreen_.reset();
+    // The children come back even when a listener of stopped fails.
+    struct showChildren {
+        ScrollingTextPanel* panel;
+        ~showChildren()
         {
             if (!panel->destroying_) {
-                const auto& hidden = panel->HiddenChildren;
+                const auto& hidden = panel->hiddenChildren_;
                 for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                     if (std::find(hidden.begin(), hidden.end(), child) != hidden.end()) {
                         child->show();
@@ -177,117 +177,117 @@ void TSecretPanel::stopPlay()
                     }
                 }
             }
-            panel->HiddenChildren.clear();
+            panel->hiddenChildren_.clear();
             panel->update();
         }
     } showChildren{this};
-    DoStopPlay();
+    doStopPlay();
 }
 
-void TSecretPanel::setAlignment(TAlignment value)
+void ScrollingTextPanel::setAlignment(TextAlignment value)
 {
-    if (value == Alignment)
+    if (value == alignment_)
         return;
-    Alignment = value;
-    if (Active)
+    alignment_ = value;
+    if (active_)
         update();
 }
 
-void TSecretPanel::setGlyphLayout(TGlyphLayout value)
+void ScrollingTextPanel::setGlyphLayout(GlyphLayout value)
 {
-    if (value == GlyphLayout)
+    if (value == glyphLayout_)
         return;
-    GlyphLayout = value;
-    if (Active) {
-        PrepareScroll();
-        update();
-    }
-}
-
-std::uint32_t TSecretPanel::interval() const { return ScrollTimer->interval(); }
-
-void TSecretPanel::setInterval(std::uint32_t ms) { ScrollTimer->setInterval(ms); }
-
-void TSecretPanel::setScrollDirection(TScrollDirection value)
-{
-    if (value == ScrollDirection)
-        return;
-    ScrollDirection = value;
-    if (Active) {
-        ScrollOffset = 0;
-        PrepareScroll();
+    glyphLayout_ = value;
+    if (active_) {
+        prepareScroll();
         update();
     }
 }
 
-void TSecretPanel::setTextStyle(TBevelCut value)
+std::uint32_t ScrollingTextPanel::interval() const { return scrollTimer_->interval(); }
+
+void ScrollingTextPanel::setInterval(std::uint32_t ms) { scrollTimer_->setInterval(ms); }
+
+void ScrollingTextPanel::setScrollDirection(ScrollDirection value)
 {
-    if (value == TextStyle)
+    if (value == scrollDirection_)
         return;
-    TextStyle = value;
-    if (Active) {
-        PrepareScroll();
+    scrollDirection_ = value;
+    if (active_) {
+        scrollOffset_ = 0;
+        prepareScroll();
         update();
     }
 }
 
-QColor TSecretPanel::color() const { return palette().color(QPalette::Window); }
+void ScrollingTextPanel::setTextStyle(BevelCut value)
+{
+    if (value == textStyle_)
+        return;
+    textStyle_ = value;
+    if (active_) {
+        prepareScroll();
+        update();
+    }
+}
 
-void TSecretPanel::setColor(const QColor& c)
+QColor ScrollingTextPanel::color() const { return palette().color(QPalette::Window); }
+
+void ScrollingTextPanel::setColor(const QColor& c)
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, c);
     setPalette(p);
 }
 
-QColor TSecretPanel::fontColor() const { return palette().color(QPalette::WindowText); }
+QColor ScrollingTextPanel::fontColor() const { return palette().color(QPalette::WindowText); }
 
-void TSecretPanel::setFontColor(const QColor& c)
+void ScrollingTextPanel::setFontColor(const QColor& c)
 {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, c);
     setPalette(p);
 }
 
-void TSecretPanel::setBevelOuter(TBevelCut value)
+void ScrollingTextPanel::setBevelOuter(BevelCut value)
 {
-    if (value == BevelOuter)
+    if (value == bevelOuter_)
         return;
-    BevelOuter = value;
-    AlignControls();
+    bevelOuter_ = value;
+    alignControls();
 }
 
-void TSecretPanel::setBevelInner(TBevelCut value)
+void ScrollingTextPanel::setBevelInner(BevelCut value)
 {
-    if (value == BevelInner)
+    if (value == bevelInner_)
         return;
-    BevelInner = value;
-    AlignControls();
+    bevelInner_ = value;
+    alignControls();
 }
 
-void TSecretPanel::setBevelWidth(int value)
+void ScrollingTextPanel::setBevelWidth(int value)
 {
     value = std::max(1, value);
-    if (value == BevelWidth)
+    if (value == bevelWidth_)
         return;
-    BevelWidth = value;
-    AlignControls();
+    bevelWidth_ = value;
+    alignControls();
 }
 
-void TSecretPanel::setBorderWidth(int value)
+void ScrollingTextPanel::setBorderWidth(int value)
 {
     value = std::max(0, value);
-    if (value == BorderWidth)
+    if (value == borderWidth_)
         return;
-    BorderWidth = value;
-    AlignControls();
+    borderWidth_ = value;
+    alignControls();
 }
 
-QRect TSecretPanel::textArea() const { return toQRect(TextArea); }
+QRect ScrollingTextPanel::textArea() const { return toQRect(textArea_); }
 
-QRect TSecretPanel::innerRect() const { return toQRect(InnerRect); }
+QRect ScrollingTextPanel::innerRect() const { return toQRect(innerRect_); }
 
-QColor TSecretPanel::toQColor(TColor c) const
+QColor ScrollingTextPanel::toQColor(ColorValue c) const
 {
     if (isSystemColor(c))
         return schemeColor(systemColorIndex(c));
@@ -295,155 +295,155 @@ QColor TSecretPanel::toQColor(TColor c) const
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-void TSecretPanel::ScrollTick()
+void ScrollingTextPanel::scrollTick()
 {
-    if (advanceScroll(ScrollOffset, ScrollEnd, Cycled) == ScrollStep::Stopped) {
+    if (advanceScroll(scrollOffset_, scrollEnd_, cycled_) == ScrollStep::Stopped) {
         setActive(false);
         return;
     }
-    if (OffscreenBitmap)
-        RenderLines();
+    if (offscreen_)
+        renderLines();
 }
 
-void TSecretPanel::paintEvent(QPaintEvent*)
+void ScrollingTextPanel::paintEvent(QPaintEvent*)
 {
     guarded(this, [this] {
         QPainter canvas(this);
         QRect r = rect();
-        const QColor shadow = toQColor(clBtnShadow);
-        const QColor highlight = toQColor(clBtnHighlight);
-        const auto bevel = [&](TBevelCut cut) {
-            if (cut == TBevelCut::bvLowered)
-                frame3D(canvas, r, shadow, highlight, BevelWidth);
-            else if (cut != TBevelCut::bvNone)
-                frame3D(canvas, r, highlight, shadow, BevelWidth);
+        const QColor shadow = toQColor(kSystemButtonShadow);
+        const QColor highlight = toQColor(kSystemButtonHighlight);
+        const auto bevel = [&](BevelCut cut) {
+            if (cut == BevelCut::Lowered)
+                frame3D(canvas, r, shadow, highlight, bevelWidth_);
+            else if (cut != BevelCut::None)
+                frame3D(canvas, r, highlight, shadow, bevelWidth_);
         };
-        bevel(BevelOuter);
-        frame3D(canvas, r, color(), color(), BorderWidth);
-        bevel(BevelInner);
+        bevel(bevelOuter_);
+        frame3D(canvas, r, color(), color(), borderWidth_);
+        bevel(bevelInner_);
         canvas.save();
         canvas.setClipRect(r);
-        PaintClientArea(canvas, r);
+        paintClientArea(canvas, r);
         canvas.restore();
-        if (Active) {
-            DrawGlyph(canvas);
+        if (active_) {
+            drawGlyph(canvas);
             // The last drawn text, so an exposure between two ticks keeps it.
-            if (OffscreenBitmap && !OffscreenBitmap->isNull())
-                canvas.drawPixmap(TextArea.left, TextArea.top, *OffscreenBitmap);
+            if (offscreen_ && !offscreen_->isNull())
+                canvas.drawPixmap(textArea_.left, textArea_.top, *offscreen_);
         }
     });
 }
 
-void TSecretPanel::resizeEvent(QResizeEvent* event)
+void ScrollingTextPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     guarded(this, [this] {
-        if (Active) {
-            PrepareScroll();
+        if (active_) {
+            prepareScroll();
             update();
         }
     });
 }
 
-void TSecretPanel::changeEvent(QEvent* event)
+void ScrollingTextPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         guarded(this, [this] {
-            if (Active) {
-                PrepareScroll();
+            if (active_) {
+                prepareScroll();
                 update();
             }
         });
     }
 }
 
-void TSecretPanel::PaintClientArea(QPainter& canvas, const QRect& rect)
+void ScrollingTextPanel::paintClientArea(QPainter& canvas, const QRect& rect)
 {
-    if (OnPaintClient)
-        OnPaintClient(this, canvas, rect);
+    if (paintClientHandler_)
+        paintClientHandler_(this, canvas, rect);
     else
         canvas.fillRect(rect, color());
 }
 
-void TSecretPanel::DoStartPlay() { emit OnStartPlay(); }
+void ScrollingTextPanel::doStartPlay() { emit started(); }
 
-void TSecretPanel::DoStopPlay() { emit OnStopPlay(); }
+void ScrollingTextPanel::doStopPlay() { emit stopped(); }
 
-int TSecretPanel::BorderExtent() const { return borderExtent(BorderWidth, BevelOuter, BevelInner, BevelWidth); }
+int ScrollingTextPanel::edgeWidth() const { return borderExtent(borderWidth_, bevelOuter_, bevelInner_, bevelWidth_); }
 
-void TSecretPanel::LayoutRects()
+void ScrollingTextPanel::updateLayout()
 {
-    const QSize glyph = Glyph->isEmpty() ? QSize() : Glyph->pixmap().deviceIndependentSize().toSize();
+    const QSize glyph = glyph_->isEmpty() ? QSize() : glyph_->pixmap().deviceIndependentSize().toSize();
     const PanelRects r = layoutRects({.client = {0, 0, width(), height()},
-                                      .borderExtent = BorderExtent(),
-                                      .glyphLayout = GlyphLayout,
+                                      .borderExtent = edgeWidth(),
+                                      .glyphLayout = glyphLayout_,
                                       .glyphWidth = std::max(0, glyph.width()),
                                       .glyphHeight = std::max(0, glyph.height()),
-                                      .direction = ScrollDirection,
-                                      .firstTextLine = FirstTextLine,
+                                      .direction = scrollDirection_,
+                                      .firstTextLine = firstTextLine_,
                                       .lastTextLine = lastTextLineOf(lineBytes_),
-                                      .lineHeight = LineHeight});
-    InnerRect = r.innerRect;
-    TextArea = r.textArea;
-    GlyphPos = r.glyphPos;
+                                      .lineHeight = lineHeight_});
+    innerRect_ = r.innerRect;
+    textArea_ = r.textArea;
+    glyphPos_ = r.glyphPos;
 }
 
-void TSecretPanel::PrepareScroll()
+void ScrollingTextPanel::prepareScroll()
 {
-    if (!OffscreenBitmap)
-        OffscreenBitmap = std::make_unique<QPixmap>();
-    FirstTextLine = firstTextLineOf(lineBytes_);
+    if (!offscreen_)
+        offscreen_ = std::make_unique<QPixmap>();
+    firstTextLine_ = firstTextLineOf(lineBytes_);
     const QFontMetrics metrics(font());
-    LineHeight = lineHeightFor(metrics.height(), metrics.leading(), TextStyle);
-    LayoutRects();
+    lineHeight_ = lineHeightFor(metrics.height(), metrics.leading(), textStyle_);
+    updateLayout();
     int widest = 0;
-    if (ScrollDirection == TScrollDirection::sdHorizontal) {
+    if (scrollDirection_ == ScrollDirection::Horizontal) {
         // Measured as stored, codes included: the column is at least as wide as any line.
-        const QStringList& lines = Lines->strings();
-        for (qsizetype i = FirstTextLine; i < lines.size(); ++i)
+        const QStringList& lines = lines_->strings();
+        for (qsizetype i = firstTextLine_; i < lines.size(); ++i)
             widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
     }
-    ScrollEnd = scrollEndFor(ScrollDirection, TextArea, Lines->count(), FirstTextLine, LineHeight, widest);
+    scrollEnd_ = scrollEndFor(scrollDirection_, textArea_, lines_->count(), firstTextLine_, lineHeight_, widest);
     // Sharp on high-density screens: the picture has the screen's pixels.
     const qreal ratio = devicePixelRatioF();
-    if (TextArea.isEmpty()) {
-        *OffscreenBitmap = QPixmap();
+    if (textArea_.isEmpty()) {
+        *offscreen_ = QPixmap();
     } else {
-        *OffscreenBitmap = QPixmap(QSize(TextArea.width(), TextArea.height()) * ratio);
-        OffscreenBitmap->setDevicePixelRatio(ratio);
+        *offscreen_ = QPixmap(QSize(textArea_.width(), textArea_.height()) * ratio);
+        offscreen_->setDevicePixelRatio(ratio);
         // Until the next tick draws the text, the area shows the background.
-        OffscreenBitmap->fill(color());
+        offscreen_->fill(color());
     }
 }
 
-void TSecretPanel::RenderLines()
+void ScrollingTextPanel::renderLines()
 {
-    if (lineBytes_.empty() || TextArea.isEmpty() || !OffscreenBitmap || OffscreenBitmap->isNull())
+    if (lineBytes_.empty() || textArea_.isEmpty() || !offscreen_ || offscreen_->isNull())
         return;
     {
-        QPainter canvas(OffscreenBitmap.get());
-        canvas.translate(-TextArea.left, -TextArea.top);
-        PaintClientArea(canvas, toQRect(InnerRect));
+        QPainter canvas(offscreen_.get());
+        canvas.translate(-textArea_.left, -textArea_.top);
+        paintClientArea(canvas, toQRect(innerRect_));
         canvas.resetTransform();
         canvas.setFont(font());
 
-        const int w = TextArea.width();
-        const int h = TextArea.height();
-        LineStyle style{fromQColor(fontColor()), Alignment};
-        const TRect first = firstLineRect(ScrollDirection, w, h, ScrollOffset, ScrollEnd, LineHeight);
-        const std::vector<PassLine> drawn = passLines(lineBytes_, FirstTextLine, first, h, LineHeight, style);
+        const int w = textArea_.width();
+        const int h = textArea_.height();
+        LineStyle style{fromQColor(fontColor()), alignment_};
+        const PanelRect first = firstLineRect(scrollDirection_, w, h, scrollOffset_, scrollEnd_, lineHeight_);
+        const std::vector<PassLine> drawn = passLines(lineBytes_, firstTextLine_, first, h, lineHeight_, style);
         // The codes write the property itself, without the repaint a setter causes.
-        Alignment = style.alignment;
+        alignment_ = style.alignment;
 
-        const QColor relief = toQColor(clBtnHighlight);
+        const QColor relief = toQColor(kSystemButtonHighlight);
         for (const PassLine& line : drawn) {
             const QString text = QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size()));
             const int flags = alignmentFlag(line.alignment) | Qt::AlignTop | Qt::TextSingleLine |
                               Qt::TextExpandTabs | Qt::TextDontClip;
             const QRect r = toQRect(line.rect);
-            if (TextStyle == TBevelCut::bvLowered || TextStyle == TBevelCut::bvRaised) {
-                const int d = TextStyle == TBevelCut::bvLowered ? 1 : -1;
+            if (textStyle_ == BevelCut::Lowered || textStyle_ == BevelCut::Raised) {
+                const int d = textStyle_ == BevelCut::Lowered ? 1 : -1;
                 canvas.setPen(relief);
                 canvas.drawText(r.translated(d, d), flags, text);
             }
@@ -455,45 +455,45 @@ void TSecretPanel::RenderLines()
     update(textArea());
 }
 
-void TSecretPanel::DrawGlyph(QPainter& canvas)
+void ScrollingTextPanel::drawGlyph(QPainter& canvas)
 {
-    if (Glyph->isEmpty())
+    if (glyph_->isEmpty())
         return;
-    LayoutRects();
-    canvas.drawPixmap(GlyphPos.x, GlyphPos.y, maskedGlyph_);
+    updateLayout();
+    canvas.drawPixmap(glyphPos_.x, glyphPos_.y, maskedGlyph_);
 }
 
-void TSecretPanel::AlignControls()
+void ScrollingTextPanel::alignControls()
 {
-    if (Active)
-        PrepareScroll();
+    if (active_)
+        prepareScroll();
     update();
 }
 
-void TSecretPanel::HandleLinesChange()
+void ScrollingTextPanel::onLinesChanged()
 {
     lineBytes_.clear();
-    lineBytes_.reserve(static_cast<std::size_t>(Lines->count()));
-    for (const QString& line : Lines->strings())
+    lineBytes_.reserve(static_cast<std::size_t>(lines_->count()));
+    for (const QString& line : lines_->strings())
         lineBytes_.push_back(line.toStdString());
-    if (Active) {
-        ScrollOffset = 0;
-        PrepareScroll();
+    if (active_) {
+        scrollOffset_ = 0;
+        prepareScroll();
         update();
     }
 }
 
-void TSecretPanel::HandleGlyphChange()
+void ScrollingTextPanel::onGlyphChanged()
 {
-    maskedGlyph_ = Glyph->pixmap();
+    maskedGlyph_ = glyph_->pixmap();
     if (!maskedGlyph_.isNull()) {
         // The bottom-left pixel's colour is the transparent one.
         const QImage image = maskedGlyph_.toImage();
         const QColor transparent = image.pixelColor(0, image.height() - 1);
         maskedGlyph_.setMask(maskedGlyph_.createMaskFromColor(transparent, Qt::MaskInColor));
     }
-    if (Active) {
-        PrepareScroll();
+    if (active_) {
+        prepareScroll();
         update();
     }
 }

@@ -20,12 +20,12 @@ class QPainter;
 
 namespace pxw {
 
-class TTimer;
-class TSecretPanel;
+class Timer;
+class ScrollingTextPanel;
 
 // The panel's own line list: it reports every change, so editing the text
 // in place restarts the pass just as assigning a new text does.
-class TPanelLines : public QObject {
+class PanelLines : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -43,14 +43,14 @@ public:
 
 signals:
     // Any change of the lines.
-    void OnChange();
+    void changed();
 
 private:
     QStringList lines_;
 };
 
 // The panel's own glyph: a copy of the picture it is given, reporting changes.
-class TPanelGlyph : public QObject {
+class PanelGlyph : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -64,7 +64,7 @@ public:
 
 signals:
     // Any change of the picture.
-    void OnChange();
+    void changed();
 
 private:
     QPixmap pixmap_;
@@ -72,62 +72,62 @@ private:
 
 // Paints the client background instead of the plain fill: the panel, the
 // painter to paint with and the rectangle to paint.
-using TPanelDrawEvent = std::function<void(TSecretPanel* Sender, QPainter& Canvas, const QRect& Rect)>;
+using PaintClientHandler = std::function<void(ScrollingTextPanel* sender, QPainter& canvas, const QRect& rect)>;
 
 // The scrolling panel. It draws the text only from its timer ticks, into an
 // off-screen picture of the text area that each tick puts on the screen once.
-class TSecretPanel : public QWidget {
+class ScrollingTextPanel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(bool Active READ active WRITE setActive)
-    Q_PROPERTY(bool Cycled READ cycled WRITE setCycled)
-    Q_PROPERTY(quint32 Interval READ interval WRITE setInterval)
-    Q_PROPERTY(QStringList Lines READ linesText WRITE setLines)
-    Q_PROPERTY(QPixmap Glyph READ glyphPixmap WRITE setGlyph)
-    Q_PROPERTY(QColor Color READ color WRITE setColor)
-    Q_PROPERTY(QColor FontColor READ fontColor WRITE setFontColor)
-    Q_PROPERTY(int BevelWidth READ bevelWidth WRITE setBevelWidth)
-    Q_PROPERTY(int BorderWidth READ borderWidth WRITE setBorderWidth)
+    Q_PROPERTY(bool active READ active WRITE setActive)
+    Q_PROPERTY(bool cycled READ cycled WRITE setCycled)
+    Q_PROPERTY(quint32 interval READ interval WRITE setInterval)
+    Q_PROPERTY(QStringList lines READ linesText WRITE setLines)
+    Q_PROPERTY(QPixmap glyph READ glyphPixmap WRITE setGlyph)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
+    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
 
 public:
     // An inactive panel: centred text, glyph on the left, vertical, no relief,
     // a lowered outer bevel, 30 ms between ticks once active.
-    explicit TSecretPanel(QWidget* parent = nullptr);
-    // Stops the scrolling quietly (no OnStopPlay) and leaves the children, which go with the panel.
-    ~TSecretPanel() override;
+    explicit ScrollingTextPanel(QWidget* parent = nullptr);
+    // Stops the scrolling quietly (no stopped) and leaves the children, which go with the panel.
+    ~ScrollingTextPanel() override;
 
     // Scrolling on or off: on starts the pass at offset 0 and hides the
     // visible children; off stops the timer, frees the off-screen picture
     // and shows those children again.
-    bool active() const { return Active; }
+    bool active() const { return active_; }
     void setActive(bool value);
     // The alignment of a line in its rectangle; the line codes \l, \m and \r write it too.
-    TAlignment alignment() const { return Alignment; }
-    void setAlignment(TAlignment value);
+    TextAlignment alignment() const { return alignment_; }
+    void setAlignment(TextAlignment value);
     // After the last step start over instead of stopping.
-    bool cycled() const { return Cycled; }
-    void setCycled(bool value) { Cycled = value; }
+    bool cycled() const { return cycled_; }
+    void setCycled(bool value) { cycled_ = value; }
     // The picture beside the text; setting it copies the picture.
-    TPanelGlyph& glyph() { return *Glyph; }
-    const QPixmap& glyphPixmap() const { return Glyph->pixmap(); }
-    void setGlyph(const QPixmap& picture) { Glyph->assign(picture); }
+    PanelGlyph& glyph() { return *glyph_; }
+    const QPixmap& glyphPixmap() const { return glyph_->pixmap(); }
+    void setGlyph(const QPixmap& picture) { glyph_->assign(picture); }
     // On which side of the text the glyph stands.
-    TGlyphLayout glyphLayout() const { return GlyphLayout; }
-    void setGlyphLayout(TGlyphLayout value);
+    GlyphLayout glyphLayout() const { return glyphLayout_; }
+    void setGlyphLayout(GlyphLayout value);
     // Milliseconds between ticks, held by the timer; 0 means no ticks.
     std::uint32_t interval() const;
     void setInterval(std::uint32_t ms);
     // The text; setting it copies the lines.
-    TPanelLines& lines() { return *Lines; }
-    const QStringList& linesText() const { return Lines->strings(); }
-    void setLines(const QStringList& lines) { Lines->assign(lines); }
+    PanelLines& lines() { return *lines_; }
+    const QStringList& linesText() const { return lines_->strings(); }
+    void setLines(const QStringList& lines) { lines_->assign(lines); }
     // Upwards or leftwards; a change restarts the pass.
-    TScrollDirection scrollDirection() const { return ScrollDirection; }
-    void setScrollDirection(TScrollDirection value);
+    ScrollDirection scrollDirection() const { return scrollDirection_; }
+    void setScrollDirection(ScrollDirection value);
     // The relief of the text: a highlight copy one pixel off, lines one pixel taller.
-    TBevelCut textStyle() const { return TextStyle; }
-    void setTextStyle(TBevelCut value);
+    BevelCut textStyle() const { return textStyle_; }
+    void setTextStyle(BevelCut value);
     // Paints the client background instead of the plain fill.
-    void setOnPaintClient(TPanelDrawEvent handler) { OnPaintClient = std::move(handler); }
+    void setOnPaintClient(PaintClientHandler handler) { paintClientHandler_ = std::move(handler); }
 
     // The panel's colour (the palette's window colour).
     QColor color() const;
@@ -136,41 +136,41 @@ public:
     QColor fontColor() const;
     void setFontColor(const QColor& c);
     // The frame: bevels outside and inside a border in the panel's colour.
-    TBevelCut bevelOuter() const { return BevelOuter; }
-    void setBevelOuter(TBevelCut value);
-    TBevelCut bevelInner() const { return BevelInner; }
-    void setBevelInner(TBevelCut value);
-    int bevelWidth() const { return BevelWidth; }
+    BevelCut bevelOuter() const { return bevelOuter_; }
+    void setBevelOuter(BevelCut value);
+    BevelCut bevelInner() const { return bevelInner_; }
+    void setBevelInner(BevelCut value);
+    int bevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int value);
-    int borderWidth() const { return BorderWidth; }
+    int borderWidth() const { return borderWidth_; }
     void setBorderWidth(int value);
 
     // Read-outs of the scrolling state.
-    int scrollOffset() const { return ScrollOffset; }
-    int scrollEnd() const { return ScrollEnd; }
-    int lineHeight() const { return LineHeight; }
-    int firstTextLine() const { return FirstTextLine; }
+    int scrollOffset() const { return scrollOffset_; }
+    int scrollEnd() const { return scrollEnd_; }
+    int lineHeight() const { return lineHeight_; }
+    int firstTextLine() const { return firstTextLine_; }
     QRect textArea() const;
     QRect innerRect() const;
-    QPoint glyphPos() const { return {GlyphPos.x, GlyphPos.y}; }
+    QPoint glyphPos() const { return {glyphPos_.x, glyphPos_.y}; }
     // The image of the text area, drawn on every tick; null while inactive.
-    const QPixmap* offscreenBitmap() const { return OffscreenBitmap.get(); }
+    const QPixmap* offscreenBitmap() const { return offscreen_.get(); }
     // The timer whose ticks move the text.
-    const TTimer& scrollTimer() const { return *ScrollTimer; }
+    const Timer& scrollTimer() const { return *scrollTimer_; }
 
     // The colour a colour value stands for; system colours come from the
     // application's palette, the desktop's scheme.
-    QColor toQColor(TColor c) const;
+    QColor toQColor(ColorValue c) const;
 
     // One tick: one pixel on (or back to the start, or stop), then the text
     // is drawn into the off-screen picture and that is put on the screen.
-    void ScrollTick();
+    void scrollTick();
 
 signals:
     // Scrolling has started.
-    void OnStartPlay();
+    void started();
     // Scrolling has stopped.
-    void OnStopPlay();
+    void stopped();
 
 protected:
     // Frame, background and, while active, the glyph and the last drawn text.
@@ -179,59 +179,59 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Font and colour changes recompute the layout of an active panel.
     void changeEvent(QEvent* event) override;
-    // Paints the background of rect: OnPaintClient when set, else a plain fill in the panel's colour.
-    virtual void PaintClientArea(QPainter& canvas, const QRect& rect);
+    // Paints the background of rect: paintClientHandler_ when set, else a plain fill in the panel's colour.
+    virtual void paintClientArea(QPainter& canvas, const QRect& rect);
     // Announces the start; a subclass may add to it, and a failure here undoes the start.
-    virtual void DoStartPlay();
+    virtual void doStartPlay();
     // Announces the stop.
-    virtual void DoStopPlay();
+    virtual void doStopPlay();
 
 private:
     // Border plus drawn bevels, in pixels.
-    int BorderExtent() const;
-    // Places InnerRect, TextArea and GlyphPos for the current size, frame, glyph and text.
-    void LayoutRects();
-    // Works out everything a pass needs: first text line, line height, layout, ScrollEnd and the off-screen picture.
-    void PrepareScroll();
+    int edgeWidth() const;
+    // Places innerRect_, textArea_ and glyphPos_ for the current size, frame, glyph and text.
+    void updateLayout();
+    // Works out everything a pass needs: first text line, line height, layout, scrollEnd_ and the off-screen picture.
+    void prepareScroll();
     // Draws the lines at the current offset into the off-screen picture and puts it on the screen.
-    void RenderLines();
+    void renderLines();
     // Draws the glyph with its transparent colour left out.
-    void DrawGlyph(QPainter& canvas);
+    void drawGlyph(QPainter& canvas);
     // The layout depends on the frame; an active panel recomputes it.
-    void AlignControls();
+    void alignControls();
     // New lines restart an active pass.
-    void HandleLinesChange();
+    void onLinesChanged();
     // A new glyph re-lays an active panel out, keeping the offset.
-    void HandleGlyphChange();
+    void onGlyphChanged();
     void startPlay();
     void stopPlay();
 
-    bool Active = false;
-    TAlignment Alignment = TAlignment::taCenter;
-    bool Cycled = false;
-    TGlyphLayout GlyphLayout = TGlyphLayout::glGlyphLeft;
-    TScrollDirection ScrollDirection = TScrollDirection::sdVertical;
-    TBevelCut TextStyle = TBevelCut::bvNone;
-    TBevelCut BevelOuter = TBevelCut::bvLowered;
-    TBevelCut BevelInner = TBevelCut::bvNone;
-    int BevelWidth = 1;
-    int BorderWidth = 0;
-    TPanelDrawEvent OnPaintClient;
+    bool active_ = false;
+    TextAlignment alignment_ = TextAlignment::Center;
+    bool cycled_ = false;
+    GlyphLayout glyphLayout_ = GlyphLayout::Left;
+    ScrollDirection scrollDirection_ = ScrollDirection::Vertical;
+    BevelCut textStyle_ = BevelCut::None;
+    BevelCut bevelOuter_ = BevelCut::Lowered;
+    BevelCut bevelInner_ = BevelCut::None;
+    int bevelWidth_ = 1;
+    int borderWidth_ = 0;
+    PaintClientHandler paintClientHandler_;
 
-    int ScrollOffset = 0;
-    int ScrollEnd = 0;
-    int LineHeight = 1;
-    int FirstTextLine = 0;
-    TRect TextArea;
-    TRect InnerRect;
-    TPoint GlyphPos;
+    int scrollOffset_ = 0;
+    int scrollEnd_ = 0;
+    int lineHeight_ = 1;
+    int firstTextLine_ = 0;
+    PanelRect textArea_;
+    PanelRect innerRect_;
+    PanelPoint glyphPos_;
 
-    TPanelLines* Lines;
-    TPanelGlyph* Glyph;
-    TTimer* ScrollTimer;
-    std::unique_ptr<QPixmap> OffscreenBitmap;
+    PanelLines* lines_;
+    PanelGlyph* glyph_;
+    Timer* scrollTimer_;
+    std::unique_ptr<QPixmap> offscreen_;
     // Children may be deleted while hidden; a guarded pointer forgets them.
-    std::vector<QPointer<QWidget>> HiddenChildren;
+    std::vector<QPointer<QWidget>> hiddenChildren_;
     bool destroying_ = false;
 
     // The lines as UTF-8 for the line-code functions, refreshed on every change.

@@ -1,14 +1,12 @@
 #include "ui/palette/PaletteDialog.h"
 
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/platform/Dialogs.h"
 #include "ui/platform/Guard.h"
-#include "core/screen/Palette.h"
-#include "ui/mainwindow/MainWindow.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include <cstdint>
@@ -18,23 +16,16 @@ namespace pxw {
 
 namespace {
 
-constexpr int kOutlineWidth = 2;
 constexpr int kRowHeight = 16;
 constexpr int kDefaultRow = kPaletteEntries;
 constexpr std::uint32_t kAllChannels = 0xFFFFFF;
 
-// Swatch i shows palette entry i; the bright row sits below the normal one.
-struct SwatchDesign {
-    TShape* TForm3::*member;
-    const char* name;
-};
-constexpr SwatchDesign kSwatches[kPaletteEntries] = {
-    {&TForm3::Black, "Black"},     {&TForm3::Blue, "Blue"},   {&TForm3::Red, "Red"},
-    {&TForm3::Magenta, "Magenta"}, {&TForm3::Green, "Green"}, {&TForm3::Cyan, "Cyan"},
-    {&TForm3::Yellow, "Yellow"},   {&TForm3::White, "White"}, {&TForm3::BBlack, "BBlack"},
-    {&TForm3::BBlue, "BBlue"},     {&TForm3::BRed, "BRed"},   {&TForm3::BMagenta, "BMagenta"},
-    {&TForm3::BGreen, "BGreen"},   {&TForm3::BCyan, "BCyan"}, {&TForm3::BYellow, "BYellow"},
-    {&TForm3::BWhite, "BWhite"},
+// Swatch k shows palette entry k; the bright row sits below the normal one.
+constexpr const char* kSwatchNames[kPaletteEntries] = {
+    "blackSwatch",       "blueSwatch",       "redSwatch",          "magentaSwatch",
+    "greenSwatch",       "cyanSwatch",       "yellowSwatch",       "whiteSwatch",
+    "brightBlackSwatch", "brightBlueSwatch", "brightRedSwatch",    "brightMagentaSwatch",
+    "brightGreenSwatch", "brightCyanSwatch", "brightYellowSwatch", "brightWhiteSwatch",
 };
 constexpr int kSwatchesPerRow = 8;
 constexpr int kSwatchLeft = 8;
@@ -63,151 +54,109 @@ std::uint32_t valueOfColor(const QColor& c)
 
 }  // namespace
 
-TShape::TShape(int tag, QWidget* parent) : QWidget(parent), Tag(tag) {}
-
-void TShape::setBrushColor(const QColor& c)
+PaletteDialog::PaletteDialog(MainWindow* mainWindow, QWidget* parent)
+    : FixedDialog(QStringLiteral("Tune Palette..."), 465, 331, parent), mainWindow_(mainWindow)
 {
-    brushColor_ = c;
-    update();
-}
-
-void TShape::setPen(Qt::PenStyle style, const QColor& color)
-{
-    penStyle_ = style;
-    penColor_ = color;
-    update();
-}
-
-void TShape::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    // Filling the frame area and then the inside keeps the outline exactly
-    // two pixels wide whatever the pen rasterisation rules.
-    if (penStyle_ == Qt::NoPen) {
-        p.fillRect(rect(), brushColor_);
-        return;
-    }
-    p.fillRect(rect(), penColor_);
-    p.fillRect(rect().adjusted(kOutlineWidth, kOutlineWidth, -kOutlineWidth, -kOutlineWidth), brushColor_);
-}
-
-void TShape::mousePressEvent(QMouseEvent* event)
-{
-    // Every button counts; a double click arrives here too, through
-    // QWidget's default double-click handling.
-    event->accept();
-    emit mouseDown(this);
-}
-
-TForm3::TForm3(TForm1* form1, QWidget* parent)
-    : FixedDialog(QStringLiteral("Tune Palette..."), 465, 331, parent), Form1(form1)
-{
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("PaletteDialog"));
 
     // Created first, so it is first in the tab order and takes the focus.
-    ColorList = new QListWidget(this);
-    ColorList->setObjectName(QStringLiteral("ColorList"));
-    ColorList->setGeometry(8, 8, 105, 281);
-    ColorList->setSelectionMode(QAbstractItemView::SingleSelection);
-    ColorList->setUniformItemSizes(true);
-    ColorList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ColorList->setTextElideMode(Qt::ElideNone);
+    colorList = new QListWidget(this);
+    colorList->setObjectName(QStringLiteral("colorList"));
+    colorList->setGeometry(8, 8, 105, 281);
+    colorList->setSelectionMode(QAbstractItemView::SingleSelection);
+    colorList->setUniformItemSizes(true);
+    colorList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    colorList->setTextElideMode(Qt::ElideNone);
     for (const char* row : kRows) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(row), ColorList);
+        auto* item = new QListWidgetItem(QString::fromLatin1(row), colorList);
         item->setSizeHint(QSize(0, kRowHeight));
     }
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(120, 8, 337, 281);
+    swatchPanel = new QFrame(this);
+    swatchPanel->setObjectName(QStringLiteral("swatchPanel"));
+    swatchPanel->setGeometry(120, 8, 337, 281);
     // A one-pixel lowered edge around a one-pixel raised one.
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setMidLineWidth(0);
+    swatchPanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    swatchPanel->setLineWidth(1);
+    swatchPanel->setMidLineWidth(0);
 
     for (int k = 0; k < kPaletteEntries; ++k) {
-        auto* s = new TShape(k, Panel1);
-        s->setObjectName(QString::fromLatin1(kSwatches[k].name));
+        auto* s = new ColorSwatch(k, swatchPanel);
+        s->setObjectName(QString::fromLatin1(kSwatchNames[k]));
         s->setGeometry(kSwatchLeft + k % kSwatchesPerRow * kSwatchStep, kSwatchTops[k / kSwatchesPerRow], kSwatchWidth,
                        kSwatchHeight);
-        this->*kSwatches[k].member = s;
-        connect(s, &TShape::mouseDown, this,
-                [this](TShape* sender) { guarded(this, [&] { ColorMouseDown(sender); }); });
+        swatches[k] = s;
+        connect(s, &ColorSwatch::pressed, this,
+                [this](ColorSwatch* swatch) { guarded(this, [&] { editPaletteEntry(swatch); }); });
     }
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(384, 296, 75, 30);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(384, 296, 75, 30);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Selecting a row with the keyboard or the mouse edits it. A press on
     // the row already selected changes no selection, yet the user chose
     // that row again, so the press itself counts in that case.
-    connect(ColorList, &QListWidget::itemSelectionChanged, this,
-            [this] { guarded(this, [this] { ListBox1Click(); }); });
-    ColorList->viewport()->installEventFilter(this);
-    connect(ColorList, &QAbstractItemView::pressed, this, [this] {
+    connect(colorList, &QListWidget::itemSelectionChanged, this,
+            [this] { guarded(this, [this] { editSelectedRow(); }); });
+    colorList->viewport()->installEventFilter(this);
+    connect(colorList, &QAbstractItemView::pressed, this, [this] {
         if (selectedRow() >= 0 && selectedRow() == rowBeforePress_)
-            guarded(this, [this] { ListBox1Click(); });
+            guarded(this, [this] { editSelectedRow(); });
     });
 
-    guarded(this, [this] { FormCreate(); });
+    guarded(this, [this] { refreshSwatches(); });
 }
 
-void TForm3::FormCreate() { RefreshSwatches(); }
-
-void TForm3::SetSwatchColor(TShape* swatch, int k)
+void PaletteDialog::setSwatchColor(ColorSwatch* swatch, int k)
 {
-    swatch->setBrushColor(colorFromValue(paletteColorValue(Form1->palette, k)));
+    swatch->setBrushColor(colorFromValue(paletteColorValue(mainWindow_->palette, k)));
 }
 
-void TForm3::RefreshSwatches()
+void PaletteDialog::refreshSwatches()
 {
-    for (const SwatchDesign& d : kSwatches) {
-        TShape* s = this->*d.member;
-        SetSwatchColor(s, s->Tag);
-    }
+    for (ColorSwatch* s : swatches)
+        setSwatchColor(s, s->index);
 }
 
-void TForm3::EditPaletteEntry(TShape* swatch)
+void PaletteDialog::editPaletteEntry(ColorSwatch* swatch)
 {
-    const int k = swatch->Tag;
+    const int k = swatch->index;
     swatch->setPen(Qt::SolidLine, colorFromValue(valueOfColor(swatch->brushColor()) ^ kAllChannels));
     if (const auto chosen = dialogs().chooseColor(this, chooserColor_)) {
         // The chooser keeps the colour as the palette stores it.
         const std::uint32_t c = valueOfColor(*chosen);
         chooserColor_ = colorFromValue(c);
-        setPaletteColorValue(Form1->palette, k, c);
-        RefreshSwatches();
+        setPaletteColorValue(mainWindow_->palette, k, c);
+        refreshSwatches();
     }
     swatch->setPen(Qt::NoPen, swatch->penColor());
 }
 
-void TForm3::ColorMouseDown(TShape* Sender) { EditPaletteEntry(Sender); }
-
-void TForm3::ListBox1Click()
+void PaletteDialog::editSelectedRow()
 {
     const int i = selectedRow();
     if (i < 0)
         return;
     if (i < kDefaultRow) {
-        EditPaletteEntry(this->*kSwatches[i].member);
+        editPaletteEntry(swatches[i]);
         return;
     }
-    Form1->Default1Click();
-    RefreshSwatches();
+    mainWindow_->resetPalette();
+    refreshSwatches();
 }
 
-int TForm3::selectedRow() const
+int PaletteDialog::selectedRow() const
 {
-    const QList<QListWidgetItem*> selected = ColorList->selectedItems();
-    return selected.isEmpty() ? -1 : ColorList->row(selected.constFirst());
+    const QList<QListWidgetItem*> selected = colorList->selectedItems();
+    return selected.isEmpty() ? -1 : colorList->row(selected.constFirst());
 }
 
-bool TForm3::eventFilter(QObject* watched, QEvent* event)
+bool PaletteDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == ColorList->viewport())
+    if (event->type() == QEvent::MouseButtonPress && watched == colorList->viewport())
         rowBeforePress_ = selectedRow();
     return FixedDialog::eventFilter(watched, event);
 }

@@ -7,7 +7,7 @@
 
 namespace pxw {
 
-void connectClick(QAction* action, QWidget* guardParent, std::function<void()> handler)
+void onTriggered(QAction* action, QWidget* guardParent, std::function<void()> handler)
 {
     QObject::connect(action, &QAction::triggered, guardParent, [action, guardParent, h = std::move(handler)] {
         const bool radio = action->actionGroup() && action->actionGroup()->isExclusive();

@@ -12,6 +12,6 @@ namespace pxw {
 // shortcut or button). A check item does not toggle itself: its handler
 // decides the new check state, as the handlers of the main window do. Items
 // of an exclusive radio group keep Qt's own checking.
-void connectClick(QAction* action, QWidget* guardParent, std::function<void()> handler);
+void onTriggered(QAction* action, QWidget* guardParent, std::function<void()> handler);
 
 }  // namespace pxw

@@ -37,7 +37,7 @@ public:
         box.exec();
     }
 
-    int showModal(QDialog* form) override { return form->exec(); }
+    int showModal(QDialog* mainWindow) override { return mainWindow->exec(); }
 
 private:
     static std::optional<FileDialogResult> run(QWidget* parent, const FileDialogRequest& r,

@@ -14,7 +14,7 @@ class QWidget;
 namespace pxw {
 
 // An open or save dialog: title, a filter list in the "Text|*.ext|Text|*.ext"
-// form, the 1-based filter index to preselect, the extension added to a name
+// mainWindow, the 1-based filter index to preselect, the extension added to a name
 // typed without one, the initial file name and folder.
 struct FileDialogRequest {
     QString title;
@@ -44,9 +44,9 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     // The standard error box with text as its message.
     virtual void showError(QWidget* parent, const QString& text) = 0;
-    // Shows form modally and returns its result code (QDialog::Accepted or
+    // Shows mainWindow modally and returns its result code (QDialog::Accepted or
     // Rejected) once it has closed.
-    virtual int showModal(QDialog* form) = 0;
+    virtual int showModal(QDialog* mainWindow) = 0;
 };
 
 // The dialogs in use: the installed ones, or Qt's when none are installed.
@@ -55,7 +55,7 @@ Dialogs& dialogs();
 // Installs d as the dialogs in use (not owned); nullptr goes back to Qt's.
 void installDialogs(Dialogs* d);
 
-// Turns a "Text|*.a;*.b|Text|*.c" filter list into Qt's ";;"-separated form.
+// Turns a "Text|*.a;*.b|Text|*.c" filter list into Qt's ";;"-separated mainWindow.
 QString qtFilterList(const QString& filter);
 
 }  // namespace pxw

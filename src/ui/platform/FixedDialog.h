@@ -1,4 +1,4 @@
-// Helpers for building windows the way their designs describe them.
+// A modal dialog of fixed size, centred over the window it belongs to.
 #pragma once
 
 #include <QDialog>

@@ -7,12 +7,9 @@
 
 namespace pxw {
 
-TImage::TImage(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+PictureView::PictureView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TImage::copyFrom(const QImage& source)
+void PictureView::copyFrom(const QImage& source)
 {
     if (picture_.isNull()) {
         picture_ = QImage(std::max(width(), 1), std::max(height(), 1), source.format());
@@ -32,7 +29,7 @@ void TImage::copyFrom(const QImage& source)
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (picture_.isNull()) {

@@ -5,14 +5,14 @@
 
 namespace pxw {
 
-TTimer::TTimer(std::uint32_t intervalMs, QObject* parent) : QObject(parent), interval_(intervalMs)
+Timer::Timer(std::uint32_t intervalMs, QObject* parent) : QObject(parent), interval_(intervalMs)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::timeout);
+    connect(&timer_, &QTimer::timeout, this, &Timer::timeout);
     apply();
 }
 
-void TTimer::setInterval(std::uint32_t ms)
+void Timer::setInterval(std::uint32_t ms)
 {
     if (ms == interval_)
         return;
@@ -20,7 +20,7 @@ void TTimer::setInterval(std::uint32_t ms)
     apply();
 }
 
-void TTimer::setEnabled(bool on)
+void Timer::setEnabled(bool on)
 {
     if (on == enabled_)
         return;
@@ -28,7 +28,7 @@ void TTimer::setEnabled(bool on)
     apply();
 }
 
-void TTimer::apply()
+void Timer::apply()
 {
     // Qt counts in int: longer intervals (up to 49 days) wait 24.8 days.
     constexpr std::uint32_t longest = std::numeric_limits<int>::max();

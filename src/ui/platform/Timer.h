@@ -10,10 +10,10 @@
 
 namespace pxw {
 
-class TTimer : public QObject {
+class Timer : public QObject {
     Q_OBJECT
 public:
-    TTimer(std::uint32_t intervalMs, QObject* parent);
+    Timer(std::uint32_t intervalMs, QObject* parent);
 
     std::uint32_t interval() const { return interval_; }
     void setInterval(std::uint32_t ms);

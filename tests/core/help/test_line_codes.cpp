@@ -12,28 +12,28 @@
 namespace pxw {
 namespace {
 
-constexpr TColor kFont = rgbColor(0, 191, 191);
+constexpr ColorValue kFont = rgbColor(0, 191, 191);
 
 TEST(LineCodes, ColorStrings)
 {
     struct Case {
         const char* text;
-        std::optional<TColor> expected;
+        std::optional<ColorValue> expected;
     };
     const Case cases[] = {
-        {"$00ffffff", clWhite},
+        {"$00ffffff", kColorWhite},
         {"$000000ff", rgbColor(255, 0, 0)},
         {"$00c0c000", rgbColor(0, 192, 192)},
         {"$00FF0000", rgbColor(0, 0, 255)},
-        {"clWhite", clWhite},
-        {"CLBLACK", clBlack},
-        {"clRed    ", clRed},
-        {"  clLime ", clLime},
-        {"clBtnFace", clBtnFace},
-        {"clBtnHighlight", clBtnHighlight},
+        {"clWhite", kColorWhite},
+        {"CLBLACK", kColorBlack},
+        {"clRed    ", kColorRed},
+        {"  clLime ", kColorLime},
+        {"clBtnFace", kSystemButtonFace},
+        {"clBtnHighlight", kSystemButtonHighlight},
         {"255", rgbColor(255, 0, 0)},
         {"65280", rgbColor(0, 255, 0)},
-        {"$80000012", clBtnText},
+        {"$80000012", kSystemButtonText},
         {"notacolor", std::nullopt},
         {"$00fffffg", std::nullopt},
         {"$", std::nullopt},
@@ -50,17 +50,17 @@ TEST(LineCodes, ColorStrings)
 
 TEST(LineCodes, SystemColorsKeepTheirSchemeIndex)
 {
-    EXPECT_TRUE(isSystemColor(clBtnHighlight));
-    EXPECT_FALSE(isSystemColor(clWhite));
-    EXPECT_EQ(systemColorIndex(clBtnHighlight), static_cast<int>(SchemeColor::BtnHighlight));
-    EXPECT_EQ(systemColorIndex(clWindowText), static_cast<int>(SchemeColor::WindowText));
+    EXPECT_TRUE(isSystemColor(kSystemButtonHighlight));
+    EXPECT_FALSE(isSystemColor(kColorWhite));
+    EXPECT_EQ(systemColorIndex(kSystemButtonHighlight), static_cast<int>(SchemeColor::ButtonHighlight));
+    EXPECT_EQ(systemColorIndex(kSystemWindowText), static_cast<int>(SchemeColor::WindowText));
 }
 
 TEST(LineCodes, WorkingOutALine)
 {
-    const LineStyle start{kFont, TAlignment::taCenter};
-    constexpr TColor red = rgbColor(255, 0, 0);
-    constexpr TColor darkRed = rgbColor(0xc0, 0, 0);
+    const LineStyle start{kFont, TextAlignment::Center};
+    constexpr ColorValue red = rgbColor(255, 0, 0);
+    constexpr ColorValue darkRed = rgbColor(0xc0, 0, 0);
     struct Case {
         const char* line;
         const char* text;
@@ -70,32 +70,33 @@ TEST(LineCodes, WorkingOutALine)
         {"", "", start},
         {"plain text \\l\\c$000000ff", "plain text \\l\\c$000000ff", start},
         {" \\l begins with a space", " \\l begins with a space", start},
-        {"\\l", "", {kFont, TAlignment::taLeftJustify}},
+        {"\\l", "", {kFont, TextAlignment::Left}},
         {"\\", "\\", start},
-        {"\\l\\", "\\", {kFont, TAlignment::taLeftJustify}},
-        {"\\lx", "x", {kFont, TAlignment::taLeftJustify}},
+        {"\\l\\", "\\", {kFont, TextAlignment::Left}},
+        {"\\lx", "x", {kFont, TextAlignment::Left}},
         {"\\l\\m", "", start},
-        {"\\r", "", {kFont, TAlignment::taRightJustify}},
-        {"\\c$00ffffff\\mPixwell v1.43", "Pixwell v1.43", {clWhite, TAlignment::taCenter}},
-        {"\\l\\c$000000c0 -Fixed bug with picture info line.", " -Fixed bug with picture info line.",
-         {darkRed, TAlignment::taLeftJustify}},
-        {"\\c$00ffffff", "", {clWhite, TAlignment::taCenter}},
+        {"\\r", "", {kFont, TextAlignment::Right}},
+        {"\\c$00ffffff\\mPixwell v1.43", "Pixwell v1.43", {kColorWhite, TextAlignment::Center}},
+        {"\\l\\c$000000c0 -Fixed bug with picture info line.",
+         " -Fixed bug with picture info line.",
+         {darkRed, TextAlignment::Left}},
+        {"\\c$00ffffff", "", {kColorWhite, TextAlignment::Center}},
         // Any order; the last of a kind wins.
-        {"\\r\\c$000000ff\\l\\c$000000c0\\mX", "X", {darkRed, TAlignment::taCenter}},
-        {"\\m\\c$00ff0000\\r\\c$000000ffY", "Y", {red, TAlignment::taRightJustify}},
+        {"\\r\\c$000000ff\\l\\c$000000c0\\mX", "X", {darkRed, TextAlignment::Center}},
+        {"\\m\\c$00ff0000\\r\\c$000000ffY", "Y", {red, TextAlignment::Right}},
         // A name padded to the 9 characters of a colour string.
-        {"\\cclRed    Hi", "Hi", {clRed, TAlignment::taCenter}},
+        {"\\cclRed    Hi", "Hi", {kColorRed, TextAlignment::Center}},
         // No colour: skipped, the colour stays.
-        {"\\l\\cnotacolorText", "Text", {kFont, TAlignment::taLeftJustify}},
+        {"\\l\\cnotacolorText", "Text", {kFont, TextAlignment::Left}},
         // Too short for a colour code: the run ends at its backslash.
         {"\\c$00ff", "\\c$00ff", start},
-        {"\\l\\c$00ff", "\\c$00ff", {kFont, TAlignment::taLeftJustify}},
+        {"\\l\\c$00ff", "\\c$00ff", {kFont, TextAlignment::Left}},
         // An unknown code ends the run at its backslash.
         {"\\x", "\\x", start},
-        {"\\l\\xyz", "\\xyz", {kFont, TAlignment::taLeftJustify}},
+        {"\\l\\xyz", "\\xyz", {kFont, TextAlignment::Left}},
         {"\\\\", "\\\\", start},
-        {"\\l\\\\", "\\\\", {kFont, TAlignment::taLeftJustify}},
-        {"\\l\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", {kFont, TAlignment::taLeftJustify}},
+        {"\\l\\\\", "\\\\", {kFont, TextAlignment::Left}},
+        {"\\l\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", {kFont, TextAlignment::Left}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line);
@@ -123,7 +124,7 @@ TEST(LineCodes, AtMost255CharactersAreKept)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        LineStyle style{kFont, TAlignment::taCenter};
+        LineStyle style{kFont, TextAlignment::Center};
         EXPECT_EQ(workOutLine(k.line, style), k.line.substr(k.codeBytes, kMaxLineChars * k.bytesPerChar));
     }
 }
@@ -141,7 +142,7 @@ TEST(LineCodes, WorkingOutAlwaysEnds)
                 next.push_back(prefix + c);
         }
         for (const std::string& line : next) {
-            LineStyle style{kFont, TAlignment::taCenter};
+            LineStyle style{kFont, TextAlignment::Center};
             const std::string_view text = workOutLine(line, style);
             ASSERT_LE(text.size(), line.size()) << line;
             ASSERT_EQ(text, std::string_view(line).substr(line.size() - text.size())) << line;
@@ -165,19 +166,19 @@ TEST(LineCodes, BlankLines)
 
 TEST(LineCodes, BorderExtentAndLineHeight)
 {
-    using enum TBevelCut;
-    EXPECT_EQ(borderExtent(0, bvLowered, bvNone, 1), 1);
-    EXPECT_EQ(borderExtent(2, bvNone, bvNone, 3), 2);
-    EXPECT_EQ(borderExtent(2, bvRaised, bvSpace, 3), 8);
-    EXPECT_EQ(borderExtent(0, bvNone, bvLowered, 4), 4);
+    using enum BevelCut;
+    EXPECT_EQ(borderExtent(0, Lowered, None, 1), 1);
+    EXPECT_EQ(borderExtent(2, None, None, 3), 2);
+    EXPECT_EQ(borderExtent(2, Raised, Space, 3), 8);
+    EXPECT_EQ(borderExtent(0, None, Lowered, 4), 4);
 
-    EXPECT_EQ(lineHeightFor(15, 0, bvNone), 15);
-    EXPECT_EQ(lineHeightFor(15, 2, bvNone), 17);
-    EXPECT_EQ(lineHeightFor(15, 2, bvLowered), 18);
-    EXPECT_EQ(lineHeightFor(15, 0, bvSpace), 16);
-    EXPECT_EQ(lineHeightFor(15, -3, bvNone), 15);
-    EXPECT_EQ(lineHeightFor(300, 0, bvNone), 300);  // no 8-bit wrap
-    EXPECT_EQ(lineHeightFor(0, 0, bvNone), 1);
+    EXPECT_EQ(lineHeightFor(15, 0, None), 15);
+    EXPECT_EQ(lineHeightFor(15, 2, None), 17);
+    EXPECT_EQ(lineHeightFor(15, 2, Lowered), 18);
+    EXPECT_EQ(lineHeightFor(15, 0, Space), 16);
+    EXPECT_EQ(lineHeightFor(15, -3, None), 15);
+    EXPECT_EQ(lineHeightFor(300, 0, None), 300);  // no 8-bit wrap
+    EXPECT_EQ(lineHeightFor(0, 0, None), 1);
 }
 
 TEST(LineCodes, LayoutRectsPlacesTheGlyph)
@@ -187,34 +188,48 @@ TEST(LineCodes, LayoutRectsPlacesTheGlyph)
     constexpr int W = 393, H = 233;
     constexpr int gw = 20, gh = 10;
     // The text area before the glyph takes its share.
-    constexpr TRect area{E + 3, E + 3, W - E - 3, H - E - 3};
+    constexpr PanelRect area{E + 3, E + 3, W - E - 3, H - E - 3};
     constexpr int midY = (area.top + area.bottom - gh) / 2;
     constexpr int midX = (area.left + area.right - gw) / 2;
     struct Case {
         const char* name;
-        TGlyphLayout layout;
+        GlyphLayout layout;
         int glyphWidth, glyphHeight;
-        TRect textArea;
-        TPoint glyphPos;
+        PanelRect textArea;
+        PanelPoint glyphPos;
     };
-    using enum TGlyphLayout;
+    using enum GlyphLayout;
     const Case cases[] = {
-        {"no glyph, left", glGlyphLeft, 0, 0, area, {area.left, (area.top + area.bottom) / 2}},
-        {"no glyph, bottom", glGlyphBottom, 0, 0, area, {(area.left + area.right) / 2, area.bottom}},
-        {"left", glGlyphLeft, gw, gh, {area.left + 3 + gw + E + 3, area.top, area.right, area.bottom},
-         {area.left + 3, midY}},
-        {"right", glGlyphRight, gw, gh, {area.left, area.top, area.right - gw - 3 - E - 3, area.bottom},
+        {"no glyph, left", Left, 0, 0, area, {area.left, (area.top + area.bottom) / 2}},
+        {"no glyph, bottom", Bottom, 0, 0, area, {(area.left + area.right) / 2, area.bottom}},
+        {"left", Left, gw, gh, {area.left + 3 + gw + E + 3, area.top, area.right, area.bottom}, {area.left + 3, midY}},
+        {"right",
+         Right,
+         gw,
+         gh,
+         {area.left, area.top, area.right - gw - 3 - E - 3, area.bottom},
          {area.right - gw - 3, midY}},
-        {"top", glGlyphTop, gw, gh, {area.left, area.top + 3 + gh + E + 6, area.right, area.bottom},
-         {midX, area.top + 3}},
-        {"bottom", glGlyphBottom, gw, gh, {area.left, area.top, area.right, area.bottom - gh - 3 - E - 6},
+        {"top", Top, gw, gh, {area.left, area.top + 3 + gh + E + 6, area.right, area.bottom}, {midX, area.top + 3}},
+        {"bottom",
+         Bottom,
+         gw,
+         gh,
+         {area.left, area.top, area.right, area.bottom - gh - 3 - E - 6},
          {midX, area.bottom - gh - 3}},
         // A glyph taller than the area still starts at its top.
-        {"tall glyph on the left", glGlyphLeft, gw, 1000,
-         {area.left + 3 + gw + E + 3, area.top, area.right, area.bottom}, {area.left + 3, area.top}},
+        {"tall glyph on the left",
+         Left,
+         gw,
+         1000,
+         {area.left + 3 + gw + E + 3, area.top, area.right, area.bottom},
+         {area.left + 3, area.top}},
         // A glyph wider than the area leaves no room for text.
-        {"wide glyph on the right", glGlyphRight, 1000, gh, {}, {area.left, midY}},
-        {"wide glyph on top", glGlyphTop, 1000, gh, {area.left, area.top + 3 + gh + E + 6, area.right, area.bottom},
+        {"wide glyph on the right", Right, 1000, gh, {}, {area.left, midY}},
+        {"wide glyph on top",
+         Top,
+         1000,
+         gh,
+         {area.left, area.top + 3 + gh + E + 6, area.right, area.bottom},
          {area.left, area.top + 3}},
     };
     for (const Case& k : cases) {
@@ -224,7 +239,7 @@ TEST(LineCodes, LayoutRectsPlacesTheGlyph)
                                           .glyphLayout = k.layout,
                                           .glyphWidth = k.glyphWidth,
                                           .glyphHeight = k.glyphHeight});
-        EXPECT_EQ(r.innerRect, (TRect{E, E, W - E, H - E}));
+        EXPECT_EQ(r.innerRect, (PanelRect{E, E, W - E, H - E}));
         EXPECT_EQ(r.textArea, k.textArea);
         EXPECT_EQ(r.glyphPos, k.glyphPos);
     }
@@ -233,23 +248,23 @@ TEST(LineCodes, LayoutRectsPlacesTheGlyph)
 TEST(LineCodes, LayoutRectsCentresAHorizontalColumn)
 {
     constexpr int E = 2;
-    constexpr TRect client{0, 0, 200, 100};
+    constexpr PanelRect client{0, 0, 200, 100};
     constexpr int areaTop = E + 3, areaBottom = 100 - E - 3;  // height 90
     struct Case {
         const char* name;
-        TScrollDirection direction;
+        ScrollDirection direction;
         int first, last, lineHeight;
         int top, bottom;
     };
-    using enum TScrollDirection;
+    using enum ScrollDirection;
     const Case cases[] = {
-        {"three lines of 16: 42 to spare", sdHorizontal, 1, 3, 16, areaTop + 21, areaBottom - 21},
-        {"odd spare halves truncate", sdHorizontal, 0, 2, 15, areaTop + 22, areaBottom - 22},
-        {"blank lines around the text do not count", sdHorizontal, 4, 4, 10, areaTop + 40, areaBottom - 40},
-        {"taller than the area", sdHorizontal, 0, 9, 16, areaTop, areaBottom},
-        {"exactly filling", sdHorizontal, 0, 5, 15, areaTop, areaBottom},
-        {"vertical is not centred", sdVertical, 1, 3, 16, areaTop, areaBottom},
-        {"all blank leaves no room", sdHorizontal, 3, -1, 16, 0, 0},
+        {"three lines of 16: 42 to spare", Horizontal, 1, 3, 16, areaTop + 21, areaBottom - 21},
+        {"odd spare halves truncate", Horizontal, 0, 2, 15, areaTop + 22, areaBottom - 22},
+        {"blank lines around the text do not count", Horizontal, 4, 4, 10, areaTop + 40, areaBottom - 40},
+        {"taller than the area", Horizontal, 0, 9, 16, areaTop, areaBottom},
+        {"exactly filling", Horizontal, 0, 5, 15, areaTop, areaBottom},
+        {"vertical is not centred", Vertical, 1, 3, 16, areaTop, areaBottom},
+        {"all blank leaves no room", Horizontal, 3, -1, 16, 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -266,10 +281,10 @@ TEST(LineCodes, LayoutRectsCentresAHorizontalColumn)
     // With a glyph on the left the column still starts E + 3 right of it.
     const PanelRects g = layoutRects({.client = client,
                                       .borderExtent = E,
-                                      .glyphLayout = TGlyphLayout::glGlyphLeft,
+                                      .glyphLayout = GlyphLayout::Left,
                                       .glyphWidth = 16,
                                       .glyphHeight = 16,
-                                      .direction = sdHorizontal,
+                                      .direction = Horizontal,
                                       .firstTextLine = 0,
                                       .lastTextLine = 1,
                                       .lineHeight = 15});
@@ -283,7 +298,7 @@ TEST(LineCodes, LayoutRectsEmptiesATooSmallArea)
     for (const int size : {6, 9, 10}) {
         SCOPED_TRACE(size);
         const PanelRects r = layoutRects({.client = {0, 0, size, 40}, .borderExtent = 2});
-        EXPECT_EQ(r.textArea, TRect{});
+        EXPECT_EQ(r.textArea, PanelRect{});
         EXPECT_TRUE(r.textArea.isEmpty());
     }
     EXPECT_FALSE(layoutRects({.client = {0, 0, 11, 40}, .borderExtent = 2}).textArea.isEmpty());
@@ -291,22 +306,22 @@ TEST(LineCodes, LayoutRectsEmptiesATooSmallArea)
 
 TEST(LineCodes, ScrollEndAndTheLineRectangles)
 {
-    constexpr TRect area{4, 4, 389, 229};  // 385 x 225
+    constexpr PanelRect area{4, 4, 389, 229};  // 385 x 225
     constexpr int lh = 16;
-    using enum TScrollDirection;
+    using enum ScrollDirection;
     struct Case {
         const char* name;
-        TScrollDirection direction;
+        ScrollDirection direction;
         int lineCount, first, widest;
         int expected;
     };
     const Case cases[] = {
-        {"vertical", sdVertical, 60, 0, 0, 225 + 60 * lh},
-        {"vertical, leading blank lines", sdVertical, 60, 2, 0, 225 + 58 * lh},
-        {"vertical, no lines", sdVertical, 0, 0, 0, 225},
-        {"horizontal", sdHorizontal, 60, 0, 300, 385 + 300},
-        {"horizontal, no lines", sdHorizontal, 0, 0, 0, 385},
-        {"too long to count", sdVertical, INT_MAX / 2, 0, 0, INT_MAX},
+        {"vertical", Vertical, 60, 0, 0, 225 + 60 * lh},
+        {"vertical, leading blank lines", Vertical, 60, 2, 0, 225 + 58 * lh},
+        {"vertical, no lines", Vertical, 0, 0, 0, 225},
+        {"horizontal", Horizontal, 60, 0, 300, 385 + 300},
+        {"horizontal, no lines", Horizontal, 0, 0, 0, 385},
+        {"too long to count", Vertical, INT_MAX / 2, 0, 0, INT_MAX},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -316,16 +331,16 @@ TEST(LineCodes, ScrollEndAndTheLineRectangles)
             continue;
         const int n = k.lineCount - k.first;
         const int w = area.width(), h = area.height();
-        const TRect start = firstLineRect(k.direction, w, h, 0, end, lh);
-        const TRect last = firstLineRect(k.direction, w, h, end, end, lh).translated(0, (n - 1) * lh);
+        const PanelRect start = firstLineRect(k.direction, w, h, 0, end, lh);
+        const PanelRect last = firstLineRect(k.direction, w, h, end, end, lh).translated(0, (n - 1) * lh);
         EXPECT_EQ(start.bottom - start.top, lh);
-        if (k.direction == sdVertical) {
+        if (k.direction == Vertical) {
             // The first line waits just below the area; at the end the last has left at the top.
-            EXPECT_EQ(start, (TRect{0, h, w, h + lh}));
+            EXPECT_EQ(start, (PanelRect{0, h, w, h + lh}));
             EXPECT_EQ(last.bottom, 0);
         } else {
             // The column waits just right of the area; at the end it has left at the left.
-            EXPECT_EQ(start, (TRect{w, 0, w + k.widest, lh}));
+            EXPECT_EQ(start, (PanelRect{w, 0, w + k.widest, lh}));
             EXPECT_EQ(firstLineRect(k.direction, w, h, end, end, lh).right, 0);
         }
     }
@@ -354,19 +369,19 @@ TEST(LineCodes, TicksCycleOrStop)
 
 TEST(LineCodes, ColourAndAlignmentCarryOver)
 {
-    constexpr TColor red = rgbColor(255, 0, 0);
-    constexpr TColor green = rgbColor(0, 255, 0);
+    constexpr ColorValue red = rgbColor(255, 0, 0);
+    constexpr ColorValue green = rgbColor(0, 255, 0);
     const std::vector<std::string> lines = {"", "\\c$000000ffA", "B", "\\l\\c$0000ff00C", "D"};
     constexpr int lh = 10;
     const int first = firstTextLineOf(lines);
     // Offset so that all four text lines stand in an area 100 high.
-    const TRect r0 = firstLineRect(TScrollDirection::sdVertical, 80, 100, 100, 140, lh);
-    using enum TAlignment;
+    const PanelRect r0 = firstLineRect(ScrollDirection::Vertical, 80, 100, 100, 140, lh);
+    using enum TextAlignment;
     struct Seen {
         std::size_t index;
         std::string text;
-        TColor color;
-        TAlignment alignment;
+        ColorValue color;
+        TextAlignment alignment;
         int top;
         bool operator==(const Seen&) const = default;
     };
@@ -377,18 +392,18 @@ TEST(LineCodes, ColourAndAlignmentCarryOver)
         return out;
     };
 
-    LineStyle style{kFont, taCenter};
-    EXPECT_EQ(pass(style), (std::vector<Seen>{{1, "A", red, taCenter, 0},
-                                              {2, "B", red, taCenter, lh},
-                                              {3, "C", green, taLeftJustify, 2 * lh},
-                                              {4, "D", green, taLeftJustify, 3 * lh}}));
-    EXPECT_EQ(style.alignment, taLeftJustify);
+    LineStyle style{kFont, Center};
+    EXPECT_EQ(pass(style), (std::vector<Seen>{{1, "A", red, Center, 0},
+                                              {2, "B", red, Center, lh},
+                                              {3, "C", green, Left, 2 * lh},
+                                              {4, "D", green, Left, 3 * lh}}));
+    EXPECT_EQ(style.alignment, Left);
 
     // The next pass starts in the font's colour, but the alignment stays.
     style.color = kFont;
     const std::vector<Seen> second = pass(style);
     ASSERT_EQ(second.size(), 4u);
-    EXPECT_EQ(second[0], (Seen{1, "A", red, taLeftJustify, 0}));
+    EXPECT_EQ(second[0], (Seen{1, "A", red, Left, 0}));
 }
 
 TEST(LineCodes, APassStopsAtTheFirstLineBelowTheArea)
@@ -396,21 +411,21 @@ TEST(LineCodes, APassStopsAtTheFirstLineBelowTheArea)
     const std::vector<std::string> lines = {"A", "\\lB", "\\rC"};
     constexpr int lh = 10;
     // The area is one line high and the first line fills it.
-    const TRect r0 = firstLineRect(TScrollDirection::sdVertical, 50, lh, lh, 40, lh);
-    LineStyle style{kFont, TAlignment::taCenter};
+    const PanelRect r0 = firstLineRect(ScrollDirection::Vertical, 50, lh, lh, 40, lh);
+    LineStyle style{kFont, TextAlignment::Center};
     const std::vector<PassLine> drawn = passLines(lines, 0, r0, lh, lh, style);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].text, "A");
     // B is worked out though not drawn; C is not looked at.
-    EXPECT_EQ(style.alignment, TAlignment::taLeftJustify);
+    EXPECT_EQ(style.alignment, TextAlignment::Left);
 
     // Lines that have left at the top are worked out for their codes only.
-    const TRect gone = firstLineRect(TScrollDirection::sdVertical, 50, lh, 3 * lh, 40, lh);
-    style = {kFont, TAlignment::taCenter};
+    const PanelRect gone = firstLineRect(ScrollDirection::Vertical, 50, lh, 3 * lh, 40, lh);
+    style = {kFont, TextAlignment::Center};
     const std::vector<PassLine> last = passLines(lines, 0, gone, lh, lh, style);
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].text, "C");
-    EXPECT_EQ(last[0].alignment, TAlignment::taRightJustify);
+    EXPECT_EQ(last[0].alignment, TextAlignment::Right);
 }
 
 TEST(LineCodes, TheHelpTextInEveryPass)
@@ -432,30 +447,30 @@ TEST(LineCodes, TheHelpTextInEveryPass)
     // starting from the Help window's left alignment.
     constexpr int lh = 16;
     const int h = 60 * lh;
-    const TRect r0 = firstLineRect(TScrollDirection::sdVertical, 385, h, h, 2 * h, lh);
-    LineStyle style{kFont, TAlignment::taLeftJustify};
-    using enum TAlignment;
+    const PanelRect r0 = firstLineRect(ScrollDirection::Vertical, 385, h, h, 2 * h, lh);
+    LineStyle style{kFont, TextAlignment::Left};
+    using enum TextAlignment;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         style.color = kFont;
         const std::vector<PassLine> pass = passLines(lines, 0, r0, h, lh, style);
         ASSERT_EQ(pass.size(), 60u);
-        const auto expect = [&](std::size_t i, std::string_view t, TColor c, TAlignment a) {
+        const auto expect = [&](std::size_t i, std::string_view t, ColorValue c, TextAlignment a) {
             SCOPED_TRACE(i);
             EXPECT_EQ(pass[i].text, t);
             EXPECT_EQ(pass[i].color, c);
             EXPECT_EQ(pass[i].alignment, a);
         };
-        expect(0, "Pixwell v1.43", clWhite, taCenter);
-        expect(2, "Keys:", rgbColor(255, 0, 255), taCenter);
-        expect(3, rule, rgbColor(255, 0, 255), taCenter);
-        expect(5, "   Directory (TRD, SCL),", rgbColor(0, 192, 192), taLeftJustify);
-        expect(25, "While Screen Size higher than Window Size, it's", rgbColor(0, 255, 255), taLeftJustify);
-        expect(29, "New in v1.43 (28.08.2002)", rgbColor(0, 192, 0), taCenter);
-        expect(33, " -Fixed bug with picture info line.", rgbColor(192, 0, 0), taLeftJustify);
-        expect(34, " -Added Automatic SlideShow.", rgbColor(192, 0, 0), taLeftJustify);
-        expect(49, "Other Versions are not Distributed.", rgbColor(255, 0, 0), taCenter);
-        expect(59, "PS: Speccy Rulezzz 4Eva!", rgbColor(208, 208, 255), taCenter);
+        expect(0, "Pixwell v1.43", kColorWhite, Center);
+        expect(2, "Keys:", rgbColor(255, 0, 255), Center);
+        expect(3, rule, rgbColor(255, 0, 255), Center);
+        expect(5, "   Directory (TRD, SCL),", rgbColor(0, 192, 192), Left);
+        expect(25, "While Screen Size higher than Window Size, it's", rgbColor(0, 255, 255), Left);
+        expect(29, "New in v1.43 (28.08.2002)", rgbColor(0, 192, 0), Center);
+        expect(33, " -Fixed bug with picture info line.", rgbColor(192, 0, 0), Left);
+        expect(34, " -Added Automatic SlideShow.", rgbColor(192, 0, 0), Left);
+        expect(49, "Other Versions are not Distributed.", rgbColor(255, 0, 0), Center);
+        expect(59, "PS: Speccy Rulezzz 4Eva!", rgbColor(208, 208, 255), Center);
     }
 }
 

@@ -1,4 +1,4 @@
-// Screen address arithmetic and the palette's integer form.
+// Screen address arithmetic and the palette's integer mainWindow.
 #include "core/screen/Palette.h"
 #include "core/screen/ScreenData.h"
 

@@ -31,22 +31,22 @@ public:
     void setShowFileList(bool on) override { add("fileList", on); }
     void setShowStatus(bool on) override { add("status", on); }
     void setZoomFactor(double zoom) override { add("zoom", zoom); }
-    void N1001Click() override { calls.push_back("N1001Click"); }
-    void N2001Click() override { calls.push_back("N2001Click"); }
-    void MaximizedClick() override { calls.push_back("MaximizedClick"); }
-    void setWithOutCaption(bool on) override { add("withoutCaption", on); }
-    void WithOutCaptionClick() override { calls.push_back("WithOutCaptionClick"); }
+    void setScale100() override { calls.push_back("setScale100"); }
+    void setScale200() override { calls.push_back("setScale200"); }
+    void maximize() override { calls.push_back("maximize"); }
+    void setBorderlessChecked(bool on) override { add("borderless", on); }
+    void toggleBorderless() override { calls.push_back("toggleBorderless"); }
     void setColors(bool on) override { add("colors", on); }
     void setBrightness(bool on) override { add("brightness", on); }
     void setFlash(bool on) override { add("flash", on); }
     void setInverse(bool on) override { add("inverse", on); }
-    void setAuto(bool on) override { add("auto", on); }
+    void setAutoSlideShow(bool on) override { add("auto", on); }
     void setInterval(std::uint32_t ms) override { add("interval", ms); }
     void setPaletteEntry(int index, std::uint32_t value) override
     {
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
-    void SaveSettings() override { calls.push_back("save"); }
+    void writeSettings() override { calls.push_back("save"); }
 
 private:
     template <typename T> void add(const char* name, T value)
@@ -59,9 +59,9 @@ private:
 
 // The calls of lines 3..18 for a file written from a default SettingsState.
 const Calls kDefaultSettingCalls = {
-    "center 1", "left 0",    "top 0",      "toolBar 1",        "statusLine 1", "fileList 0",
-    "status 0", "zoom 1",    "N1001Click", "withoutCaption 0", "colors 0",     "brightness 1",
-    "flash 0",  "inverse 0", "auto 0",     "interval 5000",
+    "center 1", "left 0",    "top 0",       "toolBar 1",     "statusLine 1", "fileList 0",
+    "status 0", "zoom 1",    "setScale100", "borderless 0",  "colors 0",     "brightness 1",
+    "flash 0",  "inverse 0", "auto 0",      "interval 5000",
 };
 
 Calls paletteCalls(const Palette& palette, int count = kPaletteEntries)
@@ -120,7 +120,7 @@ SettingsState customState()
     s.showStatus = true;
     s.zoomFactor = 5.125; // 512.5 rounds to the even 512
     s.windowScale = 3;
-    s.withoutCaption = true;
+    s.borderless = true;
     s.brightness = false;
     s.flash = true;
     s.inverse = true;
@@ -257,8 +257,8 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         {"custom",
          custom,
          {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
-          "MaximizedClick", "withoutCaption 0", "WithOutCaptionClick", "colors 0", "brightness 0", "flash 1",
-          "inverse 1", "auto 1", "interval 12000"}},
+          "maximize", "borderless 0", "toggleBorderless", "colors 0", "brightness 0", "flash 1", "inverse 1", "auto 1",
+          "interval 12000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,14 +346,14 @@ TEST_F(SettingsFileTest, SingleLineValues)
         {"zoom applies before the scale",
          10,
          "Zoom Value=250",
-         {"status 0", "zoom 2.5", "N1001Click", "withoutCaption 0"}},
-        {"scale 2", 11, "Window Scale=2", {"zoom 1", "N2001Click", "withoutCaption 0"}},
-        {"unknown scale does nothing", 11, "Window Scale=7", {"zoom 1", "withoutCaption 0"}},
+         {"status 0", "zoom 2.5", "setScale100", "borderless 0"}},
+        {"scale 2", 11, "Window Scale=2", {"zoom 1", "setScale200", "borderless 0"}},
+        {"unknown scale does nothing", 11, "Window Scale=7", {"zoom 1", "borderless 0"}},
         {"caption 0 clicks borderless",
          12,
          "Caption=0",
-         {"N1001Click", "withoutCaption 0", "WithOutCaptionClick", "colors 0"}},
-        {"caption 5 counts as shown", 12, "Caption=5", {"N1001Click", "withoutCaption 0", "colors 0"}},
+         {"setScale100", "borderless 0", "toggleBorderless", "colors 0"}},
+        {"caption 5 counts as shown", 12, "Caption=5", {"setScale100", "borderless 0", "colors 0"}},
         {"interval 0 is the default", 18, "Interval=0", {"auto 0", "interval 5000", "palette 0 0"}},
         {"negative interval", 18, "Interval=-1", {"auto 0", "interval 4294967295", "palette 0 0"}},
         {"leading blank", 4, "Window Left= 100", {"center 1", "left 100", "top 0"}},
@@ -363,7 +363,7 @@ TEST_F(SettingsFileTest, SingleLineValues)
         {"line 2 is skipped", 2, "Center Window=0", {"center 1", "left 0"}},
         {"values other than 1 clear", 6, "Show Tools Bar=2", {"top 0", "toolBar 0", "statusLine 1"}},
         {"hex $ flag", 15, "Flash=$1", {"brightness 1", "flash 1", "inverse 0"}},
-        {"hex 0x flag", 13, "Colors=0x1", {"withoutCaption 0", "colors 1", "brightness 1"}},
+        {"hex 0x flag", 13, "Colors=0x1", {"borderless 0", "colors 1", "brightness 1"}},
         {"hex $FF is not 1", 16, "Inverse=$FF", {"flash 0", "inverse 0", "auto 0"}},
         {"palette top byte ignored", 20, "$FF0000FF", {"interval 5000", "palette 0 255", "palette 1 13107200"}},
         {"palette hex 0x", 21, "0x10", {"palette 0 0", "palette 1 16", "palette 2 200"}},
@@ -382,8 +382,8 @@ TEST_F(SettingsFileTest, SingleLineValues)
 
 TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
 {
-    const Calls cutCalls = {"withoutCaption 0", "colors 0", "brightness 0",       "flash 0",
-                            "inverse 0",        "auto 0",   "interval 4294967295"};
+    const Calls cutCalls = {"borderless 0", "colors 0", "brightness 0",       "flash 0",
+                            "inverse 0",    "auto 0",   "interval 4294967295"};
     auto firstTen = defaultLines();
     firstTen.resize(10);
     const std::string endMarked = defaultWith(4, "Window Left=12\x1a"

@@ -55,7 +55,7 @@ TEST(EntryParse, ContainerFormIsRecognisedOnlyWhenCompleteAtTheEnd)
         // Trailing garbage.
         {"/d/x.trd/SCREEN   > 8192,6912 ", std::nullopt},
         {"/d/x.trd/SCREEN   > 8192,6912x", std::nullopt},
-        // Shorter than the form.
+        // Shorter than the mainWindow.
         {"", std::nullopt},
         {"1,2", std::nullopt},
         {" > 1,2", std::nullopt},

@@ -96,5 +96,25 @@ TEST(EntryList, SelectEntryIndex)
     }
 }
 
+TEST(SteppedIndex, WrapsAtBothEndsOnly)
+{
+    struct Case {
+        int index, step, count, expected;
+    };
+    const Case cases[] = {
+        {0, +1, 3, 1},
+        {2, +1, 3, 0},
+        {0, -1, 3, 2},
+        {1, -1, 3, 0},
+        {0, +1, 1, 0},
+        {0, -1, 1, 0},
+        // A list shortened under the current index: the step is taken as it is.
+        {5, +1, 3, 6},
+        {5, -1, 3, 4},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(steppedIndex(k.index, k.step, k.count), k.expected) << k.index << " " << k.step << " " << k.count;
+}
+
 }  // namespace
 }  // namespace pxw

@@ -29,6 +29,18 @@ TEST(FolderScanNames, ScreenFileExtensions)
         EXPECT_EQ(isScreenFileName(name), screen) << name;
 }
 
+TEST(FolderScanNames, SourceKindFollowsTheExtensionInAnyCase)
+{
+    const std::pair<const char*, SourceKind> cases[] = {
+        {"/d/a.trd", SourceKind::TrdImage},   {"/d/A.TRD", SourceKind::TrdImage},
+        {"/d/a.Scl", SourceKind::SclArchive}, {"/d/a.scr", SourceKind::Folder},
+        {"/d/a.trd.scr", SourceKind::Folder}, {"/d.trd/a", SourceKind::Folder},
+        {"/d/trd", SourceKind::Folder},       {"", SourceKind::Folder},
+    };
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(sourceKindOf(path), kind) << path;
+}
+
 TEST(FolderScanNames, NormalisedNameAndFolderPart)
 {
     const std::vector<std::pair<std::string, std::string>> names = {

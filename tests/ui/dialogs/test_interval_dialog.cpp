@@ -18,14 +18,11 @@ namespace {
 
 // A dialog opened over a timer of intervalMs, as the main window opens it.
 struct Opened {
-    explicit Opened(int intervalMs) : timer(intervalMs, nullptr), form(&timer)
-    {
-        form.show();
-    }
+    explicit Opened(int intervalMs) : timer(intervalMs, nullptr), dialog(&timer) { dialog.show(); }
 
     test::FakeDialogs dialogs;
-    TTimer timer;
-    TForm5 form;
+    Timer timer;
+    IntervalDialog dialog;
 };
 
 }  // namespace
@@ -36,15 +33,15 @@ class IntervalDialogTest : public QObject {
 private slots:
     void creationLeavesTheTimerAlone()
     {
-        TTimer timer(5000, nullptr);
-        TForm5 form(&timer);
-        QCOMPARE(form.Interval->value(), 1);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("30000"));
+        Timer timer(5000, nullptr);
+        IntervalDialog dialog(&timer);
+        QCOMPARE(dialog.intervalSlider->value(), 1);
+        QCOMPARE(dialog.intervalEdit->text(), QStringLiteral("30000"));
         QCOMPARE(int(timer.interval()), 5000);
-        QCOMPARE(form.size(), QSize(357, 91));
-        QCOMPARE(form.Interval->geometry(), QRect(6, 8, 346, 49));
-        QCOMPARE(form.Edit1->geometry(), QRect(40, 66, 41, 21));
-        QVERIFY(form.BitBtn1->isDefault());
+        QCOMPARE(dialog.size(), QSize(357, 91));
+        QCOMPARE(dialog.intervalSlider->geometry(), QRect(6, 8, 346, 49));
+        QCOMPARE(dialog.intervalEdit->geometry(), QRect(40, 66, 41, 21));
+        QVERIFY(dialog.okButton->isDefault());
     }
 
     void openingShowsTheStoredInterval_data()
@@ -64,8 +61,8 @@ private slots:
     {
         QFETCH(int, stored);
         Opened o(stored);
-        QTEST(o.form.Interval->value(), "position");
-        QTEST(o.form.Edit1->text(), "text");
+        QTEST(o.dialog.intervalSlider->value(), "position");
+        QTEST(o.dialog.intervalEdit->text(), "text");
         QTEST(int(o.timer.interval()), "interval");
         QVERIFY(o.dialogs.errors.empty());
     }
@@ -75,42 +72,42 @@ private slots:
         QWidget window;
         window.setGeometry(100, 100, 400, 300);
         window.show();
-        TTimer timer(5000, nullptr);
-        TForm5 form(&timer, &window);
-        form.show();
-        QCOMPARE(form.Interval->value(), 50);
-        QCOMPARE(form.geometry().center(), window.geometry().center());
-        form.hide();
+        Timer timer(5000, nullptr);
+        IntervalDialog dialog(&timer, &window);
+        dialog.show();
+        QCOMPARE(dialog.intervalSlider->value(), 50);
+        QCOMPARE(dialog.geometry().center(), window.geometry().center());
+        dialog.hide();
 
         timer.setInterval(7000);
         window.move(200, 150);
-        form.show();
-        QCOMPARE(form.Interval->value(), 70);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("7000"));
-        QCOMPARE(form.geometry().center(), window.geometry().center());
+        dialog.show();
+        QCOMPARE(dialog.intervalSlider->value(), 70);
+        QCOMPARE(dialog.intervalEdit->text(), QStringLiteral("7000"));
+        QCOMPARE(dialog.geometry().center(), window.geometry().center());
     }
 
     void theTrackBarSetsTheInterval()
     {
         Opened o(5000);
-        QSlider* bar = o.form.Interval;
+        QSlider* bar = o.dialog.intervalSlider;
         const auto expect = [&](int position) {
             QCOMPARE(bar->value(), position);
             QCOMPARE(int(o.timer.interval()), position * 100);
-            QCOMPARE(o.form.Edit1->text(), QString::number(position * 100));
+            QCOMPARE(o.dialog.intervalEdit->text(), QString::number(position * 100));
         };
         bar->setValue(120);
         expect(120);
-        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyEvent(QTest::Click, bar, Qt::Key_Right);
         expect(130);
-        QTest::keyClick(bar, Qt::Key_Left);
-        QTest::keyClick(bar, Qt::Key_Left);
+        QTest::keyEvent(QTest::Click, bar, Qt::Key_Left);
+        QTest::keyEvent(QTest::Click, bar, Qt::Key_Left);
         expect(110);
         bar->setValue(295);
-        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyEvent(QTest::Click, bar, Qt::Key_Right);
         expect(300);
         bar->setValue(5);
-        QTest::keyClick(bar, Qt::Key_Left);
+        QTest::keyEvent(QTest::Click, bar, Qt::Key_Left);
         expect(1);
         QVERIFY(o.timer.isTicking());
     }
@@ -123,7 +120,7 @@ private slots:
         QTest::addColumn<QStringList>("errors");
         const auto selectAll = [] {
             QTestEventList keys;
-            keys.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+            keys.addKeyEvent(QTest::Click, Qt::Key_A, Qt::ControlModifier);
             return keys;
         };
         const auto with = [](QTestEventList keys, const QString& typed) {
@@ -131,16 +128,16 @@ private slots:
             return keys;
         };
         QTestEventList cleared = selectAll();
-        cleared.addKeyClick(Qt::Key_Backspace);
+        cleared.addKeyEvent(QTest::Click, Qt::Key_Backspace);
         QTestEventList oneDigitOff;
-        oneDigitOff.addKeyClick(Qt::Key_Backspace);
+        oneDigitOff.addKeyEvent(QTest::Click, Qt::Key_Backspace);
         QTestEventList twoDigitsOff = oneDigitOff;
-        twoDigitsOff.addKeyClick(Qt::Key_Backspace);
+        twoDigitsOff.addKeyEvent(QTest::Click, Qt::Key_Backspace);
         QTestEventList lastDigitReplaced;
-        lastDigitReplaced.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
+        lastDigitReplaced.addKeyEvent(QTest::Click, Qt::Key_Left, Qt::ShiftModifier);
         lastDigitReplaced.addKeyClicks(QStringLiteral("7"));
         QTestEventList digitInFront;
-        digitInFront.addKeyClick(Qt::Key_Home);
+        digitInFront.addKeyEvent(QTest::Click, Qt::Key_Home);
         digitInFront.addKeyClicks(QStringLiteral("1"));
 
         // Starting from 5000 ms: position 50, text "5000", caret at the end.
@@ -165,10 +162,10 @@ private slots:
         QFETCH(QTestEventList, keys);
         QFETCH(int, position);
         Opened o(5000);
-        o.form.Edit1->setFocus();
-        keys.simulate(o.form.Edit1);
-        QTEST(o.form.Edit1->text(), "text");
-        QCOMPARE(o.form.Interval->value(), position);
+        o.dialog.intervalEdit->setFocus();
+        keys.simulate(o.dialog.intervalEdit);
+        QTEST(o.dialog.intervalEdit->text(), "text");
+        QCOMPARE(o.dialog.intervalSlider->value(), position);
         QCOMPARE(int(o.timer.interval()), position * 100);
         QTEST(QStringList(o.dialogs.errors.begin(), o.dialogs.errors.end()), "errors");
     }
@@ -176,9 +173,9 @@ private slots:
     void clearingTheEditFromCodeWorksTheSame()
     {
         Opened o(5000);
-        o.form.Edit1->clear();
-        QCOMPARE(o.form.Edit1->text(), QStringLiteral("100"));
-        QCOMPARE(o.form.Interval->value(), 1);
+        o.dialog.intervalEdit->clear();
+        QCOMPARE(o.dialog.intervalEdit->text(), QStringLiteral("100"));
+        QCOMPARE(o.dialog.intervalSlider->value(), 1);
         QCOMPARE(int(o.timer.interval()), 100);
     }
 
@@ -186,12 +183,12 @@ private slots:
     {
         // Opening moves the position from 1 to 3; the period restarts even
         // though the interval itself stays 300 ms.
-        TTimer timer(300, nullptr);
-        QSignalSpy ticks(&timer, &TTimer::timeout);
+        Timer timer(300, nullptr);
+        QSignalSpy ticks(&timer, &Timer::timeout);
         QTest::qWait(200);
-        TForm5 form(&timer);
+        IntervalDialog dialog(&timer);
         QElapsedTimer sinceOpening;
-        form.show();
+        dialog.show();
         sinceOpening.start();
         QCOMPARE(int(timer.interval()), 300);
         QVERIFY(timer.isTicking());
@@ -199,16 +196,16 @@ private slots:
         QVERIFY(ticks.wait(2000));
         QVERIFY2(sinceOpening.elapsed() >= 290, qPrintable(QString::number(sinceOpening.elapsed())));
         QVERIFY(ticks.wait(2000));  // still ticking while the dialog is open
-        QVERIFY(form.isVisible());
+        QVERIFY(dialog.isVisible());
     }
 
     void enterInTheEditClosesTheDialog()
     {
         Opened o(5000);
-        o.form.Edit1->setFocus();
-        QTest::keyClick(o.form.Edit1, Qt::Key_Return);
-        QVERIFY(!o.form.isVisible());
-        QCOMPARE(o.form.result(), int(QDialog::Accepted));
+        o.dialog.intervalEdit->setFocus();
+        QTest::keyEvent(QTest::Click, o.dialog.intervalEdit, Qt::Key_Return);
+        QVERIFY(!o.dialog.isVisible());
+        QCOMPARE(o.dialog.result(), int(QDialog::Accepted));
     }
 };
 

@@ -16,21 +16,21 @@ class JpegDialogTest : public QObject {
 private slots:
     void creationState()
     {
-        TForm6 form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("JPEG Compression Quality"));
-        QCOMPARE(form.size(), QSize(288, 78));
-        QCOMPARE(form.CompQual->value(), 85);
-        QCOMPARE(form.CompQual->minimum(), 1);
-        QCOMPARE(form.CompQual->maximum(), 100);
-        QCOMPARE(form.CompQual->tickInterval(), 10);
-        QCOMPARE(form.CompQual->tickPosition(), QSlider::TicksBelow);
-        QCOMPARE(form.CompQual->orientation(), Qt::Horizontal);
-        QCOMPARE(form.CompQual->geometry(), QRect(8, 8, 273, 33));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Quality: 85%"));
-        QCOMPARE(form.Label1->pos(), QPoint(16, 56));
-        QCOMPARE(form.BitBtn1->text(), QStringLiteral("OK"));
-        QCOMPARE(form.BitBtn1->geometry(), QRect(200, 48, 75, 25));
-        QVERIFY(form.BitBtn1->isDefault());
+        JpegQualityDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("JPEG Compression Quality"));
+        QCOMPARE(dialog.size(), QSize(288, 78));
+        QCOMPARE(dialog.qualitySlider->value(), 85);
+        QCOMPARE(dialog.qualitySlider->minimum(), 1);
+        QCOMPARE(dialog.qualitySlider->maximum(), 100);
+        QCOMPARE(dialog.qualitySlider->tickInterval(), 10);
+        QCOMPARE(dialog.qualitySlider->tickPosition(), QSlider::TicksBelow);
+        QCOMPARE(dialog.qualitySlider->orientation(), Qt::Horizontal);
+        QCOMPARE(dialog.qualitySlider->geometry(), QRect(8, 8, 273, 33));
+        QCOMPARE(dialog.qualityLabel->text(), QStringLiteral("Quality: 85%"));
+        QCOMPARE(dialog.qualityLabel->pos(), QPoint(16, 56));
+        QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.okButton->geometry(), QRect(200, 48, 75, 25));
+        QVERIFY(dialog.okButton->isDefault());
     }
 
     void centredOverItsParent()
@@ -38,28 +38,28 @@ private slots:
         QWidget window;
         window.setGeometry(100, 100, 500, 400);
         window.show();
-        TForm6 form(&window);
-        form.show();
-        QCOMPARE(form.geometry().center(), window.geometry().center());
-        form.hide();
+        JpegQualityDialog dialog(&window);
+        dialog.show();
+        QCOMPARE(dialog.geometry().center(), window.geometry().center());
+        dialog.hide();
         window.move(300, 200);
-        form.show();
-        QCOMPARE(form.geometry().center(), window.geometry().center());
+        dialog.show();
+        QCOMPARE(dialog.geometry().center(), window.geometry().center());
     }
 
     void theLabelFollowsTheTrackBar()
     {
         test::FakeDialogs dialogs;
-        TForm6 form;
-        form.show();
-        form.CompQual->setFocus();
-        QTest::keyClick(form.CompQual, Qt::Key_Home);
-        QCOMPARE(form.CompQual->value(), 1);
-        QCOMPARE(form.Label1->text(), QStringLiteral("Quality: 1"));
-        form.CompQual->setValue(90);
-        QCOMPARE(form.Label1->text(), QStringLiteral("Quality: 90"));
-        QTest::keyClick(form.CompQual, Qt::Key_End);
-        QCOMPARE(form.Label1->text(), QStringLiteral("Quality: 100"));
+        JpegQualityDialog dialog;
+        dialog.show();
+        dialog.qualitySlider->setFocus();
+        QTest::keyEvent(QTest::Click, dialog.qualitySlider, Qt::Key_Home);
+        QCOMPARE(dialog.qualitySlider->value(), 1);
+        QCOMPARE(dialog.qualityLabel->text(), QStringLiteral("Quality: 1"));
+        dialog.qualitySlider->setValue(90);
+        QCOMPARE(dialog.qualityLabel->text(), QStringLiteral("Quality: 90"));
+        QTest::keyEvent(QTest::Click, dialog.qualitySlider, Qt::Key_End);
+        QCOMPARE(dialog.qualityLabel->text(), QStringLiteral("Quality: 100"));
         QVERIFY(dialogs.errors.empty());
     }
 
@@ -75,24 +75,18 @@ private slots:
     void closing()
     {
         QFETCH(int, how);
-        TForm6 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.CompQual->setFocus();
+        JpegQualityDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.qualitySlider->setFocus();
         switch (how) {
-        case 0:
-            QTest::keyClick(form.CompQual, Qt::Key_Return);
-            break;
-        case 1:
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-            break;
-        default:
-            form.close();
-            break;
+        case 0: QTest::keyEvent(QTest::Click, dialog.qualitySlider, Qt::Key_Return); break;
+        case 1: QTest::mouseEvent(QTest::MouseClick, dialog.okButton, Qt::LeftButton, {}, QPoint()); break;
+        default: dialog.close(); break;
         }
-        QVERIFY(!form.isVisible());
-        QTEST(form.result(), "result");
-        QCOMPARE(form.CompQual->value(), 85);
+        QVERIFY(!dialog.isVisible());
+        QTEST(dialog.result(), "result");
+        QCOMPARE(dialog.qualitySlider->value(), 85);
     }
 };
 

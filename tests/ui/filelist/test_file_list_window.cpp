@@ -16,7 +16,7 @@ using namespace pxw;
 
 namespace {
 
-QColor pictureAt(const TForm1& f, int x, int y) { return f.Image->picture().pixelColor(x, y); }
+QColor pictureAt(const MainWindow& f, int x, int y) { return f.pictureView->picture().pixelColor(x, y); }
 
 }  // namespace
 
@@ -24,12 +24,12 @@ class FileListTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    TForm2* list = nullptr;
+    FileListWindow* list = nullptr;
 
     void start(const std::string& argument = {})
     {
         ProgramFixture::start(argument);
-        list = program->forms.Form2;
+        list = program->windows.fileListWindow;
     }
 
     // Double-clicks the list's line row (it becomes selected first, as with
@@ -38,9 +38,9 @@ private:
     {
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list));
-        const QRect r = list->FileList->visualRect(list->entries->index(row));
-        QTest::mouseClick(list->FileList->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(list->FileList->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = list->listView->visualRect(list->entries->index(row));
+        QTest::mouseEvent(QTest::MouseClick, list->listView->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseEvent(QTest::MouseDClick, list->listView->viewport(), Qt::LeftButton, {}, r.center());
         QCoreApplication::processEvents();
     }
 
@@ -62,28 +62,28 @@ private slots:
     {
         start();
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
-        form->ScanFolder(path("GAME.SCR"));
+        mainWindow->listFolder(path("GAME.SCR"));
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
-        QCOMPARE(list->entries->list().get(form->CurrentIndex), path("Game.scr"));
+        QCOMPARE(list->entries->list().get(mainWindow->currentIndex), path("Game.scr"));
 
         list->show();
-        list->FileList->setCurrentIndex(list->entries->index(0));
+        list->listView->setCurrentIndex(list->entries->index(0));
         const std::string first = list->entries->list().get(0);
-        const std::string current = form->CurrentEntry;
-        const int currentIndex = form->CurrentIndex;
-        QTest::keyClick(list->FileList, Qt::Key_Delete);
+        const std::string current = mainWindow->currentEntry;
+        const int currentIndex = mainWindow->currentIndex;
+        QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files:4"));
         QVERIFY(!list->entries->list().contains(first));
-        QCOMPARE(form->CurrentEntry, current);
-        QCOMPARE(form->CurrentIndex, currentIndex);
+        QCOMPARE(mainWindow->currentEntry, current);
+        QCOMPARE(mainWindow->currentIndex, currentIndex);
 
-        QTest::keyClick(form, Qt::Key_F6);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F6);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
         QCOMPARE(list->entries->list().count(), 0);
-        QCOMPARE(form->CurrentIndex, currentIndex);
+        QCOMPARE(mainWindow->currentIndex, currentIndex);
 
         // Delete in an empty list does nothing, caption included.
-        QTest::keyClick(list->FileList, Qt::Key_Delete);
+        QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
         QVERIFY(dialogs->errors.empty());
     }
@@ -91,18 +91,18 @@ private slots:
     void doubleClickShowsTheEntryAtTheNextTick()
     {
         start();
-        form->ScanFolder(path("GAME.SCR"));
+        mainWindow->listFolder(path("GAME.SCR"));
         const int row = 0;  // Blue.scr sorts first
         doubleClickRow(row);
-        QVERIFY(form->PendingReload);
-        QCOMPARE(form->CurrentIndex, row);
-        QCOMPARE(form->CurrentEntry, path("Blue.scr"));
+        QVERIFY(mainWindow->pendingReload);
+        QCOMPARE(mainWindow->currentIndex, row);
+        QCOMPARE(mainWindow->currentEntry, path("Blue.scr"));
 
         // The deferred-load timer shows it within its 50 ms.
-        QTRY_VERIFY_WITH_TIMEOUT(!form->PendingReload, 1000);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell - [Blue.scr]"));
-        QCOMPARE(form->toolTip(), QString::fromStdString(path("Blue.scr")));
-        QCOMPARE(pictureAt(*form, 10, 10), QColor(0, 0, 200));
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->pendingReload, 1000);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [Blue.scr]"));
+        QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("Blue.scr")));
+        QCOMPARE(pictureAt(*mainWindow, 10, 10), QColor(0, 0, 200));
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -111,88 +111,88 @@ private slots:
         start();
         doubleClickRow(0);
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (-1)"}));
-        QVERIFY(form->CurrentEntry.empty());
-        emit form->Timer2->timeout();
-        QVERIFY(!form->PendingReload);
-        QVERIFY(!form->ScreenLoaded);  // nothing to read
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell"));
+        QVERIFY(mainWindow->currentEntry.empty());
+        emit mainWindow->deferredLoadTimer->timeout();
+        QVERIFY(!mainWindow->pendingReload);
+        QVERIFY(!mainWindow->screenLoaded);  // nothing to read
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
 
     void shortScreenIsMonochromeUntilAFullOneLoads()
     {
         start();
-        form->Flash->setChecked(true);
-        form->Inverse->setChecked(true);
+        mainWindow->flashAction->setChecked(true);
+        mainWindow->inverseAction->setChecked(true);
         struct Step {
             const char* file;
             bool colour;
         };
         for (const Step& s : {Step{"MONO.S", false}, Step{"GAME.SCR", true}}) {
-            form->Color->setChecked(!s.colour);
-            form->CurrentEntry = path(s.file);
-            form->PendingReload = true;
-            emit form->Timer2->timeout();
-            QCOMPARE(form->Color->isChecked(), s.colour);
-            QCOMPARE(form->Brightness->isChecked(), s.colour);
-            QCOMPARE(form->Color->isEnabled(), s.colour);
-            QCOMPARE(form->Brightness->isEnabled(), s.colour);
-            QCOMPARE(form->Flash->isEnabled(), s.colour);
-            QVERIFY(form->Flash->isChecked());  // left alone
-            QVERIFY(form->Inverse->isChecked());
+            mainWindow->colorAction->setChecked(!s.colour);
+            mainWindow->currentEntry = path(s.file);
+            mainWindow->pendingReload = true;
+            emit mainWindow->deferredLoadTimer->timeout();
+            QCOMPARE(mainWindow->colorAction->isChecked(), s.colour);
+            QCOMPARE(mainWindow->brightnessAction->isChecked(), s.colour);
+            QCOMPARE(mainWindow->colorAction->isEnabled(), s.colour);
+            QCOMPARE(mainWindow->brightnessAction->isEnabled(), s.colour);
+            QCOMPARE(mainWindow->flashAction->isEnabled(), s.colour);
+            QVERIFY(mainWindow->flashAction->isChecked());  // left alone
+            QVERIFY(mainWindow->inverseAction->isChecked());
         }
-        // A disabled Color item ignores its key.
-        form->CurrentEntry = path("MONO.S");
-        form->PendingReload = true;
-        emit form->Timer2->timeout();
-        QTest::keyClick(form, Qt::Key_C);
-        QVERIFY(!form->Color->isChecked());
+        // A disabled colorAction item ignores its key.
+        mainWindow->currentEntry = path("MONO.S");
+        mainWindow->pendingReload = true;
+        emit mainWindow->deferredLoadTimer->timeout();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C);
+        QVERIFY(!mainWindow->colorAction->isChecked());
     }
 
     void missingFileShowsTheErrorWithTheCaptionAlreadySet()
     {
         start();
-        form->CurrentEntry = path("gone.scr");
-        form->PendingReload = true;
-        emit form->Timer2->timeout();
+        mainWindow->currentEntry = path("gone.scr");
+        mainWindow->pendingReload = true;
+        emit mainWindow->deferredLoadTimer->timeout();
         QCOMPARE(dialogs->errors, (std::vector<QString>{"File not found"}));
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell - [gone.scr]"));
-        QVERIFY(form->ScreenLoaded);
-        QVERIFY(!form->PendingReload);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [gone.scr]"));
+        QVERIFY(mainWindow->screenLoaded);
+        QVERIFY(!mainWindow->pendingReload);
     }
 
     void showFileListAndTheCloseBox()
     {
         start();
-        form->ScanFolder(path("GAME.SCR"));
+        mainWindow->listFolder(path("GAME.SCR"));
         QVERIFY(!list->isVisible());
-        QTest::keyClick(form, Qt::Key_F5);
-        QVERIFY(form->ShowFileList->isChecked());
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F5);
+        QVERIFY(mainWindow->showFileListAction->isChecked());
         QVERIFY(list->isVisible());
 
         list->close();
         QVERIFY(!list->isVisible());
-        QVERIFY(!form->ShowFileList->isChecked());
+        QVERIFY(!mainWindow->showFileListAction->isChecked());
 
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        QTest::keyClick(form, Qt::Key_F5);
+        mainWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F5);
         QVERIFY(list->isVisible());
         QCOMPARE(list->entries->list().count(), 5);
-        QTest::keyClick(form, Qt::Key_F5);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F5);
         QVERIFY(!list->isVisible());
     }
 
     void widestEntrySetsTheHorizontalExtent()
     {
         start();
-        form->ScanFolder(path("GAME.SCR"));
-        const QFontMetrics fm(list->FileList->font());
+        mainWindow->listFolder(path("GAME.SCR"));
+        const QFontMetrics fm(list->listView->font());
         int widest = 0;
         for (const std::string& e : list->entries->list().entries())
             widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(e)));
         QCOMPARE(list->entries->rowWidth(), widest + 5);
-        QCOMPARE(list->FileList->sizeHintForIndex(list->entries->index(0)).width(), widest + 5);
+        QCOMPARE(list->listView->sizeHintForIndex(list->entries->index(0)).width(), widest + 5);
     }
 
     void diskImageEntriesAreListedAndShown()
@@ -212,22 +212,22 @@ private slots:
             image[i] = 2 << 3;
         std::ofstream(path("DISK.TRD"), std::ios::binary) << image;
 
-        const std::string entry = form->ScanTrdCatalogue(path("DISK.TRD"));
+        const std::string entry = mainWindow->listTrdCatalogue(path("DISK.TRD"));
         QCOMPARE(entry, path("DISK.TRD") + "/SCREEN   > 4096,6912");
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
-        QCOMPARE(form->CurrentIndex, 0);
-        form->CurrentEntry = entry;
-        form->PendingReload = true;
-        emit form->Timer2->timeout();
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell - [SCREEN  ]"));
-        QCOMPARE(form->toolTip(), QString::fromStdString(path("DISK.TRD")));
-        QCOMPARE(pictureAt(*form, 200, 150), QColor(200, 0, 0));
+        QCOMPARE(mainWindow->currentIndex, 0);
+        mainWindow->currentEntry = entry;
+        mainWindow->pendingReload = true;
+        emit mainWindow->deferredLoadTimer->timeout();
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [SCREEN  ]"));
+        QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("DISK.TRD")));
+        QCOMPARE(pictureAt(*mainWindow, 200, 150), QColor(200, 0, 0));
 
         // The same image again adds nothing; a short one fails before touching the list.
-        QCOMPARE(form->ScanTrdCatalogue(path("DISK.TRD")), std::string(1, '\0'));
+        QCOMPARE(mainWindow->listTrdCatalogue(path("DISK.TRD")), std::string(1, '\0'));
         std::ofstream(path("SHORT.TRD"), std::ios::binary) << std::string(2063, 'x');
         try {
-            form->ScanTrdCatalogue(path("SHORT.TRD"));
+            mainWindow->listTrdCatalogue(path("SHORT.TRD"));
             QFAIL("a short image was scanned");
         } catch (const PlatformError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Read beyond end of file"));
@@ -239,12 +239,12 @@ private slots:
     void commandLineFileIsShownAndItsFolderListed()
     {
         start(path("GAME.SCR"));
-        QVERIFY(form->WithOutCaption->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(form->ScreenLoaded, 2000);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
-        QCOMPARE(form->CurrentEntry, path("GAME.SCR"));  // not replaced by the list entry
+        QVERIFY(mainWindow->borderlessAction->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->screenLoaded, 2000);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
+        QCOMPARE(mainWindow->currentEntry, path("GAME.SCR"));  // not replaced by the list entry
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
-        QCOMPARE(pictureAt(*form, 128, 96), QColor(200, 0, 0));
+        QCOMPARE(pictureAt(*mainWindow, 128, 96), QColor(200, 0, 0));
         QVERIFY(dialogs->errors.empty());
     }
 };

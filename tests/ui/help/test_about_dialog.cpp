@@ -1,8 +1,8 @@
 // The About box: its contents and places, its picture, its keys, and the mail
 // link's hover colour, hand cursor and click.
-#include "ui/help/AboutDialog.h"
-#include "ui/platform/Labels.h"
 #include "support/FakeDialogs.h"
+#include "ui/help/AboutDialog.h"
+#include "ui/platform/LinkLabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,11 +21,11 @@ const QColor kBevelShadow(128, 128, 128);
 
 // Replaces the link's opener for its lifetime and records what it is asked to open.
 struct OpenerSpy {
-    OpenerSpy() : saved(TLinkLabel::opener)
+    OpenerSpy() : saved(LinkLabel::opener)
     {
-        TLinkLabel::opener = [this](const QString& target) { targets << target; };
+        LinkLabel::opener = [this](const QString& target) { targets << target; };
     }
-    ~OpenerSpy() { TLinkLabel::opener = saved; }
+    ~OpenerSpy() { LinkLabel::opener = saved; }
 
     std::function<void(const QString&)> saved;
     QStringList targets;
@@ -49,7 +49,7 @@ private slots:
     void initTestCase()
     {
         // No test may start the user's mail program.
-        TLinkLabel::opener = [](const QString& target) { QFAIL(qPrintable("opened " + target)); };
+        LinkLabel::opener = [](const QString& target) { QFAIL(qPrintable("opened " + target)); };
     }
 
     void controlsSitInTheirPlaces_data()
@@ -60,14 +60,15 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("pixelSize");
-        QTest::newRow("Panel1") << "Panel1" << QPoint(7, 7) << QSize(292, 122) << QString() << 11;
-        QTest::newRow("ProgramIcon") << "ProgramIcon" << QPoint(7, 7) << QSize(52, 52) << QString() << 11;
-        QTest::newRow("ProductName") << "ProductName" << QPoint(72, 13) << QSize(0, 0) << "Pixwell" << 9;
-        QTest::newRow("Version") << "Version" << QPoint(72, 33) << QSize(0, 0) << "Version 1.43" << 9;
-        QTest::newRow("credit") << "Credit" << QPoint(31, 65) << QSize(241, 0) << "Pixwell by the Pixwell team" << 9;
-        QTest::newRow("Comments") << "Comments" << QPoint(7, 101) << QSize(279, 13)
-                                  << "Enjoy the screens of the Spectrum!" << 9;
-        QTest::newRow("OKButton") << "OKButton" << QPoint(122, 135) << QSize(62, 25) << "OK" << 9;
+        QTest::newRow("frame") << "frame" << QPoint(7, 7) << QSize(292, 122) << QString() << 11;
+        QTest::newRow("programIcon") << "programIcon" << QPoint(7, 7) << QSize(52, 52) << QString() << 11;
+        QTest::newRow("productName") << "productName" << QPoint(72, 13) << QSize(0, 0) << "Pixwell" << 9;
+        QTest::newRow("versionLabel") << "versionLabel" << QPoint(72, 33) << QSize(0, 0) << "Version 1.43" << 9;
+        QTest::newRow("credit") << "creditLabel" << QPoint(31, 65) << QSize(241, 0) << "Pixwell by the Pixwell team"
+                                << 9;
+        QTest::newRow("commentsLabel") << "commentsLabel" << QPoint(7, 101) << QSize(279, 13)
+                                       << "Enjoy the screens of the Spectrum!" << 9;
+        QTest::newRow("okButton") << "okButton" << QPoint(122, 135) << QSize(62, 25) << "OK" << 9;
     }
 
     void controlsSitInTheirPlaces()
@@ -77,7 +78,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, text);
         QFETCH(int, pixelSize);
-        TAboutBox box;
+        AboutDialog box;
         QCOMPARE(box.windowTitle(), QStringLiteral("About"));
         QCOMPARE(box.size(), QSize(306, 165));
         auto* w = box.findChild<QWidget*>(name);
@@ -99,23 +100,23 @@ private slots:
     {
         // The label is 130 x 13 at (81, 82), centred in the panel, unless its
         // caption is wider: then it grows evenly both ways.
-        TAboutBox box;
-        const QRect r = box.Contact->geometry();
-        QCOMPARE(box.Contact->text(), QStringLiteral("e-mail: pixwell@example.org"));
+        AboutDialog box;
+        const QRect r = box.contactLabel->geometry();
+        QCOMPARE(box.contactLabel->text(), QStringLiteral("e-mail: pixwell@example.org"));
         QCOMPARE(r.y(), 82);
         QCOMPARE(r.height(), 13);
         QCOMPARE(r.x() + r.width() / 2, 81 + 130 / 2);
-        QCOMPARE(r.width(), std::max(130, box.Contact->sizeHint().width()));
-        QCOMPARE(box.Contact->font().pixelSize(), 11);
-        QVERIFY(box.Contact->font().bold());
-        QVERIFY(!box.Contact->font().underline());
+        QCOMPARE(r.width(), std::max(130, box.contactLabel->sizeHint().width()));
+        QCOMPARE(box.contactLabel->font().pixelSize(), 11);
+        QVERIFY(box.contactLabel->font().bold());
+        QVERIFY(!box.contactLabel->font().underline());
     }
 
     void okIsTheDefaultButtonWithACheckMark()
     {
-        TAboutBox box;
-        QVERIFY(box.OKButton->isDefault());
-        QVERIFY(!box.OKButton->icon().isNull());
+        AboutDialog box;
+        QVERIFY(box.okButton->isDefault());
+        QVERIFY(!box.okButton->icon().isNull());
     }
 
     void thePictureRunsFromBlackToWhite_data()
@@ -139,8 +140,8 @@ private slots:
     {
         QFETCH(QPoint, at);
         QFETCH(QColor, colour);
-        TAboutBox box;
-        const QImage picture = box.ProgramIcon->pixmap().toImage();
+        AboutDialog box;
+        const QImage picture = box.programIcon->pixmap().toImage();
         QCOMPARE(picture.size(), QSize(64, 64));
         QCOMPARE(picture.pixelColor(at), colour);
     }
@@ -149,7 +150,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("form") << QPoint(2, 2) << kGrey;
+        QTest::newRow("dialog") << QPoint(2, 2) << kGrey;
         QTest::newRow("outer bevel, top-left") << QPoint(7, 7) << kBevelShadow;
         QTest::newRow("inner bevel, top-left") << QPoint(8, 8) << QColor(Qt::white);
         QTest::newRow("inner bevel, bottom-right") << QPoint(297, 127) << kBevelShadow;
@@ -165,7 +166,7 @@ private slots:
     {
         QFETCH(QPoint, at);
         QFETCH(QColor, colour);
-        TAboutBox box;
+        AboutDialog box;
         box.show();
         QCOMPARE(box.grab().toImage().pixelColor(at), colour);
     }
@@ -190,14 +191,14 @@ private slots:
         QWidget window;
         window.setGeometry(100, 100, 500, 400);
         window.show();
-        TAboutBox box(&window);
+        AboutDialog box(&window);
         // The second opening behaves like the first.
         for (int opening = 0; opening < 2; ++opening) {
             box.setResult(-1);
             box.show();
             QCOMPARE(box.geometry().center(), window.geometry().center());
-            QCOMPARE(box.focusWidget(), box.OKButton);
-            QTest::keyClick(box.focusWidget(), Qt::Key(key));
+            QCOMPARE(box.focusWidget(), box.okButton);
+            QTest::keyEvent(QTest::Click, box.focusWidget(), Qt::Key(key));
             QCOMPARE(box.isVisible(), !closes);
             if (closes)
                 QTEST(box.result(), "result");
@@ -209,26 +210,26 @@ private slots:
 
     void theOkButtonCloses()
     {
-        TAboutBox box;
+        AboutDialog box;
         box.show();
-        QTest::mouseClick(box.OKButton, Qt::LeftButton);
+        QTest::mouseEvent(QTest::MouseClick, box.okButton, Qt::LeftButton, {}, QPoint());
         QVERIFY(!box.isVisible());
         QCOMPARE(box.result(), int(QDialog::Accepted));
     }
 
     void theLinkLightsUpWhileHovered()
     {
-        TAboutBox box;
+        AboutDialog box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        TLinkLabel* link = box.Contact;
+        LinkLabel* link = box.contactLabel;
         for (int pass = 0; pass < 2; ++pass) {
             QTest::mouseMove(link, link->rect().center());
             QCOMPARE(link->fontColor(), QColor(Qt::blue));
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(countPixels(link->grab().toImage(), Qt::blue) > 0);
 
-            QTest::mouseMove(box.Panel1, QPoint(150, 50));
+            QTest::mouseMove(box.frame, QPoint(150, 50));
             QCOMPARE(link->fontColor(), QColor(Qt::black));
             QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
             QCOMPARE(countPixels(link->grab().toImage(), Qt::blue), 0);
@@ -237,9 +238,9 @@ private slots:
 
     void theLinkIsDrawnOverAWhiteShadow()
     {
-        TAboutBox box;
+        AboutDialog box;
         box.show();
-        const QImage shot = box.Contact->grab().toImage();
+        const QImage shot = box.contactLabel->grab().toImage();
         QVERIFY(countPixels(shot, Qt::black) > 0);
         QVERIFY(countPixels(shot, Qt::white) > 0);
         QVERIFY(countPixels(shot, kGrey) > 0);
@@ -266,11 +267,11 @@ private slots:
         QFETCH(int, button);
         QFETCH(QPoint, releasedAt);
         OpenerSpy spy;
-        TAboutBox box;
+        AboutDialog box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QTest::mousePress(box.Contact, Qt::MouseButton(button), {}, QPoint(65, 6));
-        QTest::mouseRelease(box.Contact, Qt::MouseButton(button), {}, releasedAt);
+        QTest::mousePress(box.contactLabel, Qt::MouseButton(button), {}, QPoint(65, 6));
+        QTest::mouseRelease(box.contactLabel, Qt::MouseButton(button), {}, releasedAt);
         QTEST(spy.targets, "opened");
         QVERIFY(box.isVisible());
     }

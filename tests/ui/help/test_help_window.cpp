@@ -34,7 +34,7 @@ QTestEventList keys(const QString& letters, Qt::KeyboardModifiers modifiers = Qt
 {
     QTestEventList list;
     for (const QChar c : letters)
-        list.addKeyClick(Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A')), modifiers);
+        list.addKeyEvent(QTest::Click, Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A')), modifiers);
     return list;
 }
 
@@ -46,35 +46,35 @@ class HelpWindowTest : public QObject {
 private slots:
     void theWindowAndItsPanel()
     {
-        TForm4 form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Help"));
-        QCOMPARE(form.size(), QSize(403, 275));
-        TSecretPanel* panel = form.HelpPanel;
+        HelpWindow helpWindow;
+        QCOMPARE(helpWindow.windowTitle(), QStringLiteral("Help"));
+        QCOMPARE(helpWindow.size(), QSize(403, 275));
+        ScrollingTextPanel* panel = helpWindow.textPanel;
         QVERIFY(panel != nullptr);
-        QCOMPARE(panel->parentWidget(), &form);
+        QCOMPARE(panel->parentWidget(), &helpWindow);
         QCOMPARE(panel->geometry(), QRect(5, 8, 393, 233));
         QCOMPARE(panel->toolTip(), QStringLiteral("Q - Faster\nA - Slower\nZ - Stop"));
         QCOMPARE(panel->interval(), 20u);
         QVERIFY(panel->cycled());
         QVERIFY(!panel->active());
-        QCOMPARE(panel->alignment(), TAlignment::taLeftJustify);
+        QCOMPARE(panel->alignment(), TextAlignment::Left);
         QCOMPARE(panel->color(), QColor(Qt::black));
         QCOMPARE(panel->fontColor(), QColor(0, 191, 191));
         QCOMPARE(panel->font().pixelSize(), 13);
         QVERIFY(panel->font().bold() && panel->font().italic());
-        QCOMPARE(panel->bevelOuter(), TBevelCut::bvLowered);
+        QCOMPARE(panel->bevelOuter(), BevelCut::Lowered);
 
         const QStringList lines = panel->linesText();
         QCOMPARE(lines.size(), 60);
-        QCOMPARE(lines, form.Memo1->toPlainText().split(QLatin1Char('\n')));
+        QCOMPARE(lines, helpWindow.helpTextEdit->toPlainText().split(QLatin1Char('\n')));
         QCOMPARE(lines[0], QStringLiteral("\\c$00ffffff\\mPixwell v1.43"));
         QCOMPARE(lines[4], QStringLiteral("\\l\\c$00c0c000Space, Mouse Wheel Down - Next Screen in "));
-        QVERIFY(form.Memo1->isHidden());
+        QVERIFY(helpWindow.helpTextEdit->isHidden());
 
-        QCOMPARE(form.BitBtn1->text(), QStringLiteral("OK"));
-        QCOMPARE(form.BitBtn1->geometry(), QRect(164, 248, 75, 25));
-        QVERIFY(form.BitBtn1->isDefault());
-        QVERIFY(!form.BitBtn1->icon().isNull());
+        QCOMPARE(helpWindow.okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(helpWindow.okButton->geometry(), QRect(164, 248, 75, 25));
+        QVERIFY(helpWindow.okButton->isDefault());
+        QVERIFY(!helpWindow.okButton->icon().isNull());
     }
 
     void opensInTheMiddleOfTheDesktop()
@@ -83,10 +83,10 @@ private slots:
         host.setGeometry(10, 10, 300, 200);
         host.show();
         test::FakeDialogs dialogs;
-        TForm4 form(&host);
-        form.show();
-        const QPoint middle = form.screen()->geometry().center();
-        const QPoint centre = form.frameGeometry().center();
+        HelpWindow helpWindow(&host);
+        helpWindow.show();
+        const QPoint middle = helpWindow.screen()->geometry().center();
+        const QPoint centre = helpWindow.frameGeometry().center();
         QVERIFY2((centre - middle).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
     }
@@ -110,14 +110,14 @@ private slots:
     {
         QFETCH(QTestEventList, presses);
         test::FakeDialogs dialogs;
-        TForm4 form;
-        form.show();
-        QVERIFY(form.HelpPanel->active());
-        QCOMPARE(form.focusWidget(), form.BitBtn1);
-        presses.simulate(form.BitBtn1);
-        QTEST(uint(form.HelpPanel->interval()), "interval");
-        QCOMPARE(form.HelpPanel->scrollTimer().isTicking(), form.HelpPanel->interval() != 0);
-        QVERIFY(form.isVisible());
+        HelpWindow helpWindow;
+        helpWindow.show();
+        QVERIFY(helpWindow.textPanel->active());
+        QCOMPARE(helpWindow.focusWidget(), helpWindow.okButton);
+        presses.simulate(helpWindow.okButton);
+        QTEST(uint(helpWindow.textPanel->interval()), "interval");
+        QCOMPARE(helpWindow.textPanel->scrollTimer().isTicking(), helpWindow.textPanel->interval() != 0);
+        QVERIFY(helpWindow.isVisible());
         QVERIFY(dialogs.errors.empty());
     }
 
@@ -134,23 +134,23 @@ private slots:
     {
         QFETCH(int, key);
         test::FakeDialogs dialogs;
-        TForm4 form;
+        HelpWindow helpWindow;
         bool closedByKey = false;
         dialogs.whileModal = [&](QDialog* shown) {
-            QTest::keyClick(form.BitBtn1, Qt::Key(key));
+            QTest::keyEvent(QTest::Click, helpWindow.okButton, Qt::Key(key));
             closedByKey = !shown->isVisible();
             return shown->result();
         };
-        QTEST(dialogs.showModal(&form), "result");
+        QTEST(dialogs.showModal(&helpWindow), "result");
         QVERIFY(closedByKey);
-        QVERIFY(!form.HelpPanel->active());
+        QVERIFY(!helpWindow.textPanel->active());
     }
 
     void everyShowingRestartsAndTheSpeedIsKept()
     {
         test::FakeDialogs dialogs;
-        TForm4 form;
-        TSecretPanel* panel = form.HelpPanel;
+        HelpWindow helpWindow;
+        ScrollingTextPanel* panel = helpWindow.textPanel;
 
         // First showing: let it move, speed it up by one, then stop it.
         int offsetAtStart = -1;
@@ -158,11 +158,11 @@ private slots:
         dialogs.whileModal = [&](QDialog* shown) {
             offsetAtStart = panel->scrollOffset();
             moved = QTest::qWaitFor([&] { return panel->scrollOffset() >= 5; }, 5000);
-            QTest::keyClick(form.BitBtn1, Qt::Key_Q);
-            QTest::keyClick(form.BitBtn1, Qt::Key_Z);
+            QTest::keyEvent(QTest::Click, helpWindow.okButton, Qt::Key_Q);
+            QTest::keyEvent(QTest::Click, helpWindow.okButton, Qt::Key_Z);
             return shown->result();
         };
-        dialogs.showModal(&form);
+        dialogs.showModal(&helpWindow);
         QCOMPARE(offsetAtStart, 0);
         QVERIFY(moved);
         QVERIFY(!panel->active());
@@ -177,12 +177,12 @@ private slots:
             offsetAtStart = panel->scrollOffset();
             QTest::qWait(100);
             offsetWhileStopped = panel->scrollOffset();
-            QTest::keyClick(form.BitBtn1, Qt::Key_Z);
+            QTest::keyEvent(QTest::Click, helpWindow.okButton, Qt::Key_Z);
             resumed = panel->interval();
             movedAgain = QTest::qWaitFor([&] { return panel->scrollOffset() >= 3; }, 5000);
             return shown->result();
         };
-        dialogs.showModal(&form);
+        dialogs.showModal(&helpWindow);
         QCOMPARE(offsetAtStart, 0);
         QCOMPARE(offsetWhileStopped, 0);
         QCOMPARE(resumed, 19u);
@@ -193,9 +193,9 @@ private slots:
     void theTextScrollsInItsColours()
     {
         test::FakeDialogs dialogs;
-        TForm4 form;
-        form.show();
-        TSecretPanel* panel = form.HelpPanel;
+        HelpWindow helpWindow;
+        helpWindow.show();
+        ScrollingTextPanel* panel = helpWindow.textPanel;
         panel->setInterval(1);
         // Title, empty line, "Keys:" and the first rule fully in the area.
         const int lh = panel->lineHeight();

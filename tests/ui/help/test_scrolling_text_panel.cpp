@@ -34,7 +34,7 @@ struct Scroller {
     }
 
     test::FakeDialogs dialogs;
-    TSecretPanel panel;
+    ScrollingTextPanel panel;
 };
 
 QStringList numbered(int count)
@@ -58,34 +58,34 @@ QRect pixelsOf(const QImage& image, const QColor& colour)
     return box;
 }
 
-class FailingStart : public TSecretPanel {
+class FailingStart : public ScrollingTextPanel {
 protected:
-    void DoStartPlay() override { throw std::runtime_error("no start"); }
+    void doStartPlay() override { throw std::runtime_error("no start"); }
 };
 
 }  // namespace
 
-class SecretPanelTest : public QObject {
+class ScrollingTextPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
     void defaults()
     {
-        TSecretPanel panel;
+        ScrollingTextPanel panel;
         QVERIFY(!panel.active());
-        QCOMPARE(panel.alignment(), TAlignment::taCenter);
+        QCOMPARE(panel.alignment(), TextAlignment::Center);
         QVERIFY(!panel.cycled());
-        QCOMPARE(panel.glyphLayout(), TGlyphLayout::glGlyphLeft);
+        QCOMPARE(panel.glyphLayout(), GlyphLayout::Left);
         QCOMPARE(panel.interval(), 30u);
         QCOMPARE(panel.linesText(), QStringList());
-        QCOMPARE(panel.scrollDirection(), TScrollDirection::sdVertical);
-        QCOMPARE(panel.textStyle(), TBevelCut::bvNone);
-        QCOMPARE(panel.bevelOuter(), TBevelCut::bvLowered);
-        QCOMPARE(panel.bevelInner(), TBevelCut::bvNone);
+        QCOMPARE(panel.scrollDirection(), ScrollDirection::Vertical);
+        QCOMPARE(panel.textStyle(), BevelCut::None);
+        QCOMPARE(panel.bevelOuter(), BevelCut::Lowered);
+        QCOMPARE(panel.bevelInner(), BevelCut::None);
         QCOMPARE(panel.lineHeight(), 1);
         QVERIFY(!panel.scrollTimer().isTicking());
         QVERIFY(panel.offscreenBitmap() == nullptr);
-        QCOMPARE(panel.property("Interval").toUInt(), 30u);
+        QCOMPARE(panel.property("interval").toUInt(), 30u);
     }
 
     void stopsAfterThePassAndShowsItsChildrenAgain()
@@ -95,9 +95,9 @@ private slots:
         shown->show();
         auto* hidden = new QLabel(QStringLiteral("hidden"), &s.panel);
         hidden->hide();
-        QSignalSpy starts(&s.panel, &TSecretPanel::OnStartPlay);
-        QSignalSpy stops(&s.panel, &TSecretPanel::OnStopPlay);
-        QSignalSpy ticks(&s.panel.scrollTimer(), &TTimer::timeout);
+        QSignalSpy starts(&s.panel, &ScrollingTextPanel::started);
+        QSignalSpy stops(&s.panel, &ScrollingTextPanel::stopped);
+        QSignalSpy ticks(&s.panel.scrollTimer(), &Timer::timeout);
         s.panel.setInterval(1);
 
         s.panel.setActive(true);
@@ -128,9 +128,9 @@ private slots:
         Scroller s({QStringLiteral("one")}, QSize(80, 30));
         s.panel.setCycled(true);
         s.panel.setInterval(1);
-        QSignalSpy stops(&s.panel, &TSecretPanel::OnStopPlay);
+        QSignalSpy stops(&s.panel, &ScrollingTextPanel::stopped);
         std::vector<int> offsets;
-        connect(&s.panel.scrollTimer(), &TTimer::timeout, this, [&] { offsets.push_back(s.panel.scrollOffset()); });
+        connect(&s.panel.scrollTimer(), &Timer::timeout, this, [&] { offsets.push_back(s.panel.scrollOffset()); });
         s.panel.setActive(true);
         const int end = s.panel.scrollEnd();
         QTRY_VERIFY_WITH_TIMEOUT(offsets.size() > std::size_t(end) + 5, 10000);
@@ -211,7 +211,7 @@ private slots:
         const int lh = s.panel.lineHeight();
         // Bring the three lines fully into the area.
         for (int i = 0; i < 3 * lh + 4; ++i)
-            s.panel.ScrollTick();
+            s.panel.scrollTick();
         QCOMPARE(s.panel.scrollOffset(), 3 * lh + 4);
 
         const QImage picture = s.panel.offscreenBitmap()->toImage();
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(qAbs((green.top() - red.top()) - lh) <= 2);
         QCOMPARE(picture.pixelColor(area.width() / 2, picture.height() - 1), QColor(Qt::black));
         // The codes moved the panel's alignment to the last one seen.
-        QCOMPARE(s.panel.alignment(), TAlignment::taLeftJustify);
+        QCOMPARE(s.panel.alignment(), TextAlignment::Left);
 
         // The panel shows that picture in its text area.
         const QImage onScreen = s.panel.grab().toImage().copy(area);
@@ -242,15 +242,15 @@ private slots:
         s.panel.setInterval(0);
         s.panel.setActive(true);
         const int plain = s.panel.lineHeight();
-        const QColor highlight = s.panel.toQColor(clBtnHighlight);
+        const QColor highlight = s.panel.toQColor(kSystemButtonHighlight);
         QVERIFY(highlight != QColor(Qt::red) && highlight != QColor(Qt::black));
         for (int i = 0; i < 2 * plain; ++i)
-            s.panel.ScrollTick();
+            s.panel.scrollTick();
         QVERIFY(pixelsOf(s.panel.offscreenBitmap()->toImage(), highlight).isEmpty());
 
-        s.panel.setTextStyle(TBevelCut::bvLowered);
+        s.panel.setTextStyle(BevelCut::Lowered);
         QCOMPARE(s.panel.lineHeight(), plain + 1);
-        s.panel.ScrollTick();
+        s.panel.scrollTick();
         const QImage picture = s.panel.offscreenBitmap()->toImage();
         const QRect copy = pixelsOf(picture, highlight);
         const QRect text = pixelsOf(picture, Qt::red);
@@ -264,7 +264,7 @@ private slots:
         s.panel.setInterval(0);
         s.panel.setActive(true);
         for (int i = 0; i < 7; ++i)
-            s.panel.ScrollTick();
+            s.panel.scrollTick();
         const QRect before = s.panel.textArea();
 
         // A yellow square on a magenta ground, magenta being the transparent colour.
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(shown.pixelColor(at + QPoint(10, 10)), QColor(Qt::yellow));
         QCOMPARE(shown.pixelColor(at + QPoint(1, 1)), QColor(Qt::black));
 
-        s.panel.setGlyphLayout(TGlyphLayout::glGlyphTop);
+        s.panel.setGlyphLayout(GlyphLayout::Top);
         QCOMPARE(s.panel.textArea().left(), before.left());
         QCOMPARE(s.panel.textArea().top(), s.panel.glyphPos().y() + 20 + 1 + 6);
         QCOMPARE(s.panel.scrollOffset(), 7);
@@ -316,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SecretPanelTest)
+QTEST_MAIN(ScrollingTextPanelTest)
 #include "test_scrolling_text_panel.moc"

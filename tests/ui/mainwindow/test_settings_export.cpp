@@ -34,7 +34,7 @@ private:
     void exportAs(const std::string& name, int filterIndex)
     {
         dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path(name.c_str())), filterIndex});
-        QTest::keyClick(form, Qt::Key_F2);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F2);
     }
 
 private slots:
@@ -54,27 +54,28 @@ private slots:
     void aRestartRestoresWhatTheUserSet()
     {
         start();
-        form->Center->trigger();  // off, so the position is kept
-        QTest::keyClick(form, Qt::Key_I);
-        QTest::keyClick(form, Qt::Key_F);
-        form->Auto->trigger();
-        form->ShowToolBar1->trigger();
-        QTest::keyClick(form, Qt::Key_2);
-        form->move(123, 77);
-        form->SlideShow->setInterval(12000);
-        setPaletteColorValue(form->palette, 1, 0x123456);
+        mainWindow->centerWindowAction->trigger();  // off, so the position is kept
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_I);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
+        mainWindow->autoSlideShowAction->trigger();
+        mainWindow->showToolBarAction->trigger();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);
+        mainWindow->move(123, 77);
+        mainWindow->slideShowTimer->setInterval(12000);
+        setPaletteColorValue(mainWindow->palette, 1, 0x123456);
         stop();  // exit saves
 
         start();
-        QVERIFY(!form->Center->isChecked());
-        QVERIFY(form->Inverse->isChecked() && form->Flash->isChecked() && form->Auto->isChecked());
-        QVERIFY(!form->ShowToolBar1->isChecked() && form->ToolBar->isHidden());
-        QVERIFY(form->N2001->isChecked());
-        QCOMPARE(form->ZoomFactor, 2.0);
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(512, 384 + 25));
-        QCOMPARE(form->pos(), QPoint(123, 77));
-        QCOMPARE(form->SlideShow->interval(), 12000u);
-        QCOMPARE(paletteColorValue(form->palette, 1), 0x123456u);
+        QVERIFY(!mainWindow->centerWindowAction->isChecked());
+        QVERIFY(mainWindow->inverseAction->isChecked() && mainWindow->flashAction->isChecked() &&
+                mainWindow->autoSlideShowAction->isChecked());
+        QVERIFY(!mainWindow->showToolBarAction->isChecked() && mainWindow->toolBar->isHidden());
+        QVERIFY(mainWindow->scale200Action->isChecked());
+        QCOMPARE(mainWindow->zoomFactor, 2.0);
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(512, 384 + 25));
+        QCOMPARE(mainWindow->pos(), QPoint(123, 77));
+        QCOMPARE(mainWindow->slideShowTimer->interval(), 12000u);
+        QCOMPARE(paletteColorValue(mainWindow->palette, 1), 0x123456u);
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -84,17 +85,17 @@ private slots:
             << "INI File For Pixwell\r\n\r\nCenter Window=0\r\nWindow Left=abc\r\nWindow Top=5\r\n";
         start(path("GAME.SCR"));
         QCOMPARE(dialogs->errors, (std::vector<QString>{"'abc' is not a valid integer value"}));
-        QVERIFY(!form->Center->isChecked());  // applied before the bad line
+        QVERIFY(!mainWindow->centerWindowAction->isChecked());  // applied before the bad line
         // The command-line step never ran: no borderless mode, no pending load.
-        QVERIFY(!form->WithOutCaption->isChecked());
-        QVERIFY(!form->PendingCommandLineLoad);
-        QVERIFY(form->isVisible());
+        QVERIFY(!mainWindow->borderlessAction->isChecked());
+        QVERIFY(!mainWindow->pendingCommandLineLoad);
+        QVERIFY(mainWindow->isVisible());
     }
 
     void exportBmpAndJpegThroughTheDialogs()
     {
         start();
-        form->CurrentEntry = "/pics/Game.scr";
+        mainWindow->currentEntry = "/pics/Game.scr";
         exportAs("picture", 1);
         QCOMPARE(dialogs->saveRequests.size(), std::size_t(1));
         const FileDialogRequest& r = dialogs->saveRequests[0];
@@ -108,9 +109,9 @@ private slots:
 
         // JPEG under a name with an extension: kept as typed; OK takes the slider's quality.
         dialogs->whileModal = [](QDialog* d) {
-            auto* q = static_cast<TForm6*>(d);
-            [&] { QCOMPARE(q->CompQual->value(), 90); }();  // reset before each showing
-            q->CompQual->setValue(30);
+            auto* q = static_cast<JpegQualityDialog*>(d);
+            [&] { QCOMPARE(q->qualitySlider->value(), 90); }();  // reset before each showing
+            q->qualitySlider->setValue(30);
             return int(QDialog::Accepted);
         };
         exportAs("picture.JPG", 2);
@@ -121,10 +122,10 @@ private slots:
 
         // The next export offers the JPEG filter again; the close box exports at 90.
         dialogs->whileModal = [](QDialog* d) {
-            static_cast<TForm6*>(d)->CompQual->setValue(5);
+            static_cast<JpegQualityDialog*>(d)->qualitySlider->setValue(5);
             return int(QDialog::Rejected);
         };
-        form->ExportTo->click();  // the tool bar button, answered by an empty queue: cancelled
+        mainWindow->exportButton->click();  // the tool bar button, answered by an empty queue: cancelled
         QCOMPARE(dialogs->saveRequests.back().filterIndex, 2);
         exportAs("closed", 2);
         dialogs->whileModal = [](QDialog*) { return int(QDialog::Accepted); };
@@ -140,7 +141,7 @@ private slots:
     {
         start();
         dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path("none/x.bmp")), 1});
-        QTest::keyClick(form, Qt::Key_F2);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F2);
         QCOMPARE(dialogs->errors,
                  (std::vector<QString>{QString::fromStdString("Cannot create file " + path("none/x.bmp"))}));
     }

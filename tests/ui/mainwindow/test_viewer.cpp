@@ -27,13 +27,13 @@ class ViewerTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    const EntryList& list() const { return program->forms.Form2->entries->list(); }
-    QColor shown() const { return form->Image->picture().pixelColor(128, 96); }
+    const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
+    QColor shown() const { return mainWindow->pictureView->picture().pixelColor(128, 96); }
 
     void open(const std::string& file)
     {
         dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(file), 1});
-        QTest::keyClick(form, Qt::Key_F3);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
     }
 
     // Three screens: A.scr red, B.scr green, C.scr blue.
@@ -65,15 +65,15 @@ private slots:
         QCOMPARE(r.defaultExt, QStringLiteral("$c"));
         QVERIFY(r.fileMustExist);
         QCOMPARE(list().count(), 3);
-        QCOMPARE(form->CurrentIndex, 1);
-        QCOMPARE(form->CurrentEntry, path("B.scr"));
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell - [B.scr]"));
+        QCOMPARE(mainWindow->currentIndex, 1);
+        QCOMPARE(mainWindow->currentEntry, path("B.scr"));
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [B.scr]"));
         QCOMPARE(shown(), QColor(0, 200, 0));
         QVERIFY(dialogs->errors.empty());
 
         // A cancelled dialog changes nothing.
-        QTest::keyClick(form, Qt::Key_F3);
-        QCOMPARE(form->CurrentEntry, path("B.scr"));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
+        QCOMPARE(mainWindow->currentEntry, path("B.scr"));
     }
 
     void openAnUpperCaseDiskImageListsItsCatalogue()
@@ -87,8 +87,8 @@ private slots:
         std::ofstream(path("GAMES.TRD"), std::ios::binary) << image;
         open(path("GAMES.TRD"));
         QCOMPARE(list().count(), 1);
-        QCOMPARE(form->CurrentEntry, path("GAMES.TRD") + "/PICTURE  > 4096,6912");
-        QCOMPARE(program->forms.Form2->windowTitle(), QStringLiteral("File List.  Files: 1"));
+        QCOMPARE(mainWindow->currentEntry, path("GAMES.TRD") + "/PICTURE  > 4096,6912");
+        QCOMPARE(program->windows.fileListWindow->windowTitle(), QStringLiteral("File List.  Files: 1"));
         QCOMPARE(shown(), QColor(200, 200, 0));
     }
 
@@ -97,18 +97,18 @@ private slots:
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');
         open(path("EMPTY.TRD"));
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (0)"}));
-        QCOMPARE(form->CurrentEntry, std::string(1, '\0'));  // the scan's result stays
-        QVERIFY(!form->ScreenLoaded);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Pixwell"));
+        QCOMPARE(mainWindow->currentEntry, std::string(1, '\0'));  // the scan's result stays
+        QVERIFY(!mainWindow->screenLoaded);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));
     }
 
     void nextAndPreviousWrapAround()
     {
         // With an empty list both do nothing and report nothing.
-        QTest::keyClick(form, Qt::Key_Space);
-        QTest::keyClick(form, Qt::Key_Backspace);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);
         QVERIFY(dialogs->errors.empty());
-        QVERIFY(!form->ScreenLoaded);
+        QVERIFY(!mainWindow->screenLoaded);
 
         openThree();
         struct Step {
@@ -121,136 +121,138 @@ private slots:
             {Qt::Key_Backspace, 2, QColor(0, 0, 200)}, {Qt::Key_Backspace, 1, QColor(0, 200, 0)},
         };
         for (const Step& s : steps) {
-            QTest::keyClick(form, s.key);
-            QCOMPARE(form->CurrentIndex, s.index);
+            QTest::keyEvent(QTest::Click, mainWindow, s.key);
+            QCOMPARE(mainWindow->currentIndex, s.index);
             QCOMPARE(shown(), s.colour);
         }
-        form->NextPicture->click();
-        QCOMPARE(form->CurrentIndex, 2);
-        form->PrvPictrue->click();
-        QCOMPARE(form->CurrentIndex, 1);
+        mainWindow->nextButton->click();
+        QCOMPARE(mainWindow->currentIndex, 2);
+        mainWindow->previousButton->click();
+        QCOMPARE(mainWindow->currentIndex, 1);
 
         // An index left past the end by deletions fails after moving on.
-        form->CurrentIndex = 5;
-        QTest::keyClick(form, Qt::Key_Space);
+        mainWindow->currentIndex = 5;
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (6)"}));
-        QCOMPARE(form->CurrentIndex, 6);
+        QCOMPARE(mainWindow->currentIndex, 6);
     }
 
     void wheelStepsAre120UnitsAndAddUp()
     {
         openThree();
-        const QPoint at = form->rect().center();
+        const QPoint at = mainWindow->rect().center();
         const auto turn = [&](int delta) {
-            QWheelEvent e(QPointF(at), QPointF(form->mapToGlobal(at)), {}, QPoint(0, delta), Qt::NoButton,
+            QWheelEvent e(QPointF(at), QPointF(mainWindow->mapToGlobal(at)), {}, QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(form, &e);
+            QApplication::sendEvent(mainWindow, &e);
         };
         turn(-240);  // two notches toward the user: two steps forward
-        QCOMPARE(form->CurrentIndex, 0);
+        QCOMPARE(mainWindow->currentIndex, 0);
         turn(60);
-        QCOMPARE(form->CurrentIndex, 0);
+        QCOMPARE(mainWindow->currentIndex, 0);
         turn(60);  // adds up to a notch away: one step back
-        QCOMPARE(form->CurrentIndex, 2);
+        QCOMPARE(mainWindow->currentIndex, 2);
     }
 
     void autoShowsTheNextScreenEachInterval()
     {
         openThree();
-        form->SlideShow->setInterval(30);
+        mainWindow->slideShowTimer->setInterval(30);
         QTest::qWait(100);
-        QCOMPARE(form->CurrentIndex, 1);  // ticks do nothing while Auto is off
-        form->Auto->trigger();
-        QVERIFY(form->Auto->isChecked());
-        QTRY_COMPARE_WITH_TIMEOUT(form->CurrentIndex, 2, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(form->CurrentIndex, 0, 2000);
-        QVERIFY(form->ShowHint);  // back on after each step
-        form->Auto->trigger();
-        const int stopped = form->CurrentIndex;
+        QCOMPARE(mainWindow->currentIndex, 1);  // ticks do nothing while autoSlideShowAction is off
+        mainWindow->autoSlideShowAction->trigger();
+        QVERIFY(mainWindow->autoSlideShowAction->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->currentIndex, 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->currentIndex, 0, 2000);
+        QVERIFY(mainWindow->showToolTips);  // back on after each step
+        mainWindow->autoSlideShowAction->trigger();
+        const int stopped = mainWindow->currentIndex;
         QTest::qWait(100);
-        QCOMPARE(form->CurrentIndex, stopped);
+        QCOMPARE(mainWindow->currentIndex, stopped);
     }
 
     void slideShowGoesOnUnderAModalWindow()
     {
         openThree();
-        form->SlideShow->setInterval(30);
-        form->Auto->trigger();
+        mainWindow->slideShowTimer->setInterval(30);
+        mainWindow->autoSlideShowAction->trigger();
         int seen = -1;
         dialogs->whileModal = [&](QDialog*) {
             QTest::qWait(150);
-            seen = form->CurrentIndex;
+            seen = mainWindow->currentIndex;
             return int(QDialog::Accepted);
         };
-        form->SetupInterval->trigger();
-        QCOMPARE(dialogs->modalForms.back(), static_cast<QDialog*>(program->forms.Form5));
+        mainWindow->setupIntervalAction->trigger();
+        QCOMPARE(dialogs->modalDialogs.back(), static_cast<QDialog*>(program->windows.intervalDialog));
         QVERIFY(seen != 1);
     }
 
     void barsHideAndShowWithTheirSteps()
     {
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(256, 258));
-        form->ShowToolBar1->trigger();
-        QVERIFY(!form->ShowToolBar1->isChecked());
-        QCOMPARE(form->clientHeight(), 216);
-        QCOMPARE(form->Panel1->height(), 191);
-        form->ShowStatusBar1->trigger();
-        QCOMPARE(form->clientHeight(), 192);
-        QCOMPARE(form->Panel1->height(), 192);
-        form->ShowStatusBar1->trigger();
-        form->ShowToolBar1->trigger();
-        QCOMPARE(form->clientHeight(), 258);
-        QCOMPARE(form->Panel1->height(), 192);
-        QVERIFY(form->ShowToolBar1->isChecked() && form->ShowStatusBar1->isChecked());
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 258));
+        mainWindow->showToolBarAction->trigger();
+        QVERIFY(!mainWindow->showToolBarAction->isChecked());
+        QCOMPARE(mainWindow->clientHeight(), 216);
+        QCOMPARE(mainWindow->picturePanel->height(), 191);
+        mainWindow->showStatusLineAction->trigger();
+        QCOMPARE(mainWindow->clientHeight(), 192);
+        QCOMPARE(mainWindow->picturePanel->height(), 192);
+        mainWindow->showStatusLineAction->trigger();
+        mainWindow->showToolBarAction->trigger();
+        QCOMPARE(mainWindow->clientHeight(), 258);
+        QCOMPARE(mainWindow->picturePanel->height(), 192);
+        QVERIFY(mainWindow->showToolBarAction->isChecked() && mainWindow->showStatusLineAction->isChecked());
 
         // 100 % with the tool bar hidden.
-        form->ShowToolBar1->trigger();
-        QTest::keyClick(form, Qt::Key_1);
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(256, 217));
-        QCOMPARE(form->Image->size(), QSize(256, 192));
+        mainWindow->showToolBarAction->trigger();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 217));
+        QCOMPARE(mainWindow->pictureView->size(), QSize(256, 192));
     }
 
     void borderlessModeSizesAndOverlay()
     {
         test::writeScreen(path("GAME.SCR"), 2);
         open(path("GAME.SCR"));
-        form->ZoomFactor = 1.5;
-        QTest::keyClick(form, Qt::Key_4);
-        QVERIFY(form->WithOutCaption->isChecked());
-        QVERIFY(form->menuBar()->isHidden() && form->ToolBar->isHidden() && form->StatusLine->isHidden());
-        QVERIFY(!form->ShowToolBar1->isChecked() && !form->ShowStatusBar1->isChecked());
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(384, 288));
-        QCOMPARE(form->Image->pos(), QPoint(0, 0));
-        QVERIFY(!form->StatusWOC->isVisible());
+        mainWindow->zoomFactor = 1.5;
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
+        QVERIFY(mainWindow->borderlessAction->isChecked());
+        QVERIFY(mainWindow->menuBar()->isHidden() && mainWindow->toolBar->isHidden() &&
+                mainWindow->statusLine->isHidden());
+        QVERIFY(!mainWindow->showToolBarAction->isChecked() && !mainWindow->showStatusLineAction->isChecked());
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(384, 288));
+        QCOMPARE(mainWindow->pictureView->pos(), QPoint(0, 0));
+        QVERIFY(!mainWindow->statusOverlay->isVisible());
 
-        QTest::keyClick(form, Qt::Key_F4);  // keys work with the menus hidden
-        QVERIFY(form->ShowStatus->isChecked());
-        QVERIFY(form->StatusWOC->isVisible());
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F4);  // keys work with the menus hidden
+        QVERIFY(mainWindow->statusOverlayAction->isChecked());
+        QVERIFY(mainWindow->statusOverlay->isVisible());
         const QString text = QStringLiteral("File: [Game.scr]  Dx: 384  Dy: 288");  // the listed name
-        QCOMPARE(form->StatusWOC->text(), text);
-        QCOMPARE(form->StatusWOC->y(), form->Panel1->height() - 18);
-        QCOMPARE(form->StatusWOC->x(), (form->frameGeometry().width() - QFontMetrics(form->font()).horizontalAdvance(text)) / 2);
+        QCOMPARE(mainWindow->statusOverlay->text(), text);
+        QCOMPARE(mainWindow->statusOverlay->y(), mainWindow->picturePanel->height() - 18);
+        QCOMPARE(mainWindow->statusOverlay->x(),
+                 (mainWindow->frameGeometry().width() - QFontMetrics(mainWindow->font()).horizontalAdvance(text)) / 2);
 
         // Leaving the mode brings the menus back but not the bars, and hides the overlay.
-        QTest::keyClick(form, Qt::Key_4);
-        QVERIFY(!form->WithOutCaption->isChecked());
-        QVERIFY(!form->menuBar()->isHidden());
-        QVERIFY(form->ToolBar->isHidden() && form->StatusLine->isHidden());
-        QVERIFY(!form->StatusWOC->isVisible());
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
+        QVERIFY(!mainWindow->borderlessAction->isChecked());
+        QVERIFY(!mainWindow->menuBar()->isHidden());
+        QVERIFY(mainWindow->toolBar->isHidden() && mainWindow->statusLine->isHidden());
+        QVERIFY(!mainWindow->statusOverlay->isVisible());
     }
 
     void borderlessAtThreeKeepsTheClientSize()
     {
-        QTest::keyClick(form, Qt::Key_2);
-        QTest::keyClick(form, Qt::Key_Period);  // 3.0, zoomed
-        QCOMPARE(form->ZoomFactor, 3.0);
-        const QSize client(form->clientWidth(), form->clientHeight());
-        const QPoint picture = form->Image->pos();
-        const int panel = form->Panel1->height();
-        QTest::keyClick(form, Qt::Key_4);
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), client);
-        QCOMPARE(form->Panel1->height(), panel + 66);
-        QCOMPARE(form->Image->pos(), picture);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);  // 3.0, zoomed
+        QCOMPARE(mainWindow->zoomFactor, 3.0);
+        const QSize client(mainWindow->clientWidth(), mainWindow->clientHeight());
+        const QPoint picture = mainWindow->pictureView->pos();
+        const int panel = mainWindow->picturePanel->height();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), client);
+        QCOMPARE(mainWindow->picturePanel->height(), panel + 66);
+        QCOMPARE(mainWindow->pictureView->pos(), picture);
     }
 
     void zoomLadderAndCentring()
@@ -269,37 +271,39 @@ private slots:
             {Qt::Key_Comma, 0.25, QRect(96, 72, 64, 48)},
         };
         for (const Step& s : steps) {
-            QTest::keyClick(form, s.key);
-            QCOMPARE(form->ZoomFactor, s.zoom);
-            QCOMPARE(geometryOf(form->Image), s.image);
+            QTest::keyEvent(QTest::Click, mainWindow, s.key);
+            QCOMPARE(mainWindow->zoomFactor, s.zoom);
+            QCOMPARE(geometryOf(mainWindow->pictureView), s.image);
         }
-        QVERIFY(!form->imageFitted());
-        QCOMPARE(form->ZoomX->text(), QStringLiteral("Zx: 25%"));
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(256, 258));  // zoom keeps the window
+        QVERIFY(!mainWindow->pictureFitted());
+        QCOMPARE(mainWindow->zoomXLabel->text(), QStringLiteral("Zx: 25%"));
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()),
+                 QSize(256, 258));  // zoom keeps the window
 
         // 200 % returns to the fitted layout and sizes the window.
-        QTest::keyClick(form, Qt::Key_2);
-        QVERIFY(form->imageFitted() && form->N2001->isChecked() && !form->N1001->isChecked());
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(512, 450));
-        QCOMPARE(form->Image->geometry(), QRect(0, 0, 512, 384));
-        QCOMPARE(form->Dx->text(), QStringLiteral("Dx: 512"));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);
+        QVERIFY(mainWindow->pictureFitted() && mainWindow->scale200Action->isChecked() &&
+                !mainWindow->scale100Action->isChecked());
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(512, 450));
+        QCOMPARE(mainWindow->pictureView->geometry(), QRect(0, 0, 512, 384));
+        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: 512"));
     }
 
     void panningFollowsThePointerWithinTheEdges()
     {
-        QTest::keyClick(form, Qt::Key_Period);  // 512 x 384 at (-128, -96) in 256 x 192
-        QWidget* img = form->Image;
-        const auto panelPoint = [&](QPoint p) { return img->mapFrom(form->Panel1, p); };
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);  // 512 x 384 at (-128, -96) in 256 x 192
+        QWidget* img = mainWindow->pictureView;
+        const auto panelPoint = [&](QPoint p) { return img->mapFrom(mainWindow->picturePanel, p); };
 
         // A press in the fitted layout starts nothing: covered by zooming back below.
         QTest::mousePress(img, Qt::LeftButton, {}, panelPoint({100, 100}));
-        QVERIFY(form->Panning);
+        QVERIFY(mainWindow->panning);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
-        QVERIFY(!form->ShowHint);
+        QVERIFY(!mainWindow->showToolTips);
 
         // Zoom keys are ignored during the drag.
-        QTest::keyClick(form, Qt::Key_Period);
-        QCOMPARE(form->ZoomFactor, 2.0);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
+        QCOMPARE(mainWindow->zoomFactor, 2.0);
 
         QTest::mouseMove(img, panelPoint({150, 120}));  // right and down by 50, 20
         QCOMPARE(img->pos(), QPoint(-78, -76));
@@ -308,46 +312,46 @@ private slots:
         QTest::mouseMove(img, panelPoint({-400, -400}));  // far left and up: clamped at the far edges
         QCOMPARE(img->pos(), QPoint(256 - 512, 192 - 384));
         QTest::mouseRelease(img, Qt::LeftButton, {}, panelPoint({-400, -400}));
-        QVERIFY(!form->Panning);
-        QVERIFY(form->ShowHint);
+        QVERIFY(!mainWindow->panning);
+        QVERIFY(mainWindow->showToolTips);
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // Zoom in at the same factor re-centres the panned picture.
-        form->ZoomFactor = 8.0;
-        QTest::keyClick(form, Qt::Key_Period);
-        QCOMPARE(form->ZoomFactor, 8.0);
+        mainWindow->zoomFactor = 8.0;
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
+        QCOMPARE(mainWindow->zoomFactor, 8.0);
         QCOMPARE(img->pos(), QPoint((256 - 2048) / 2, (192 - 1536) / 2));
 
         // Fitted again: a press starts no drag.
-        QTest::keyClick(form, Qt::Key_1);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
         QTest::mousePress(img, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!form->Panning);
+        QVERIFY(!mainWindow->panning);
         QTest::mouseRelease(img, Qt::LeftButton, {}, QPoint(10, 10));
     }
 
     void centerWhileMaximizedOnlyChecks()
     {
-        form->Center->trigger();  // off
-        QVERIFY(!form->Center->isChecked());
-        QTest::keyClick(form, Qt::Key_3);
-        QVERIFY(form->Maximized->isChecked());
-        QTRY_VERIFY(form->isMaximized());
-        const QSize maximized = form->size();
+        mainWindow->centerWindowAction->trigger();  // off
+        QVERIFY(!mainWindow->centerWindowAction->isChecked());
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
+        QVERIFY(mainWindow->maximizedAction->isChecked());
+        QTRY_VERIFY(mainWindow->isMaximized());
+        const QSize maximized = mainWindow->size();
         QVERIFY(maximized.width() > 256);
-        QCOMPARE(form->ZoomFactor, form->Image->width() / 256.0);
-        form->Center->trigger();
-        QVERIFY(form->Center->isChecked());
-        QVERIFY(form->Maximized->isChecked());
-        QCOMPARE(form->size(), maximized);
+        QCOMPARE(mainWindow->zoomFactor, mainWindow->pictureView->width() / 256.0);
+        mainWindow->centerWindowAction->trigger();
+        QVERIFY(mainWindow->centerWindowAction->isChecked());
+        QVERIFY(mainWindow->maximizedAction->isChecked());
+        QCOMPARE(mainWindow->size(), maximized);
 
         // On while 100 % is checked and zoomed: back to the fitted 100 %.
-        QTest::keyClick(form, Qt::Key_1);
-        QTest::keyClick(form, Qt::Key_Period);
-        form->Center->trigger();  // off
-        form->Center->trigger();  // on
-        QCOMPARE(form->ZoomFactor, 1.0);
-        QVERIFY(form->imageFitted());
-        QCOMPARE(QSize(form->clientWidth(), form->clientHeight()), QSize(256, 258));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
+        mainWindow->centerWindowAction->trigger();  // off
+        mainWindow->centerWindowAction->trigger();  // on
+        QCOMPARE(mainWindow->zoomFactor, 1.0);
+        QVERIFY(mainWindow->pictureFitted());
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 258));
     }
 };
 

@@ -20,29 +20,18 @@ using namespace pxw;
 
 namespace {
 
-// The swatches as designed; the index in the table is the Tag.
+// The swatches as designed; the index in the table is the index.
 struct SwatchDesign {
-    TShape* TForm3::*member;
     const char* name;
     int left, top;
 };
 const SwatchDesign kSwatches[kPaletteEntries] = {
-    {&TForm3::Black, "Black", 8, 4},
-    {&TForm3::Blue, "Blue", 48, 4},
-    {&TForm3::Red, "Red", 88, 4},
-    {&TForm3::Magenta, "Magenta", 128, 4},
-    {&TForm3::Green, "Green", 168, 4},
-    {&TForm3::Cyan, "Cyan", 208, 4},
-    {&TForm3::Yellow, "Yellow", 248, 4},
-    {&TForm3::White, "White", 288, 4},
-    {&TForm3::BBlack, "BBlack", 8, 140},
-    {&TForm3::BBlue, "BBlue", 48, 140},
-    {&TForm3::BRed, "BRed", 88, 140},
-    {&TForm3::BMagenta, "BMagenta", 128, 140},
-    {&TForm3::BGreen, "BGreen", 168, 140},
-    {&TForm3::BCyan, "BCyan", 208, 140},
-    {&TForm3::BYellow, "BYellow", 248, 140},
-    {&TForm3::BWhite, "BWhite", 288, 140},
+    {"blackSwatch", 8, 4},           {"blueSwatch", 48, 4},          {"redSwatch", 88, 4},
+    {"magentaSwatch", 128, 4},       {"greenSwatch", 168, 4},        {"cyanSwatch", 208, 4},
+    {"yellowSwatch", 248, 4},        {"whiteSwatch", 288, 4},        {"brightBlackSwatch", 8, 140},
+    {"brightBlueSwatch", 48, 140},   {"brightRedSwatch", 88, 140},   {"brightMagentaSwatch", 128, 140},
+    {"brightGreenSwatch", 168, 140}, {"brightCyanSwatch", 208, 140}, {"brightYellowSwatch", 248, 140},
+    {"brightWhiteSwatch", 288, 140},
 };
 
 constexpr int kDefaultRow = 16;
@@ -55,9 +44,9 @@ QColor colour(const Palette& p, int k)
 }
 
 // What the swatch looks like on screen at point at.
-QColor shownAt(TShape* s, QPoint at) { return s->grab().toImage().pixelColor(at); }
+QColor shownAt(ColorSwatch* s, QPoint at) { return s->grab().toImage().pixelColor(at); }
 
-QPoint middle(TShape* s) { return s->rect().center(); }
+QPoint middle(ColorSwatch* s) { return s->rect().center(); }
 
 }  // namespace
 
@@ -68,16 +57,16 @@ private:
     std::unique_ptr<test::FakeDialogs> dialogs;
     QTemporaryDir settingsDir;
     std::unique_ptr<Program> program;
-    TForm1* form = nullptr;
-    TForm3* dlg = nullptr;
+    MainWindow* mainWindow = nullptr;
+    PaletteDialog* dlg = nullptr;
 
     QString settingsPath() const { return settingsDir.filePath(QStringLiteral("pxw.ini")); }
 
     void start()
     {
         program = std::make_unique<Program>(std::string(), settingsPath().toStdString());
-        form = program->Form1;
-        dlg = program->forms.Form3;
+        mainWindow = program->mainWindow;
+        dlg = program->windows.paletteDialog;
     }
 
     // The dialog on its own, as after start-up with the defaults.
@@ -88,29 +77,30 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(dlg));
     }
 
-    TShape* swatch(int k) const { return dlg->*kSwatches[k].member; }
+    ColorSwatch* swatch(int k) const { return dlg->swatches[k]; }
 
     void clickRow(int row)
     {
-        QListWidget* list = dlg->ColorList;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QListWidget* list = dlg->colorList;
+        QTest::mouseEvent(QTest::MouseClick, list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
     }
 
     void clickSwatch(int k, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
-        QTest::mouseClick(swatch(k), button, mods, middle(swatch(k)));
+        QTest::mouseEvent(QTest::MouseClick, swatch(k), button, mods, middle(swatch(k)));
     }
 
     // Every swatch shows its palette entry, in its colour and on screen.
     void expectSwatchesMatchThePalette()
     {
         for (int k = 0; k < kPaletteEntries; ++k) {
-            QCOMPARE(swatch(k)->brushColor(), colour(form->palette, k));
-            QCOMPARE(shownAt(swatch(k), middle(swatch(k))), colour(form->palette, k));
+            QCOMPARE(swatch(k)->brushColor(), colour(mainWindow->palette, k));
+            QCOMPARE(shownAt(swatch(k), middle(swatch(k))), colour(mainWindow->palette, k));
         }
     }
 
-    void expectNotOutlined(TShape* s)
+    void expectNotOutlined(ColorSwatch* s)
     {
         QCOMPARE(s->penStyle(), Qt::NoPen);
         QCOMPARE(shownAt(s, QPoint(0, 0)), s->brushColor());
@@ -127,7 +117,7 @@ private slots:
     {
         program.reset();
         dialogs.reset();
-        form = nullptr;
+        mainWindow = nullptr;
         dlg = nullptr;
     }
 
@@ -136,11 +126,11 @@ private slots:
         start();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Tune Palette..."));
         QCOMPARE(dlg->size(), QSize(465, 331));
-        QCOMPARE(dlg->ColorList->geometry(), QRect(8, 8, 105, 281));
-        QCOMPARE(dlg->Panel1->geometry(), QRect(120, 8, 337, 281));
-        QCOMPARE(dlg->BitBtn1->geometry(), QRect(384, 296, 75, 30));
-        QCOMPARE(dlg->BitBtn1->text(), QStringLiteral("OK"));
-        QVERIFY(dlg->BitBtn1->isDefault());
+        QCOMPARE(dlg->colorList->geometry(), QRect(8, 8, 105, 281));
+        QCOMPARE(dlg->swatchPanel->geometry(), QRect(120, 8, 337, 281));
+        QCOMPARE(dlg->okButton->geometry(), QRect(384, 296, 75, 30));
+        QCOMPARE(dlg->okButton->text(), QStringLiteral("OK"));
+        QVERIFY(dlg->okButton->isDefault());
 
         const QStringList rows{"0 - Black",         "1 - Blue",         "2 - Red",
                                "3 - Magenta",       "4 - Green",        "5 - Cyan",
@@ -148,18 +138,18 @@ private slots:
                                "9 - Bright Blue",   "10 - Brigth Red",  "11 - Brigth Magenta",
                                "12 - Brigth Green", "13 - Brigth Cyan", "14 - Brigth Yellow",
                                "15 - Brigth White", "Default"};
-        QCOMPARE(dlg->ColorList->count(), rows.size());
+        QCOMPARE(dlg->colorList->count(), rows.size());
         for (int i = 0; i < rows.size(); ++i) {
-            QCOMPARE(dlg->ColorList->item(i)->text(), rows[i]);
-            QCOMPARE(dlg->ColorList->visualItemRect(dlg->ColorList->item(i)).height(), 16);
+            QCOMPARE(dlg->colorList->item(i)->text(), rows[i]);
+            QCOMPARE(dlg->colorList->visualItemRect(dlg->colorList->item(i)).height(), 16);
         }
 
         for (int k = 0; k < kPaletteEntries; ++k) {
-            TShape* s = swatch(k);
+            ColorSwatch* s = swatch(k);
             QVERIFY(s);
             QCOMPARE(s->objectName(), QString::fromLatin1(kSwatches[k].name));
-            QCOMPARE(s->Tag, k);
-            QCOMPARE(s->parentWidget(), static_cast<QWidget*>(dlg->Panel1));
+            QCOMPARE(s->index, k);
+            QCOMPARE(s->parentWidget(), static_cast<QWidget*>(dlg->swatchPanel));
             QCOMPARE(s->geometry(), QRect(kSwatches[k].left, kSwatches[k].top, 41, 137));
             expectNotOutlined(s);
         }
@@ -169,14 +159,14 @@ private slots:
     {
         // A first run whose palette was changed saves it on exit.
         start();
-        setPaletteColorValue(form->palette, 5, 0x123456);
-        setPaletteColorValue(form->palette, 13, 0xABCDEF);
+        setPaletteColorValue(mainWindow->palette, 5, 0x123456);
+        setPaletteColorValue(mainWindow->palette, 13, 0xABCDEF);
         program.reset();
 
         start();
-        QCOMPARE(paletteColorValue(form->palette, 13), 0xABCDEFu);
-        QCOMPARE(dlg->Cyan->brushColor(), QColor(0x56, 0x34, 0x12));
-        QCOMPARE(dlg->BCyan->brushColor(), QColor(0xEF, 0xCD, 0xAB));
+        QCOMPARE(paletteColorValue(mainWindow->palette, 13), 0xABCDEFu);
+        QCOMPARE(dlg->swatches[5]->brushColor(), QColor(0x56, 0x34, 0x12));
+        QCOMPARE(dlg->swatches[13]->brushColor(), QColor(0xEF, 0xCD, 0xAB));
         expectSwatchesMatchThePalette();
     }
 
@@ -186,13 +176,13 @@ private slots:
         dialogs->colorAnswers.push_back(kRed);
         clickRow(2);
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(1));
-        QCOMPARE(paletteColorValue(form->palette, 2), 255u);
-        QCOMPARE(dlg->Red->brushColor(), kRed);
-        QCOMPARE(shownAt(dlg->Red, middle(dlg->Red)), kRed);
-        expectNotOutlined(dlg->Red);
+        QCOMPARE(paletteColorValue(mainWindow->palette, 2), 255u);
+        QCOMPARE(dlg->swatches[2]->brushColor(), kRed);
+        QCOMPARE(shownAt(dlg->swatches[2], middle(dlg->swatches[2])), kRed);
+        expectNotOutlined(dlg->swatches[2]);
         Palette expected = defaultPalette();
         setPaletteColorValue(expected, 2, 255);
-        QCOMPARE(form->palette, expected);
+        QCOMPARE(mainWindow->palette, expected);
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -201,9 +191,9 @@ private slots:
         openDialog();
         clickRow(2);  // no answer queued: the chooser is cancelled
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(1));
-        QCOMPARE(form->palette, defaultPalette());
-        QCOMPARE(dlg->Red->brushColor(), QColor(200, 0, 0));
-        expectNotOutlined(dlg->Red);
+        QCOMPARE(mainWindow->palette, defaultPalette());
+        QCOMPARE(dlg->swatches[2]->brushColor(), QColor(200, 0, 0));
+        expectNotOutlined(dlg->swatches[2]);
     }
 
     void eachClickOnARowOpensTheChooserOnce()
@@ -217,7 +207,7 @@ private slots:
         dlg->hide();
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg));
-        QCOMPARE(dlg->ColorList->currentRow(), 5);
+        QCOMPARE(dlg->colorList->currentRow(), 5);
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(3));
     }
 
@@ -228,20 +218,20 @@ private slots:
             dialogs->colorAnswers.push_back(QColor(k, 100 + k, 50));
             clickSwatch(k);
         }
-        QCOMPARE(colour(form->palette, 15), QColor(15, 115, 50));
+        QCOMPARE(colour(mainWindow->palette, 15), QColor(15, 115, 50));
         expectSwatchesMatchThePalette();
 
         clickRow(kDefaultRow);
-        QCOMPARE(form->palette, defaultPalette());
+        QCOMPARE(mainWindow->palette, defaultPalette());
         expectSwatchesMatchThePalette();
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(kPaletteEntries));  // nothing asked
 
         // Clicking the selected "Default" row again restores again.
         dialogs->colorAnswers.push_back(kRed);
         clickSwatch(3);
-        QCOMPARE(paletteColorValue(form->palette, 3), 255u);
+        QCOMPARE(paletteColorValue(mainWindow->palette, 3), 255u);
         clickRow(kDefaultRow);
-        QCOMPARE(form->palette, defaultPalette());
+        QCOMPARE(mainWindow->palette, defaultPalette());
         expectSwatchesMatchThePalette();
     }
 
@@ -267,7 +257,7 @@ private slots:
         dialogs->colorAnswers.push_back(chosen);
         clickSwatch(tag, button, mods);
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(1));
-        QCOMPARE(paletteColorValue(form->palette, tag), 30u * 65536 + 20 * 256 + 10);
+        QCOMPARE(paletteColorValue(mainWindow->palette, tag), 30u * 65536 + 20 * 256 + 10);
         QCOMPARE(shownAt(swatch(tag), middle(swatch(tag))), chosen);
         expectNotOutlined(swatch(tag));
     }
@@ -278,18 +268,18 @@ private slots:
         clickRow(0);  // cancelled
         for (int row = 1; row < kPaletteEntries; ++row) {
             dialogs->colorAnswers.push_back(QColor(row, row, row));
-            QTest::keyClick(dlg->ColorList, Qt::Key_Down);
-            QCOMPARE(dlg->ColorList->currentRow(), row);
+            QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Down);
+            QCOMPARE(dlg->colorList->currentRow(), row);
             QCOMPARE(dialogs->colorRequests.size(), std::size_t(row + 1));
-            QCOMPARE(colour(form->palette, row), QColor(row, row, row));
+            QCOMPARE(colour(mainWindow->palette, row), QColor(row, row, row));
             QCOMPARE(swatch(row)->brushColor(), QColor(row, row, row));
         }
-        QTest::keyClick(dlg->ColorList, Qt::Key_Down);  // onto "Default"
-        QCOMPARE(form->palette, defaultPalette());
+        QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Down);  // onto "Default"
+        QCOMPARE(mainWindow->palette, defaultPalette());
         expectSwatchesMatchThePalette();
-        QTest::keyClick(dlg->ColorList, Qt::Key_Down);  // already the last row
+        QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Down);  // already the last row
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(kPaletteEntries));
-        QTest::keyClick(dlg->ColorList, Qt::Key_Up);
+        QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Up);
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(kPaletteEntries + 1));
     }
 
@@ -310,7 +300,7 @@ private slots:
         QFETCH(QColor, fill);
         QFETCH(QColor, outline);
         openDialog();
-        TShape* s = swatch(tag);
+        ColorSwatch* s = swatch(tag);
         struct Seen {
             Qt::PenStyle style;
             QColor pen, corner, edge, inside, centre;
@@ -347,8 +337,8 @@ private slots:
         openDialog();
         dialogs->colorAnswers.push_back(QColor(1, 2, 3));
         clickRow(edited);
-        QCOMPARE(colour(form->palette, edited), QColor(1, 2, 3));
-        QCOMPARE(colour(form->palette, other), QColor(0, 0, 0));
+        QCOMPARE(colour(mainWindow->palette, edited), QColor(1, 2, 3));
+        QCOMPARE(colour(mainWindow->palette, other), QColor(0, 0, 0));
         QCOMPARE(swatch(other)->brushColor(), QColor(0, 0, 0));
     }
 
@@ -380,61 +370,61 @@ private slots:
     {
         QFETCH(bool, closeBox);
         start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        QCOMPARE(form->Image->picture().pixelColor(100, 100), QColor(0, 0, 0));
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+        QCOMPARE(mainWindow->pictureView->picture().pixelColor(100, 100), QColor(0, 0, 0));
         dialogs->whileModal = [&](QDialog* d) {
             [&] {
                 QCOMPARE(d, static_cast<QDialog*>(dlg));
                 QVERIFY(QTest::qWaitForWindowExposed(d));
                 // Centred, to the pixel that halving odd sizes allows.
-                QVERIFY((d->frameGeometry().center() - form->frameGeometry().center()).manhattanLength() <= 2);
+                QVERIFY((d->frameGeometry().center() - mainWindow->frameGeometry().center()).manhattanLength() <= 2);
                 QVERIFY(dialogs->colorRequests.empty());  // opening asks nothing
                 dialogs->colorAnswers.push_back(kRed);
                 clickSwatch(0);
-                QCOMPARE(paletteColorValue(form->palette, 0), 255u);
+                QCOMPARE(paletteColorValue(mainWindow->palette, 0), 255u);
                 // The dialog itself leaves the main window's picture alone.
-                QCOMPARE(form->Image->picture().pixelColor(100, 100), QColor(0, 0, 0));
+                QCOMPARE(mainWindow->pictureView->picture().pixelColor(100, 100), QColor(0, 0, 0));
                 if (closeBox)
                     d->close();
                 else
-                    QTest::mouseClick(dlg->BitBtn1, Qt::LeftButton);
+                    QTest::mouseEvent(QTest::MouseClick, dlg->okButton, Qt::LeftButton, {}, QPoint());
                 QVERIFY(!d->isVisible());
             }();
             return d->result();
         };
-        form->TunePalette1->trigger();
-        QCOMPARE(dialogs->modalForms.size(), std::size_t(1));
-        QCOMPARE(form->Image->picture().pixelColor(100, 100), kRed);
-        QCOMPARE(paletteColorValue(form->palette, 0), 255u);
+        mainWindow->tunePaletteAction->trigger();
+        QCOMPARE(dialogs->modalDialogs.size(), std::size_t(1));
+        QCOMPARE(mainWindow->pictureView->picture().pixelColor(100, 100), kRed);
+        QCOMPARE(paletteColorValue(mainWindow->palette, 0), 255u);
         QVERIFY(dialogs->errors.empty());
     }
 
     void flashingCellsBlinkWithTheEditedPaletteWhileOpen()
     {
         start();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
         // The first cell flashes black ink (x 0..3) on white paper (x 4..7).
         for (int y = 0; y < 8; ++y)
-            form->screenData[pixelOffset(y, 0)] = 0xF0;
-        form->screenData[attributeOffset(0, 0)] = 0xB8;
-        QTest::keyClick(form, Qt::Key_F);
-        QVERIFY(form->Flash->isChecked());
-        const auto pixel = [this](int x) { return form->Image->picture().pixelColor(x, 0); };
+            mainWindow->screenData[pixelOffset(y, 0)] = 0xF0;
+        mainWindow->screenData[attributeOffset(0, 0)] = 0xB8;
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
+        QVERIFY(mainWindow->flashAction->isChecked());
+        const auto pixel = [this](int x) { return mainWindow->pictureView->picture().pixelColor(x, 0); };
         dialogs->whileModal = [&](QDialog* d) {
             [&] {
                 dialogs->colorAnswers.push_back(kRed);
                 clickSwatch(0);
-                // Timer1 draws the ink in red, in both phases.
+                // flashTimer draws the ink in red, in both phases.
                 QTRY_COMPARE_WITH_TIMEOUT(pixel(7), kRed, 1500);
                 QTRY_COMPARE_WITH_TIMEOUT(pixel(0), kRed, 1500);
                 QVERIFY(d->isVisible());
             }();
             return int(QDialog::Accepted);
         };
-        form->TunePalette1->trigger();
-        QCOMPARE(dialogs->modalForms.size(), std::size_t(1));
+        mainWindow->tunePaletteAction->trigger();
+        QCOMPARE(dialogs->modalDialogs.size(), std::size_t(1));
         QVERIFY(dialogs->errors.empty());
     }
 };

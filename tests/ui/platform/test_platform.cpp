@@ -1,11 +1,12 @@
 // Our layer over Qt: the handler guard, click wiring, timers, the picture
 // control and the shadow label.
-#include "ui/platform/Actions.h"
-#include "ui/platform/Labels.h"
-#include "ui/platform/PictureView.h"
 #include "core/platform/PlatformError.h"
-#include "ui/platform/Timer.h"
 #include "support/FakeDialogs.h"
+#include "ui/platform/Actions.h"
+#include "ui/platform/LinkLabel.h"
+#include "ui/platform/PictureView.h"
+#include "ui/platform/ShadowLabel.h"
+#include "ui/platform/Timer.h"
 
 #include <QActionGroup>
 #include <QSignalSpy>
@@ -25,11 +26,11 @@ private slots:
         QAction failing(&window), working(&window);
         bool after = false;
         int worked = 0;
-        connectClick(&failing, &window, [&] {
+        onTriggered(&failing, &window, [&] {
             throw PlatformError::fileNotFound();
             after = true;  // skipped, as the rest of a failing handler is
         });
-        connectClick(&working, &window, [&] { ++worked; });
+        onTriggered(&working, &window, [&] { ++worked; });
 
         failing.trigger();
         QCOMPARE(dialogs.errors, (std::vector<QString>{"File not found"}));
@@ -41,7 +42,7 @@ private slots:
 
         // Errors that are not the program's own are reported too.
         QAction other(&window);
-        connectClick(&other, &window, [] { throw std::runtime_error("out of memory"); });
+        onTriggered(&other, &window, [] { throw std::runtime_error("out of memory"); });
         other.trigger();
         QCOMPARE(dialogs.errors.back(), QStringLiteral("out of memory"));
     }
@@ -54,7 +55,7 @@ private slots:
         item.setCheckable(true);
         int calls = 0;
         bool seen = true;
-        connectClick(&item, &window, [&] {
+        onTriggered(&item, &window, [&] {
             ++calls;
             seen = item.isChecked();  // the state before the handler decides
         });
@@ -69,7 +70,7 @@ private slots:
         a.setCheckable(true);
         b.setCheckable(true);
         a.setChecked(true);
-        connectClick(&b, &window, [] {});
+        onTriggered(&b, &window, [] {});
         b.trigger();
         QVERIFY(b.isChecked());
         QVERIFY(!a.isChecked());
@@ -77,8 +78,8 @@ private slots:
 
     void timerWithIntervalZeroDoesNotTick()
     {
-        TTimer timer(10, nullptr);
-        QSignalSpy ticks(&timer, &TTimer::timeout);
+        Timer timer(10, nullptr);
+        QSignalSpy ticks(&timer, &Timer::timeout);
         QVERIFY(timer.isTicking());
         QVERIFY(ticks.wait(1000));
 
@@ -98,7 +99,7 @@ private slots:
     void pictureIsStretchedWithSharpPixels()
     {
         QWidget panel;
-        TImage image(&panel);
+        PictureView image(&panel);
         image.setGeometry(0, 0, 4, 2);
         QImage checker(4, 2, QImage::Format_BGR888);
         for (int y = 0; y < 2; ++y)
@@ -128,7 +129,7 @@ private slots:
         p.setColor(QPalette::Window, QColor(0, 0, 200));
         panel.setPalette(p);
         panel.resize(200, 40);
-        TShadowLabel label(&panel);
+        ShadowLabel label(&panel);
         QFont f = label.font();
         f.setPixelSize(20);
         label.setFont(f);

@@ -1,8 +1,5 @@
-// Label widgets. A shadow label draws its caption twice, first in the shadow
-// colour one pixel right and down, then in the font colour, on a transparent
-// background. A link label draws its caption the same way on its own
-// background, lights up while the mouse is over it, and opens a mail address
-// when clicked.
+// A link label: its caption drawn twice on its own background, lit up while
+// the mouse is over it; a click opens its mail address.
 #pragma once
 
 #include <QColor>
@@ -16,37 +13,13 @@ class QMouseEvent;
 
 namespace pxw {
 
-class TShadowLabel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TShadowLabel(QWidget* parent);
-
-    QString text() const { return text_; }
-    // Sets the caption and sizes the label to it.
-    void setText(const QString& text);
-    QColor fontColor() const { return fontColor_; }
-    void setFontColor(const QColor& c);
-    QColor shadowColor() const { return shadowColor_; }
-    void setShadowColor(const QColor& c);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    QColor fontColor_ = Qt::white;
-    QColor shadowColor_ = Qt::black;
-};
-
-class TLinkLabel : public QWidget {
+class LinkLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
     // Builds a label with a black caption, a blue highlight and its parent's
     // background colour; it keeps the size it is given.
-    explicit TLinkLabel(QWidget* parent);
+    explicit LinkLabel(QWidget* parent);
 
     // Hands a link's target ("mailto:" and the address) to the desktop. Tests
     // replace it, so that no mail program starts.

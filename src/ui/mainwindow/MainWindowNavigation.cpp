@@ -1,0 +1,170 @@
+// Opening files, filling the file list, loading the current entry, and
+// stepping through the list by key, wheel and slide show.
+#include "ui/mainwindow/MainWindow.h"
+
+#include "core/sources/Entry.h"
+#include "core/sources/Scans.h"
+#include "ui/dialogs/IntervalDialog.h"
+#include "ui/filelist/FileListWindow.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Dialogs.h"
+#include "ui/platform/Guard.h"
+
+#include <QWheelEvent>
+
+namespace pxw {
+
+namespace {
+
+const QString kOpenFilter =
+    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl");
+
+}  // namespace
+
+void MainWindow::wheelEvent(QWheelEvent* event)
+{
+    const int steps = wheelSteps(wheelAccumulator_, event->angleDelta().y());
+    for (int i = 0; i < std::abs(steps); ++i)
+        guarded(this, [this, steps] { steps > 0 ? showPreviousPicture() : showNextPicture(); });
+    event->accept();
+}
+
+void MainWindow::runDeferredLoads()
+{
+    if (pendingCommandLineLoad) {
+        pendingCommandLineLoad = false;
+        // The argument is listed with its folder and shown as a plain file,
+        // whatever its extension.
+        currentEntry = firstArgument_;
+        listFolder(currentEntry);
+        loadCurrentEntry();
+        renderPicture();
+        updateStatus();
+    }
+    if (pendingReload) {
+        pendingReload = false;
+        loadCurrentEntry();
+        renderPicture();
+        updateStatus();
+    }
+}
+
+void MainWindow::loadCurrentEntry()
+{
+    // Only a double-click in an empty list before any load leaves the entry
+    // empty; there is nothing to read then.
+    if (currentEntry.empty())
+        return;
+    screenLoaded = true;
+    clearScreen(screenData);
+    const EntryLabel label = entryLabel(currentEntry);
+    const QString caption = QStringLiteral("Pixwell - [") + displayText(label.name) + QLatin1Char(']');
+    setWindowTitle(caption);
+    setToolTip(displayText(label.hint));
+    setApplicationTitle(caption);
+    const bool complete = readEntryScreen(currentEntry, screenData) >= kScreenBytes;
+    colorAction->setChecked(complete);
+    brightnessAction->setChecked(complete);
+    colorAction->setEnabled(complete);
+    brightnessAction->setEnabled(complete);
+    flashAction->setEnabled(complete);
+}
+
+template <class Scan>
+auto MainWindow::scanIntoFileList(Scan&& scan)
+{
+    FileListWindow* list = windows_.fileListWindow;
+    Selection selection{currentIndex, false};
+    decltype(scan(std::declval<EntryList&>(), selection)) result{};
+    list->entries->change([&](EntryList& l) { result = scan(l, selection); });
+    currentIndex = selection.currentIndex;
+    if (selection.measureExtent)
+        list->measureExtent();
+    list->showCount();
+    return result;
+}
+
+void MainWindow::listFolder(const std::string& path)
+{
+    scanIntoFileList([&](EntryList& l, Selection& s) {
+        scanFolder(l, path, s);
+        return 0;
+    });
+}
+
+std::string MainWindow::listTrdCatalogue(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanTrdCatalogue(l, path, s); });
+}
+
+std::string MainWindow::listSclCatalogue(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSclCatalogue(l, path, s); });
+}
+
+void MainWindow::openFile()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Spectrum Screen...");
+    request.filter = kOpenFilter;
+    request.defaultExt = QStringLiteral("$c");
+    request.fileMustExist = true;
+    // Start in the folder of what is shown, as a user would expect.
+    request.initialDir = QString::fromStdString(std::string(folderPart(entryLabel(currentEntry).hint)));
+    const auto chosen = dialogs().openFile(this, request);
+    if (!chosen)
+        return;
+    const std::string path = chosen->path.toStdString();
+    switch (sourceKindOf(path)) {
+    case SourceKind::TrdImage: currentEntry = listTrdCatalogue(path); break;
+    case SourceKind::SclArchive: currentEntry = listSclCatalogue(path); break;
+    case SourceKind::Folder:
+        currentEntry = path;
+        listFolder(currentEntry);
+        break;
+    }
+    currentEntry = windows_.fileListWindow->entries->list().get(currentIndex);
+    loadCurrentEntry();
+    renderPicture();
+    updateStatus();
+}
+
+void MainWindow::showNextPicture() { stepThroughList(+1); }
+
+void MainWindow::showPreviousPicture() { stepThroughList(-1); }
+
+void MainWindow::stepThroughList(int step)
+{
+    const EntryList& list = windows_.fileListWindow->entries->list();
+    if (list.count() == 0)
+        return;
+    currentIndex = steppedIndex(currentIndex, step, list.count());
+    currentEntry = list.get(currentIndex);
+    loadCurrentEntry();
+    updateStatus();
+    renderPicture();
+}
+
+void MainWindow::slideShowTick()
+{
+    if (!autoSlideShowAction->isChecked())
+        return;
+    // No tool tips during the step; they come back even when the step fails.
+    showToolTips = false;
+    struct Restore {
+        bool& hint;
+        ~Restore() { hint = true; }
+    } restore{showToolTips};
+    showNextPicture();
+}
+
+void MainWindow::toggleSlideShow()
+{
+    autoSlideShowAction->setChecked(!autoSlideShowAction->isChecked());
+    slideShowTimer->setEnabled(false);
+    slideShowTimer->setEnabled(true);
+}
+
+void MainWindow::showIntervalDialog() { dialogs().showModal(windows_.intervalDialog); }
+
+}  // namespace pxw
