@@ -53,13 +53,19 @@ private:
 
     QTemporaryDir settingsDir;
 
-    void start(const std::string& argument = {})
+    // Creates the windows as the program does, without running the event loop.
+    void create(const std::string& argument = {})
     {
         // Every start begins from a first run.
         const QString settings = settingsDir.filePath(QStringLiteral("pxw.ini"));
         QFile::remove(settings);
         program = std::make_unique<Program>(argument, settings.toStdString());
         mainWindow = program->mainWindow;
+    }
+
+    void start(const std::string& argument = {})
+    {
+        create(argument);
         mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
     }
@@ -389,7 +395,9 @@ private slots:
             bool pending;
         };
         for (const Case& k : {Case{"/pics/game.scr", true}, Case{"", false}}) {
-            start(k.argument);
+            // Checked before the event loop runs: the deferred-load timer
+            // takes the pending load 50 ms later.
+            create(k.argument);
             QCOMPARE(mainWindow->pendingCommandLineLoad, k.pending);
             QCOMPARE(mainWindow->borderlessAction->isChecked(), k.pending);
             QCOMPARE(mainWindow->currentEntry, k.argument);
