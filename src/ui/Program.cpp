@@ -9,6 +9,7 @@
 #include "ui/dialogs/JpegQualityDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 namespace pxw {
 
@@ -26,7 +27,12 @@ Program::Program(const std::string& firstArgument, const std::string& settingsPa
     windows.jpegQualityDialog = new JpegQualityDialog(mainWindow);
     mainWindow->setOtherWindows(windows);
     // The file list model keeps its entries sorted from the start.
-    QObject::connect(mainWindow, &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Closing the main window ends the event loop, leaving every other
+    // window as it is: quit() would close them first, and the file list
+    // window would uncheck its menu item before the settings are written.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(
+        mainWindow, &MainWindow::closed, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 Program::~Program()

@@ -1,6 +1,8 @@
 #include "support/ProgramFixture.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -29,6 +31,20 @@ void ProgramFixture::start(const std::string& argument)
     mainWindow = program->mainWindow;
     mainWindow->show();
     QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+}
+
+int ProgramFixture::exitAsUser(const std::function<void(MainWindow&)>& how)
+{
+    QTimer::singleShot(0, mainWindow, [this, how] { how(*mainWindow); });
+    // A broken exit path fails the test instead of hanging it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    const int code = program->run();
+    program.reset();
+    mainWindow = nullptr;
+    return code;
 }
 
 std::string ProgramFixture::path(const char* name) const

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,15 @@ public:
     // its main window is active.
     void start(const std::string& argument = {});
 
-    // Ends the program as closing it does: the settings are saved.
+    // Ends a test's program by destroying its windows: the settings are
+    // saved, but the event loop's exit path is not taken.
     void stop() { program.reset(); }
+
+    // Ends the program the way a user does: how (a key, a menu command, the
+    // close box) runs inside the program's own event loop, which must then
+    // end by itself; the windows are destroyed afterwards as at a real exit.
+    // Returns the event loop's exit code (99 when it did not end in 10 s).
+    int exitAsUser(const std::function<void(MainWindow&)>& how);
 
     // The path of name inside the fixture's folder.
     std::string path(const char* name) const;

@@ -3,6 +3,7 @@
 // command through the dialog seam.
 #include "support/ProgramFixture.h"
 #include "ui/dialogs/JpegQualityDialog.h"
+#include "ui/filelist/FileListWindow.h"
 
 #include <QFile>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -63,7 +65,7 @@ private slots:
         mainWindow->move(123, 77);
         mainWindow->slideShowTimer->setInterval(12000);
         setPaletteColorValue(mainWindow->palette, 1, 0x123456);
-        stop();  // exit saves
+        QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
 
         start();
         QVERIFY(!mainWindow->centerWindowAction->isChecked());
@@ -77,6 +79,30 @@ private slots:
         QCOMPARE(mainWindow->slideShowTimer->interval(), 12000u);
         QCOMPARE(paletteColorValue(mainWindow->palette, 1), 0x123456u);
         QVERIFY(dialogs->errors.empty());
+    }
+
+    void theFileListStaysOpenAcrossEveryWayOfLeaving_data()
+    {
+        QTest::addColumn<std::function<void(MainWindow&)>>("leave");
+        QTest::newRow("Esc") << std::function<void(MainWindow&)>(
+            [](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); });
+        QTest::newRow("File > Exit") << std::function<void(MainWindow&)>([](MainWindow& w) { w.exitAction->trigger(); });
+        QTest::newRow("close box") << std::function<void(MainWindow&)>([](MainWindow& w) { w.close(); });
+    }
+
+    void theFileListStaysOpenAcrossEveryWayOfLeaving()
+    {
+        QFETCH(std::function<void(MainWindow&)>, leave);
+        start();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F5);
+        QWidget* list = program->windows.fileListWindow;
+        QVERIFY(list->isVisible());
+        QCOMPARE(exitAsUser(leave), 0);
+        QVERIFY(contents(path("pxw.ini")).find("Show File List=1\r\n") != std::string::npos);
+
+        start();
+        QVERIFY(mainWindow->showFileListAction->isChecked());
+        QVERIFY(program->windows.fileListWindow->isVisible());
     }
 
     void aBadValueStopsReadingAndTheStepsAfterIt()
