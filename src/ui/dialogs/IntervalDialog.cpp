@@ -1,6 +1,7 @@
 #include "ui/dialogs/IntervalDialog.h"
 
 #include "ui/platform/Guard.h"
+#include "ui/platform/ThumbLengthStyle.h"
 #include "core/platform/IntegerText.h"
 #include "ui/platform/Timer.h"
 
@@ -13,6 +14,8 @@
 namespace pxw {
 
 namespace {
+
+constexpr int kThumbLength = 15;
 
 // One track bar step is this many milliseconds.
 constexpr int kMsPerPosition = 100;
@@ -47,6 +50,7 @@ IntervalDialog::IntervalDialog(Timer* slideShowTimer, QWidget* parent)
     intervalSlider->setSingleStep(10);
     intervalSlider->setTickInterval(20);
     intervalSlider->setTickPosition(QSlider::TicksBothSides);
+    setThumbLength(intervalSlider, kThumbLength);
 
     timeLabel = new QLabel(QStringLiteral("Time:"), this);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));

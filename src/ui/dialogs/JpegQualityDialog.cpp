@@ -1,6 +1,7 @@
 #include "ui/dialogs/JpegQualityDialog.h"
 
 #include "ui/platform/Guard.h"
+#include "ui/platform/ThumbLengthStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 namespace pxw {
 
 namespace {
+
+constexpr int kThumbLength = 15;
 
 constexpr int kMinQuality = 1;
 constexpr int kMaxQuality = 100;
@@ -29,6 +32,7 @@ JpegQualityDialog::JpegQualityDialog(QWidget* parent)
     qualitySlider->setValue(kInitialQuality);
     qualitySlider->setTickInterval(kQualityTicks);
     qualitySlider->setTickPosition(QSlider::TicksBelow);
+    setThumbLength(qualitySlider, kThumbLength);
 
     qualityLabel = new QLabel(QStringLiteral("Quality: %1%").arg(kInitialQuality), this);
     qualityLabel->setObjectName(QStringLiteral("qualityLabel"));

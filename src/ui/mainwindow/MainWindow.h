@@ -257,6 +257,10 @@ private:
     std::string settingsPath_;
     int exportFilterIndex_ = 1;  // the save dialog keeps the filter last chosen
     OtherWindows windows_;
+    // The "Colors=" line's value: a check mark of the "&Colors" submenu entry
+    // that only the settings file sets and reads. The entry itself is not
+    // checkable, so no empty check box is drawn beside it.
+    bool colorsMenuChecked_ = false;
     bool pictureFitted_ = true;
     bool resizableFrame_ = false;  // set once the borderless mode has been used
     Pan pan_;

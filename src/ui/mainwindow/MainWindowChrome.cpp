@@ -66,8 +66,6 @@ void MainWindow::createMenus()
     toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
     colorsMenu = toolsMenu->addMenu(QStringLiteral("&Colors"));
     colorsMenu->setObjectName(QStringLiteral("colorsMenu"));
-    // Only the settings file sets or reads this check mark.
-    colorsMenu->menuAction()->setCheckable(true);
     colorAction = check(menuItem(colorsMenu, "colorAction", QStringLiteral("C&olor"), Qt::Key_C), true);
     brightnessAction = check(menuItem(colorsMenu, "brightnessAction", QStringLiteral("&Brightness"), Qt::Key_B), true);
     flashAction = check(menuItem(colorsMenu, "flashAction", QStringLiteral("&Flash"), Qt::Key_F), false);

@@ -27,7 +27,7 @@ SettingsState MainWindow::settingsState() const
     s.zoomFactor = zoomFactor;
     s.windowScale = scale100Action->isChecked() ? 1 : scale200Action->isChecked() ? 2 : 3;
     s.borderless = borderlessAction->isChecked();
-    s.colors = colorsMenu->menuAction()->isChecked();
+    s.colors = colorsMenuChecked_;
     s.brightness = brightnessAction->isChecked();
     s.flash = flashAction->isChecked();
     s.inverse = inverseAction->isChecked();
@@ -67,7 +67,7 @@ void MainWindow::setZoomFactor(double zoom) { zoomFactor = zoom; }
 
 void MainWindow::setBorderlessChecked(bool on) { borderlessAction->setChecked(on); }
 
-void MainWindow::setColors(bool on) { colorsMenu->menuAction()->setChecked(on); }
+void MainWindow::setColors(bool on) { colorsMenuChecked_ = on; }
 
 void MainWindow::setBrightness(bool on) { brightnessAction->setChecked(on); }
 

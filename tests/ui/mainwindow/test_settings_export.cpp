@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,22 @@ private slots:
         start();
         QVERIFY(mainWindow->showFileListAction->isChecked());
         QVERIFY(program->windows.fileListWindow->isVisible());
+    }
+
+    // The "Colors=" value is kept for the file's sake only: the submenu entry
+    // shows no check box, and the value goes back out as it came in.
+    void theColorsLineRoundTripsWithoutACheckBox()
+    {
+        for (const bool colors : {true, false}) {
+            SettingsState state;
+            state.colors = colors;
+            writeSettingsFile(path("pxw.ini"), state);
+            start();
+            QVERIFY(!mainWindow->colorsMenu->menuAction()->isCheckable());
+            QCOMPARE(mainWindow->settingsState().colors, colors);
+            stop();
+            QVERIFY(contents(path("pxw.ini")).find(colors ? "Colors=1\r\n" : "Colors=0\r\n") != std::string::npos);
+        }
     }
 
     void aBadValueStopsReadingAndTheStepsAfterIt()

@@ -7,18 +7,55 @@
 #include "ui/platform/PictureView.h"
 #include "ui/platform/ShadowLabel.h"
 #include "ui/platform/Timer.h"
+#include "ui/dialogs/IntervalDialog.h"
+#include "ui/dialogs/JpegQualityDialog.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 using namespace pxw;
 
+namespace {
+
+// The length of a slider's thumb along its track, as its style draws it.
+int thumbLength(QSlider* slider)
+{
+    struct Access : QSlider {
+        using QSlider::initStyleOption;
+    };
+    QStyleOptionSlider option;
+    static_cast<Access*>(slider)->initStyleOption(&option);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).width();
+}
+
+}  // namespace
+
 class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The two track bars keep a 15-pixel thumb whatever style the desktop
+    // gives the program (the Windows style's own thumb is 11 pixels).
+    void trackBarThumbsAre15PixelsLongInEveryStyle()
+    {
+        const QString original = QApplication::style()->name();
+        for (const char* style : {"Fusion", "Windows"}) {
+            QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(style)));
+            Timer timer(5000, nullptr);
+            IntervalDialog interval(&timer);
+            JpegQualityDialog quality;
+            QCOMPARE(thumbLength(interval.intervalSlider), 15);
+            QCOMPARE(thumbLength(quality.qualitySlider), 15);
+        }
+        QApplication::setStyle(QStyleFactory::create(original));
+    }
+
     void errorInAHandlerReachesTheErrorBoxAndTheProgramGoesOn()
     {
         test::FakeDialogs dialogs;
