@@ -19,6 +19,8 @@ public:
     static PlatformError diskFull();
     static PlatformError ioError(int code);
     static PlatformError listIndexOutOfBounds(int index);
+    // "'<text>' is not a valid integer value", with text's control bytes
+    // (below 0x20, and 0x7F) written as \xHH so the message holds all of it.
     static PlatformError invalidInteger(const std::string& text);
     static PlatformError cannotCreateFile(const std::string& path);
     static PlatformError jpegError(int code);

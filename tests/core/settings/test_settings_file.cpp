@@ -188,6 +188,7 @@ TEST(SettingsValue, ValueAfterTheFirstEqualsSign)
         {"a=", 0, "'' is not a valid integer value"},
         {"a=7 ", 0, "'7 ' is not a valid integer value"},
         {"a==5", 0, "'=5' is not a valid integer value"},
+        {std::string_view("a=1\0002", 5), 0, "'1\\x002' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line));
@@ -397,6 +398,11 @@ TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
     };
     const Case cases[] = {
         {"trailing blank", defaultWith(4, "Window Left=100 "), "'100 ' is not a valid integer value", {"center 1"}},
+        // A NUL or other control byte in a value does not cut the message short.
+        {"NUL in a value", defaultWith(4, std::string("Window Left=1\0002\x7f", 16)),
+         "'1\\x002\\x7F' is not a valid integer value", {"center 1"}},
+        {"line feed in a value", defaultWith(5, "Window Top=3\n4"), "'3\\x0A4' is not a valid integer value",
+         {"center 1", "left 0"}},
         // The caption line is converted before its check mark is touched.
         {"bad caption", defaultWith(12, "Caption=no"), "'no' is not a valid integer value",
          Calls(kDefaultSettingCalls.begin(), kDefaultSettingCalls.begin() + 9)},
