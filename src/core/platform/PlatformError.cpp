@@ -53,6 +53,11 @@ PlatformError PlatformError::cannotCreateFile(const std::string& path)
     return PlatformError("Cannot create file " + path);
 }
 
+PlatformError PlatformError::notRegularFile(const std::string& path)
+{
+    return PlatformError("Cannot open file " + path + ": not a regular file");
+}
+
 PlatformError PlatformError::jpegError(int code) { return PlatformError("JPEG error #" + std::to_string(code)); }
 
 }  // namespace pxw

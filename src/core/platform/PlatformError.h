@@ -23,6 +23,9 @@ public:
     // (below 0x20, and 0x7F) written as \xHH so the message holds all of it.
     static PlatformError invalidInteger(const std::string& text);
     static PlatformError cannotCreateFile(const std::string& path);
+    // "Cannot open file <path>: not a regular file", for a folder, named
+    // pipe, device or socket where a file's bytes are wanted.
+    static PlatformError notRegularFile(const std::string& path);
     static PlatformError jpegError(int code);
 };
 

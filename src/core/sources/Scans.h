@@ -30,7 +30,8 @@ std::string normalisedName(std::string_view name);
 std::string_view folderPart(std::string_view path);
 
 // Adds the screen files of the folder holding path (named folder part +
-// normalised name) and makes path the current entry. When the folder cannot
+// normalised name; named pipes, sockets and devices are left out) and makes
+// path the current entry. When the folder cannot
 // be read the list is replaced by path alone, as entry 0.
 void scanFolder(EntryList& list, const std::string& path, Selection& selection);
 

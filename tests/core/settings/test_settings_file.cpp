@@ -308,7 +308,7 @@ TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)
 TEST_F(SettingsFileTest, UnreadableFileAppliesNothing)
 {
     const Result r = load(dir_.string()); // a folder exists but cannot be read as a file
-    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_EQ(r.error, "Cannot open file " + dir_.string() + ": not a regular file");
     EXPECT_EQ(r.calls, Calls{});
 }
 
