@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pxw {
@@ -424,6 +425,25 @@ TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.calls, c.calls);
     }
+}
+
+// Root may write any file, so this runs as another user: ctest runs it
+// again as nobody.
+using SettingsFileUnprivileged = SettingsFileTest;
+
+TEST_F(SettingsFileUnprivileged, ReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file; ctest runs this case as nobody";
+    write("kept");
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    try {
+        writeSettingsFile(path_, SettingsState{});
+        ADD_FAILURE() << "written";
+    } catch (const PlatformError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_EQ(read(), "kept");
 }
 
 } // namespace
