@@ -2,6 +2,8 @@
 // entry names.
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryList.h"
+#include "core/sources/Scans.h"
 #include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +367,33 @@ TEST_F(EntryLoad, NormalisedNameFindsTheFileIgnoringCase)
         const ScreenData s = load(c.entry, got);
         EXPECT_EQ(got, c.expectedRead) << c.entry;
         EXPECT_EQ(s[0], c.first) << c.entry;
+    }
+}
+
+TEST_F(EntryLoad, CaseTwinsEachLoadTheirOwnBytes)
+{
+    write("GAME.SCR", pattern(6912, 10));
+    write("Game.scr", pattern(6912, 20));
+    struct Case {
+        const char* picked;
+        std::uint8_t first;
+    };
+    const Case cases[] = {{"GAME.SCR", 10}, {"Game.scr", 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        const std::string picked = (dir_ / c.picked).string();
+        std::size_t got = 0;
+        EXPECT_EQ(load(picked, got)[0], c.first);
+
+        // Picked in the open dialog: the folder lists the twins once, as
+        // Game.scr, and the picked spelling is what gets loaded.
+        EntryList list;
+        Selection selection;
+        scanFolder(list, picked, selection);
+        ASSERT_EQ(list.entries(), std::vector<std::string>{(dir_ / "Game.scr").string()});
+        const std::string entry = entryToLoad(list.get(selection.currentIndex), picked);
+        EXPECT_EQ(entry, picked);
+        EXPECT_EQ(load(entry, got)[0], c.first);
     }
 }
 
