@@ -18,6 +18,11 @@ int compareIgnoringCase(std::string_view a, std::string_view b);
 // True when a and b are equal once a..z are upper-cased.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 
+// Eight bytes of s from position from, upper-cased as compareIgnoringCase
+// compares them and packed most significant first (zero past the end), so
+// that the integers of texts sharing their first from bytes order like the texts.
+std::uint64_t foldedWord(std::string_view s, std::size_t from);
+
 class EntryList {
 public:
     int count() const { return static_cast<int>(items_.size()); }

@@ -108,9 +108,11 @@ std::string_view folderPart(std::string_view path)
     return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
 }
 
-void scanFolder(EntryList& list, const std::string& path, Selection& selection)
+void scanFolder(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
 {
     const std::string_view folder = folderPart(path);
+    if (names != nullptr)
+        *names = FolderNames(std::string(folder));
     // The texts are built while reading, so the names of other files are
     // never copied.
     std::vector<std::string> texts;
@@ -122,7 +124,11 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection)
         text.append(folder);
         appendNormalised(text, name);
         texts.push_back(std::move(text));
+        if (names != nullptr)
+            names->add(name);
     });
+    if (names != nullptr)
+        names->sort();
     if (!read) {
         // The file was named directly, so it stays viewable on its own.
         list.clear();
