@@ -1,6 +1,7 @@
 // Scanning a large folder, against the floor of listing it with
 // opendir/readdir alone, and adding a disk catalogue to a long list.
 #include "core/sources/Catalogues.h"
+#include "core/sources/FolderNames.h"
 #include "core/sources/Scans.h"
 
 #include <benchmark/benchmark.h>
@@ -108,14 +109,18 @@ double secondsOf(F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Arg 0: the folder's screens; arg 1: also keeping the folder index that
+// loads use (1) or not (0).
 void BM_ScanFolder(benchmark::State& state)
 {
     const std::string& folder = folders().withScreens(static_cast<int>(state.range(0)));
     const std::string named = folder + "SCREEN00000.SCR";
+    pxw::FolderNames names;
+    pxw::FolderNames* const index = state.range(1) != 0 ? &names : nullptr;
     for (auto _ : state) {
         pxw::EntryList list;
         pxw::Selection sel;
-        pxw::scanFolder(list, named, sel);
+        pxw::scanFolder(list, named, sel, index);
         benchmark::DoNotOptimize(list.count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -126,13 +131,18 @@ void BM_ScanFolder(benchmark::State& state)
     const double scan = bestSeconds([&] {
         pxw::EntryList list;
         pxw::Selection sel;
-        return secondsOf([&] { pxw::scanFolder(list, named, sel); });
+        return secondsOf([&] { pxw::scanFolder(list, named, sel, index); });
     });
     state.counters["readdir_ms"] = listing * 1e3;
     state.counters["scan_ms"] = scan * 1e3;
     state.counters["ratio_to_readdir"] = scan / listing;
 }
-BENCHMARK(BM_ScanFolder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanFolder)
+    ->ArgNames({"screens", "index"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kListed = 100000;
 constexpr int kCatalogueFiles = 128;

@@ -1,10 +1,13 @@
 // What the viewer does per picture change and per repaint, each against a
-// physical reference: a next/previous step against reading its file alone,
+// physical reference: a next/previous step against reading its file alone
+// (also in a 100 000-file folder whose names differ in case from the list),
 // and a zoomed repaint against filling the same window area.
 #include "core/platform/FileRead.h"
 #include "BenchSupport.h"
 #include "core/screen/Renderer.h"
 #include "core/sources/Entry.h"
+#include "core/sources/FolderNames.h"
+#include "core/sources/Scans.h"
 #include "core/view/StatusText.h"
 
 #include <QGuiApplication>
@@ -15,10 +18,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -63,10 +68,10 @@ const Files& files()
 // the picture control, which keeps its own copy.
 class Step {
 public:
-    void operator()(const std::string& entry)
+    void operator()(const std::string& entry, const pxw::FolderNames* names = nullptr)
     {
         pxw::clearScreen(screen_);
-        benchmark::DoNotOptimize(pxw::readEntryScreen(entry, screen_));
+        benchmark::DoNotOptimize(pxw::readEntryScreen(entry, screen_, names));
         pxw::StatusTexts texts = pxw::statusTexts(pxw::kScreenWidth, pxw::kScreenHeight);
         benchmark::DoNotOptimize(texts);
         pxw::renderScreen(screen_, palette_, 0, pxw::DisplayOptions{}, bitmap_.bits(), bitmap_.bytesPerLine());
@@ -106,6 +111,108 @@ void BM_NextStep(benchmark::State& state)
     state.counters["ratio_to_read"] = whole / read;
 }
 BENCHMARK(BM_NextStep);
+
+constexpr int kBigFolderFiles = 100000;
+constexpr int kDistinctScreens = 16;
+
+// A folder of 100 000 screen files, hard links to 16 different screens (so
+// it takes the disk space of 16), named as the list normalises them
+// (Screen000000.scr) or all in upper case (SCREEN000000.SCR), in which case
+// every listed name misses its exact spelling on disk. Made once per
+// spelling; removed when the program ends.
+class BigFolder {
+public:
+    explicit BigFolder(bool upperCase)
+        : folder_(upperCase ? "pxw_bench_big_upper" : "pxw_bench_big_normal")
+    {
+        const pxw::ScreenData busy = busyScreen();
+        std::vector<char> screen(busy.begin(), busy.begin() + pxw::kScreenBytes);
+        std::vector<std::string> screens;
+        for (int k = 0; k < kDistinctScreens; ++k) {
+            screen[0] = static_cast<char>(k);
+            screens.push_back(folder_.write("source" + std::to_string(k), screen));
+        }
+        const std::string dir = fs::path(screens[0]).parent_path().string() + "/sub/";
+        fs::create_directories(dir);
+        char name[32];
+        for (int i = 0; i < kBigFolderFiles; ++i) {
+            std::snprintf(name, sizeof name, upperCase ? "SCREEN%06d.SCR" : "Screen%06d.scr", i);
+            if (::link(screens[static_cast<std::size_t>(i % kDistinctScreens)].c_str(), (dir + name).c_str()) != 0)
+                throw std::runtime_error("cannot link " + dir + name);
+        }
+        first_ = dir + name;
+        pxw::Selection selection;
+        pxw::scanFolder(list_, first_, selection, &names_);
+    }
+
+    const pxw::EntryList& list() const { return list_; }
+    const pxw::FolderNames& names() const { return names_; }
+
+    // The path of the listed entry at index as it is spelled on disk.
+    std::string diskPath(int index) const
+    {
+        std::string path = list_.get(index);
+        const std::string_view name = pxw::fileNamePart(path);
+        const std::vector<std::string_view> spellings = names_.spellingsOf(name);
+        return path.substr(0, path.size() - name.size()) + std::string(spellings.front());
+    }
+
+private:
+    pxw::bench::TempFolder folder_;
+    std::string first_;
+    pxw::EntryList list_;
+    pxw::FolderNames names_;
+};
+
+const BigFolder& bigFolder(bool upperCase)
+{
+    static const BigFolder normal(false);
+    static const BigFolder upper(true);
+    return upperCase ? upper : normal;
+}
+
+// Stepping through the 100 000-file folder, arg 0: names in upper case on
+// disk (1) or as listed (0); arg 1: with the scan's folder index (1) or
+// without (0). Every upper-case step misses the exact name and looks the file
+// up ignoring case: through the index, or by reading the whole folder again.
+void BM_NextStepInBigFolder(benchmark::State& state)
+{
+    const bool upperCase = state.range(0) != 0;
+    const BigFolder& folder = bigFolder(upperCase);
+    const pxw::FolderNames* names = state.range(1) != 0 ? &folder.names() : nullptr;
+    const int count = folder.list().count();
+    Step step;
+    int index = 0;
+    for (auto _ : state) {
+        step(folder.list().get(index), names);
+        index = pxw::steppedIndex(index, +1, count);
+    }
+
+    // The step as a multiple of reading its file under its name on disk;
+    // the slow case (the folder read per step) gets fewer calls.
+    const bool slow = upperCase && names == nullptr;
+    const int batches = slow ? 3 : 30;
+    const int calls = slow ? 10 : 500;
+    std::vector<std::string> diskPaths;
+    for (int i = 0; i < calls; ++i)
+        diskPaths.push_back(folder.diskPath(i % count));
+    const double read = bestSecondsPerCall(30, calls, [&](int i) {
+        auto bytes = pxw::readFilePrefix(diskPaths[static_cast<std::size_t>(i)], pxw::kScreenBytes);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    });
+    const double whole = bestSecondsPerCall(batches, calls, [&](int i) { step(folder.list().get(i % count), names); });
+    state.counters["read_us"] = read * 1e6;
+    state.counters["step_us"] = whole * 1e6;
+    state.counters["ratio_to_read"] = whole / read;
+}
+BENCHMARK(BM_NextStepInBigFolder)
+    ->ArgNames({"upper", "index"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The picture control's picture holding a busy screen, in the given format.
 QImage busyPicture(QImage::Format format)

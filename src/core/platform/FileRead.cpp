@@ -29,18 +29,29 @@ PlatformError errorFor(int err)
     }
 }
 
-// Closes the descriptor however the read ends.
+// Opens a regular file for reading and closes it however the read ends.
 class Fd {
 public:
-    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    // O_NONBLOCK makes opening a named pipe return at once instead of waiting
+    // for a writer; regular files ignore it, and anything else is refused
+    // before a read could block. O_NOCTTY keeps a terminal from becoming ours.
+    explicit Fd(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
+        // A socket, or a device without its driver, cannot even be opened.
+        if (fd_ < 0 && (errno == ENXIO || errno == ENODEV))
+            throw PlatformError::notRegularFile(path);
         if (fd_ < 0)
             throw errorFor(errno);
-        // A folder opens fine on Linux but can never be read as a screen.
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fd_, &st) != 0) {
+            const int err = errno;
             ::close(fd_);
-            throw PlatformError::fileAccessDenied();
+            throw errorFor(err);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            throw PlatformError::notRegularFile(path);
         }
     }
     ~Fd() { ::close(fd_); }

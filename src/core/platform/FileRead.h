@@ -11,8 +11,9 @@ namespace pxw {
 
 // Reads at most maxBytes from the start of the file at path. A file shorter
 // than that yields what it has. Throws PlatformError "File not found" or
-// "File access denied" when the file cannot be opened, "I/O error %d" when a
-// read fails.
+// "File access denied" when the file cannot be opened, "Cannot open file
+// %s: not a regular file" at once for a folder, named pipe, device or socket,
+// "I/O error %d" when a read fails.
 std::vector<std::uint8_t> readFilePrefix(const std::string& path, std::size_t maxBytes);
 
 // Reads at most maxBytes starting at byte offset of the file at path; an

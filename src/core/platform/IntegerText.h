@@ -11,7 +11,7 @@ namespace pxw {
 // decimal digits (the value must fit in 32 bits) or hexadecimal digits after
 // "$", "x", "X", "0x" or "0X" (at most 8, taken as a 32-bit pattern).
 // Anything else, trailing blanks included, throws PlatformError
-// "'<text>' is not a valid integer value".
+// "'<text>' is not a valid integer value" (control bytes escaped as \xHH).
 std::int32_t strToInt(std::string_view text);
 
 }  // namespace pxw

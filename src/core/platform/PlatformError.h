@@ -19,8 +19,13 @@ public:
     static PlatformError diskFull();
     static PlatformError ioError(int code);
     static PlatformError listIndexOutOfBounds(int index);
+    // "'<text>' is not a valid integer value", with text's control bytes
+    // (below 0x20, and 0x7F) written as \xHH so the message holds all of it.
     static PlatformError invalidInteger(const std::string& text);
     static PlatformError cannotCreateFile(const std::string& path);
+    // "Cannot open file <path>: not a regular file", for a folder, named
+    // pipe, device or socket where a file's bytes are wanted.
+    static PlatformError notRegularFile(const std::string& path);
     static PlatformError jpegError(int code);
 };
 

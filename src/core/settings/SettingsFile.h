@@ -56,9 +56,10 @@ struct SettingsState {
 std::string settingsText(const SettingsState& state);
 
 // Writes the settings to path through a temporary file in the same folder
-// renamed over it, so a failed write leaves the old file as it was. Throws
-// PlatformError with the I/O texts ("File access denied", "Disk full",
-// "I/O error %d").
+// renamed over it, so a failed write leaves the old file as it was; an
+// existing file keeps its permission bits, and one the user may not write is
+// not replaced. Throws PlatformError with the I/O texts ("File access
+// denied", "Disk full", "I/O error %d").
 void writeSettingsFile(const std::string& path, const SettingsState& state);
 
 // What reading the file does to the program: each line is applied at once,

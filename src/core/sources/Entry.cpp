@@ -3,6 +3,7 @@
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/EntryList.h"
+#include "core/sources/FolderNames.h"
 
 #include <algorithm>
 #include <charconv>
@@ -105,27 +106,58 @@ bool isFileNotFound(const PlatformError& e)
     return std::string_view(e.what()) == PlatformError::fileNotFound().what();
 }
 
-// Reads the start of a plain file, retrying under the on-disk spelling of
-// its name when the exact name is missing.
-std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t maxBytes)
+// Reads the start of the file at path, or nothing when it is missing.
+std::optional<std::vector<std::uint8_t>> readIfPresent(const std::string& path, std::size_t maxBytes)
 {
-    std::optional<std::string> other;
     try {
         return readFilePrefix(path, maxBytes);
     } catch (const PlatformError& e) {
         if (!isFileNotFound(e))
             throw;
-        other = findIgnoringCase(path);
-        if (!other)
-            throw;
     }
+    return std::nullopt;
+}
+
+// Reads the start of the first file that names spells path's file name
+// ignoring case; nothing when names does not index path's folder or none
+// of its spellings is still there.
+std::optional<std::vector<std::uint8_t>> readIndexedSpelling(const std::string& path, std::size_t maxBytes,
+                                                             const FolderNames* names)
+{
+    const std::string_view name = fileNamePart(path);
+    const std::string_view folder = std::string_view(path).substr(0, path.size() - name.size());
+    if (names == nullptr || !names->indexes(folder))
+        return std::nullopt;
+    for (const std::string_view spelling : names->spellingsOf(name)) {
+        if (spelling == name)
+            continue;  // already tried
+        std::string other(folder);
+        other.append(spelling);
+        if (auto bytes = readIfPresent(other, maxBytes))
+            return bytes;
+    }
+    return std::nullopt;
+}
+
+// Reads the start of a plain file, retrying under the on-disk spelling of
+// its name when the exact name is missing.
+std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t maxBytes, const FolderNames* names)
+{
+    if (auto bytes = readIfPresent(path, maxBytes))
+        return *std::move(bytes);
+    if (auto bytes = readIndexedSpelling(path, maxBytes, names))
+        return *std::move(bytes);
+    const std::optional<std::string> other = findIgnoringCase(path);
+    if (!other)
+        throw PlatformError::fileNotFound();
     return readFilePrefix(*other, maxBytes);
 }
 
-std::size_t readPlainFile(const std::string& path, ScreenData& screen)
+std::size_t readPlainFile(const std::string& path, ScreenData& screen, const FolderNames* names)
 {
     const bool hobeta = isHobetaExtension(path);
-    const std::size_t got = copyToScreen(readPlainPrefix(path, hobeta ? kHobetaFileBytes : kScreenBytes), screen);
+    const std::size_t got =
+        copyToScreen(readPlainPrefix(path, hobeta ? kHobetaFileBytes : kScreenBytes, names), screen);
     // The test looks at the buffer, not at what was read: a short file is
     // judged with the cleared screen behind its bytes.
     if (hobeta && hasHobetaHeader(screen))
@@ -215,11 +247,11 @@ void dropHobetaHeader(ScreenData& buffer)
     std::copy(buffer.begin() + kHobetaHeaderBytes, buffer.begin() + kHobetaFileBytes, buffer.begin());
 }
 
-std::size_t readEntryScreen(std::string_view entry, ScreenData& screen)
+std::size_t readEntryScreen(std::string_view entry, ScreenData& screen, const FolderNames* names)
 {
     if (const auto c = parseContainerEntry(entry))
         return readContainerSlice(*c, screen);
-    return readPlainFile(std::string(entry), screen);
+    return readPlainFile(std::string(entry), screen, names);
 }
 
 }  // namespace pxw

@@ -19,6 +19,8 @@
 
 namespace pxw {
 
+class FolderNames;
+
 inline constexpr std::size_t kHobetaHeaderBytes = 17;
 inline constexpr std::size_t kHobetaFileBytes = kHobetaHeaderBytes + kScreenBytes;  // 6929
 inline constexpr std::size_t kHobetaTestedBytes = 9;  // name and type fields
@@ -74,7 +76,9 @@ void dropHobetaHeader(ScreenData& buffer);
 // with one. A container entry reads its slice (at most 6912 bytes; an offset
 // past the end reads nothing). A plain file that is missing under its exact
 // name is looked for in its folder ignoring letter case, since listed names
-// are normalised. Throws PlatformError with the user-visible text.
-std::size_t readEntryScreen(std::string_view entry, ScreenData& screen);
+// are normalised: first among names, when that indexes the entry's folder,
+// then (no match there, or the file has gone since) by reading the folder.
+// Throws PlatformError with the user-visible text.
+std::size_t readEntryScreen(std::string_view entry, ScreenData& screen, const FolderNames* names = nullptr);
 
 }  // namespace pxw

@@ -42,19 +42,6 @@ It gallop(It first, It last, Before before)
     return std::partition_point(lo, hi, before);
 }
 
-// Eight bytes of s from position from, upper-cased as the list compares
-// them and packed most significant first (zero past the end), so that the
-// integers order like the bytes.
-std::uint64_t foldedWord(std::string_view s, std::size_t from)
-{
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const std::size_t at = from + i;
-        w = w << 8 | (at < s.size() ? upper(static_cast<unsigned char>(s[at])) : 0u);
-    }
-    return w;
-}
-
 // The number of leading bytes that all texts share.
 std::size_t commonPrefix(const std::vector<std::string>& texts)
 {
@@ -127,6 +114,16 @@ int compareIgnoringCase(std::string_view a, std::string_view b)
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && compareIgnoringCase(a, b) == 0;
+}
+
+std::uint64_t foldedWord(std::string_view s, std::size_t from)
+{
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t at = from + i;
+        w = w << 8 | (at < s.size() ? upper(static_cast<unsigned char>(s[at])) : 0u);
+    }
+    return w;
 }
 
 const std::string& EntryList::get(int index) const
@@ -239,6 +236,11 @@ void selectEntryIndex(EntryList& list, int n, const std::string& entry, Selectio
         }
     }
     selection.measureExtent = true;
+}
+
+std::string entryToLoad(std::string_view listed, std::string_view picked)
+{
+    return std::string(equalIgnoringCase(listed, picked) ? picked : listed);
 }
 
 }  // namespace pxw

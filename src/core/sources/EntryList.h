@@ -18,6 +18,11 @@ int compareIgnoringCase(std::string_view a, std::string_view b);
 // True when a and b are equal once a..z are upper-cased.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 
+// Eight bytes of s from position from, upper-cased as compareIgnoringCase
+// compares them and packed most significant first (zero past the end), so
+// that the integers of texts sharing their first from bytes order like the texts.
+std::uint64_t foldedWord(std::string_view s, std::size_t from);
+
 class EntryList {
 public:
     int count() const { return static_cast<int>(items_.size()); }
@@ -69,5 +74,12 @@ int steppedIndex(int index, int step, int count);
 // lowest matching index below n wins, and when nothing matches the index
 // stays. With n != 0 the list window's horizontal extent is due.
 void selectEntryIndex(EntryList& list, int n, const std::string& entry, Selection& selection);
+
+// The text to load after the user picked the file at picked (command line,
+// open dialog, or the listed text) and the list selected listed: picked when
+// the two are equal ignoring a..z case, since the list holds the normalised
+// spelling and picked names the very file (GAME.SCR beside Game.scr), else
+// listed.
+std::string entryToLoad(std::string_view listed, std::string_view picked);
 
 }  // namespace pxw

@@ -20,17 +20,27 @@ struct DirCloser {
 constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// Calls f with every name in folder ("" for the current one), in the order
-// the system reports them; false when the folder cannot be opened. A failing
-// readdir returns nullptr like the end does, so what was read so far stands.
+// True for what the system reports as a named pipe, socket or device: never
+// a screen, and opening one could block. An unknown type may be a file.
+bool isSpecialFile(unsigned char type)
+{
+    return type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
+}
+
+// Calls f with every name in folder ("" for the current one) except special
+// files, in the order the system reports them; false when the folder cannot
+// be opened. A failing readdir returns nullptr like the end does, so what
+// was read so far stands.
 template <class F>
 bool forEachName(const std::string& folder, F&& f)
 {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir)
         return false;
-    while (const dirent* e = ::readdir(dir.get()))
-        f(std::string_view(e->d_name));
+    while (const dirent* e = ::readdir(dir.get())) {
+        if (!isSpecialFile(e->d_type))
+            f(std::string_view(e->d_name));
+    }
     return true;
 }
 
@@ -98,9 +108,11 @@ std::string_view folderPart(std::string_view path)
     return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
 }
 
-void scanFolder(EntryList& list, const std::string& path, Selection& selection)
+void scanFolder(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
 {
     const std::string_view folder = folderPart(path);
+    if (names != nullptr)
+        *names = FolderNames(std::string(folder));
     // The texts are built while reading, so the names of other files are
     // never copied.
     std::vector<std::string> texts;
@@ -112,7 +124,11 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection)
         text.append(folder);
         appendNormalised(text, name);
         texts.push_back(std::move(text));
+        if (names != nullptr)
+            names->add(name);
     });
+    if (names != nullptr)
+        names->sort();
     if (!read) {
         // The file was named directly, so it stays viewable on its own.
         list.clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/sources/EntryList.h"
+#include "core/sources/FolderNames.h"
 
 #include <string>
 #include <string_view>
@@ -30,9 +31,12 @@ std::string normalisedName(std::string_view name);
 std::string_view folderPart(std::string_view path);
 
 // Adds the screen files of the folder holding path (named folder part +
-// normalised name) and makes path the current entry. When the folder cannot
-// be read the list is replaced by path alone, as entry 0.
-void scanFolder(EntryList& list, const std::string& path, Selection& selection);
+// normalised name; named pipes, sockets and devices are left out) and makes
+// path the current entry. When the folder cannot be read the list is
+// replaced by path alone, as entry 0. When names is given it becomes the
+// index of the folder's screen files as spelled on disk (empty when the
+// folder cannot be read), for readEntryScreen.
+void scanFolder(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
 
 // Adds the screen-sized files of the disk image at path that are not listed
 // yet and makes the entry at the old count current. Returns that entry, or a

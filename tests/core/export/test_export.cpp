@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
@@ -332,6 +333,27 @@ TEST_F(ExportWriteTest, WritingReplacesTheWholeOldContent)
     const Bytes fresh = {'B', 'M', 0, 7};
     writeExportFile(path.string(), fresh);
     EXPECT_EQ(contents(path), fresh);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Root may write any file, so this runs as another user: ctest runs it
+// again as nobody.
+using ExportWriteUnprivileged = ExportWriteTest;
+
+TEST_F(ExportWriteUnprivileged, ReadOnlyFileCannotBeCreated)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file; ctest runs this case as nobody";
+    const fs::path path = dir_ / "pic.bmp";
+    std::ofstream(path, std::ios::binary) << "kept";
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    try {
+        writeExportFile(path.string(), {'B', 'M'});
+        ADD_FAILURE() << "written";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path.string());
+    }
+    EXPECT_EQ(contents(path), (Bytes{'k', 'e', 'p', 't'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 

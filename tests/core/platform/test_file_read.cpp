@@ -1,6 +1,7 @@
 // Reading input files and the error texts of failed reads.
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,14 @@ protected:
         fs::create_directories(dir_);
         file_ = (dir_ / "ten.bin").string();
         std::ofstream(file_, std::ios::binary) << "0123456789";
+        socket_ = (dir_ / "socket").string();
+        ASSERT_TRUE(test::makeSocket(socket_));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
     std::string file_;
+    std::string socket_;
 };
 
 std::string text(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
@@ -44,13 +48,16 @@ TEST_F(FileReadTest, FailuresCarryTheUserVisibleTexts)
 {
     struct Case {
         std::string path;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {(dir_ / "missing.scr").string(), "File not found"},
         {(dir_ / "no-such-dir" / "x.scr").string(), "File not found"},
         {file_ + "/inside-a-file", "File not found"},
-        {dir_.string(), "File access denied"},
+        // Special files are refused before any read could wait on them.
+        {dir_.string(), "Cannot open file " + dir_.string() + ": not a regular file"},
+        {"/dev/null", "Cannot open file /dev/null: not a regular file"},
+        {socket_, "Cannot open file " + socket_ + ": not a regular file"},
     };
     for (const Case& k : cases) {
         for (auto read : {+[](const std::string& p) { readFilePrefix(p, 6912); },
@@ -59,7 +66,7 @@ TEST_F(FileReadTest, FailuresCarryTheUserVisibleTexts)
                 read(k.path);
                 ADD_FAILURE() << k.path << " was read";
             } catch (const PlatformError& e) {
-                EXPECT_STREQ(e.what(), k.message) << k.path;
+                EXPECT_EQ(e.what(), k.message) << k.path;
             }
         }
     }

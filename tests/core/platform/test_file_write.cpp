@@ -26,6 +26,24 @@ std::string contentOf(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : ~mode_t{0};
+}
+
+// Sets the process's umask for a scope; the tests run on one thread.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
 class FileWriteTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,9 +79,116 @@ TEST_F(FileWriteTest, CreatesAndReplacesTheFile)
         EXPECT_EQ(contentOf(path), content);
         EXPECT_EQ(names(), std::vector<std::string>{"pxw.ini"});
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(FileWriteTest, ExistingFileKeepsItsPermissionBits)
+{
+    const mode_t modes[] = {0600, 0640, 0644, 0664, 0755, 0700, 0604, 04755, 02750};
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE(::testing::Message() << std::oct << mode);
+        const fs::path path = dir_ / "pic.bmp";
+        std::ofstream(path, std::ios::binary) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        writeFileAtomically(path.string(), bytesOf("new"));
+        EXPECT_EQ(contentOf(path), "new");
+        EXPECT_EQ(modeOf(path), mode);
+        fs::remove(path);
+    }
+}
+
+TEST_F(FileWriteTest, NewFileGetsTheModeTheUmaskLeaves)
+{
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    const Case cases[] = {{022, 0644}, {002, 0664}, {077, 0600}, {027, 0640}, {0, 0666}, {0277, 0400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask);
+        const fs::path path = dir_ / "new.jpg";
+        {
+            const Umask scoped(c.umask);
+            writeFileAtomically(path.string(), bytesOf("fresh"));
+        }
+        EXPECT_EQ(contentOf(path), "fresh");
+        EXPECT_EQ(modeOf(path), c.mode);
+        fs::remove(path);
+    }
+}
+
+TEST_F(FileWriteTest, ExistingOwnerAndGroupAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNoGroup = 65534;
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    // The set-ID bits stay too, since the owner and group they refer to do.
+    const Case cases[] = {{kNobody, kNoGroup, 0640}, {0, kNoGroup, 02750}, {kNobody, 0, 04755}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.owner << ":" << c.group << " " << std::oct << c.mode);
+        const fs::path path = dir_ / "pxw.ini";
+        std::ofstream(path, std::ios::binary) << "old";
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        writeFileAtomically(path.string(), bytesOf("new"));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(contentOf(path), "new");
+        fs::remove(path);
+    }
+}
+
+TEST_F(FileWriteTest, LongestFileNameCanBeWritten)
+{
+    // The temporary file's name must not grow with the target's.
+    const fs::path path = dir_ / (std::string(250, 'n') + ".scr");
+    ASSERT_EQ(path.filename().string().size(), 254u);
+    for (const std::string_view content : {"first", "second"}) {
+        writeFileAtomically(path.string(), bytesOf(content));
+        EXPECT_EQ(contentOf(path), content);
+        EXPECT_EQ(names(), std::vector<std::string>{path.filename().string()});
+    }
+}
+
+TEST_F(FileWriteTest, FaultBetweenWriteAndRenameKeepsTheOldFile)
+{
+    struct Case {
+        const char* name;
+        void (*fault)(const FileReplacement&);
+        const char* message;  // nullptr: the replacement is dropped uncommitted
+    };
+    const Case cases[] = {
+        {"dropped before commit", [](const FileReplacement&) {}, nullptr},
+        {"temporary file removed", [](const FileReplacement& r) { fs::remove(r.temporaryPath()); }, "I/O error 2"},
+    };
+    const fs::path path = dir_ / "pxw.ini";
+    std::ofstream(path, std::ios::binary) << "old";
+    const std::vector<std::string> before = names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        try {
+            FileReplacement replacement(path.string());
+            EXPECT_EQ(fs::path(replacement.temporaryPath()).parent_path(), dir_);
+            replacement.write(bytesOf("new"));
+            c.fault(replacement);
+            if (c.message != nullptr)
+                replacement.commit();
+        } catch (const PlatformError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message != nullptr ? c.message : "");
+        EXPECT_EQ(contentOf(path), "old");
+        EXPECT_EQ(names(), before);
+    }
 }
 
 TEST_F(FileWriteTest, FailureLeavesThePathAndNoTemporaryFile)
@@ -125,6 +250,35 @@ TEST_F(FileWriteTest, WriteStoppedMidwayKeepsTheOldFile)
     EXPECT_EQ(message, "I/O error 27");
     EXPECT_EQ(contentOf(path), old);
     EXPECT_EQ(names(), before);
+}
+
+// Cases where the permission bits must stop the writer. Root may write any
+// file, so these run as another user: ctest runs them again as nobody.
+using FileWriteUnprivileged = FileWriteTest;
+
+TEST_F(FileWriteUnprivileged, FileTheUserMayNotWriteIsLeftAsItWas)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file; ctest runs this case as nobody";
+    const mode_t modes[] = {0444, 0400, 0555, 0044};
+    const fs::path path = dir_ / "pxw.ini";
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE(::testing::Message() << std::oct << mode);
+        std::ofstream(path, std::ios::binary) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        const std::vector<std::string> before = names();
+        std::string message;
+        try {
+            writeFileAtomically(path.string(), bytesOf("new"));
+        } catch (const PlatformError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "File access denied");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(contentOf(path), "old");
+        EXPECT_EQ(names(), before);
+        fs::remove(path);
+    }
 }
 
 } // namespace

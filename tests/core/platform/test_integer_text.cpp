@@ -62,7 +62,6 @@ TEST(IntegerText, InvalidTextThrowsWithTheWholeText)
         "$G",
         "--1",
         "- 1",
-        "\t1",
         "1.5",
         "0x-1",
         "$123456789",
@@ -78,6 +77,33 @@ TEST(IntegerText, InvalidTextThrowsWithTheWholeText)
             ADD_FAILURE() << "converted to " << value;
         } catch (const PlatformError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(IntegerText, ControlBytesAreEscapedSoTheMessageHoldsTheWholeText)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1\0002"sv, "'1\\x002' is not a valid integer value"},
+        {"\000"sv, "'\\x00' is not a valid integer value"},
+        {"\t1"sv, "'\\x091' is not a valid integer value"},
+        {"12\r\n"sv, "'12\\x0D\\x0A' is not a valid integer value"},
+        {"\x1f\x7f"sv, "'\\x1F\\x7F' is not a valid integer value"},
+        // Space, backslash and bytes above 0x7F are not control bytes.
+        {" \\ ~\x80\xff"sv, "' \\ ~\x80\xff' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            const std::int32_t value = strToInt(c.text);
+            ADD_FAILURE() << "converted to " << value;
+        } catch (const PlatformError& e) {
+            EXPECT_STREQ(e.what(), c.message);
         }
     }
 }

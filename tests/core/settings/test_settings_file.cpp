@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pxw {
@@ -188,6 +189,7 @@ TEST(SettingsValue, ValueAfterTheFirstEqualsSign)
         {"a=", 0, "'' is not a valid integer value"},
         {"a=7 ", 0, "'7 ' is not a valid integer value"},
         {"a==5", 0, "'=5' is not a valid integer value"},
+        {std::string_view("a=1\0002", 5), 0, "'1\\x002' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line));
@@ -307,7 +309,7 @@ TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)
 TEST_F(SettingsFileTest, UnreadableFileAppliesNothing)
 {
     const Result r = load(dir_.string()); // a folder exists but cannot be read as a file
-    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_EQ(r.error, "Cannot open file " + dir_.string() + ": not a regular file");
     EXPECT_EQ(r.calls, Calls{});
 }
 
@@ -397,6 +399,11 @@ TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
     };
     const Case cases[] = {
         {"trailing blank", defaultWith(4, "Window Left=100 "), "'100 ' is not a valid integer value", {"center 1"}},
+        // A NUL or other control byte in a value does not cut the message short.
+        {"NUL in a value", defaultWith(4, std::string("Window Left=1\0002\x7f", 16)),
+         "'1\\x002\\x7F' is not a valid integer value", {"center 1"}},
+        {"line feed in a value", defaultWith(5, "Window Top=3\n4"), "'3\\x0A4' is not a valid integer value",
+         {"center 1", "left 0"}},
         // The caption line is converted before its check mark is touched.
         {"bad caption", defaultWith(12, "Caption=no"), "'no' is not a valid integer value",
          Calls(kDefaultSettingCalls.begin(), kDefaultSettingCalls.begin() + 9)},
@@ -418,6 +425,25 @@ TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.calls, c.calls);
     }
+}
+
+// Root may write any file, so this runs as another user: ctest runs it
+// again as nobody.
+using SettingsFileUnprivileged = SettingsFileTest;
+
+TEST_F(SettingsFileUnprivileged, ReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file; ctest runs this case as nobody";
+    write("kept");
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    try {
+        writeSettingsFile(path_, SettingsState{});
+        ADD_FAILURE() << "written";
+    } catch (const PlatformError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_EQ(read(), "kept");
 }
 
 } // namespace

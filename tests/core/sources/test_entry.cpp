@@ -2,13 +2,20 @@
 // entry names.
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryList.h"
+#include "core/sources/Scans.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace pxw {
@@ -284,10 +291,62 @@ TEST_F(EntryLoad, FailuresCarryTheUserVisibleTexts)
         {(dir_ / "MISSING.TRD/SCREEN   > 0,6912").string(), "File not found"},
         // Only plain entries are looked for ignoring case.
         {(dir_ / "disk.trd/SCREEN   > 0,6912").string(), "File not found"},
-        {(dir_ / "FOLDER.SCR").string(), "File access denied"},
+        {(dir_ / "FOLDER.SCR").string(), "Cannot open file " + (dir_ / "FOLDER.SCR").string() + ": not a regular file"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(loadError(c.entry), c.message) << c.entry;
+}
+
+// The error text of loading entry, failing the test when the load has not
+// ended within two seconds. A load stuck on a named pipe is then released by
+// opening the pipe's writing end, so the test fails instead of hanging.
+std::string loadErrorWithinTwoSeconds(const std::string& entry, const std::string& pipe)
+{
+    auto error = std::async(std::launch::async, [&entry] {
+        ScreenData s{};
+        try {
+            readEntryScreen(entry, s);
+        } catch (const PlatformError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    });
+    if (error.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+        ADD_FAILURE() << entry << " is still loading after two seconds";
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return error.get();
+}
+
+TEST_F(EntryLoad, SpecialFilesFailAtOnce)
+{
+    const std::string pipe = (dir_ / "PIPE.SCR").string();
+    ASSERT_TRUE(test::makeFifo(pipe));
+    const std::string pipeDisk = (dir_ / "PIPE.TRD").string();
+    ASSERT_TRUE(test::makeFifo(pipeDisk));
+    const std::string socket = (dir_ / "SOCKET.SCR").string();
+    ASSERT_TRUE(test::makeSocket(socket));
+    const std::string folder = (dir_ / "x.scr").string();
+    fs::create_directory(folder);
+    struct Case {
+        std::string entry;
+        std::string refused;  // the path the message names
+    };
+    const std::vector<Case> cases = {
+        {pipe, pipe},
+        // Found ignoring case: the message names the file on disk.
+        {(dir_ / "Pipe.scr").string(), pipe},
+        {pipeDisk + "/SCREEN   > 0,6912", pipeDisk},
+        {socket, socket},
+        {"/dev/null", "/dev/null"},
+        {folder, folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(loadErrorWithinTwoSeconds(c.entry, c.refused), "Cannot open file " + c.refused + ": not a regular file");
+    }
 }
 
 TEST_F(EntryLoad, NormalisedNameFindsTheFileIgnoringCase)
@@ -308,6 +367,33 @@ TEST_F(EntryLoad, NormalisedNameFindsTheFileIgnoringCase)
         const ScreenData s = load(c.entry, got);
         EXPECT_EQ(got, c.expectedRead) << c.entry;
         EXPECT_EQ(s[0], c.first) << c.entry;
+    }
+}
+
+TEST_F(EntryLoad, CaseTwinsEachLoadTheirOwnBytes)
+{
+    write("GAME.SCR", pattern(6912, 10));
+    write("Game.scr", pattern(6912, 20));
+    struct Case {
+        const char* picked;
+        std::uint8_t first;
+    };
+    const Case cases[] = {{"GAME.SCR", 10}, {"Game.scr", 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        const std::string picked = (dir_ / c.picked).string();
+        std::size_t got = 0;
+        EXPECT_EQ(load(picked, got)[0], c.first);
+
+        // Picked in the open dialog: the folder lists the twins once, as
+        // Game.scr, and the picked spelling is what gets loaded.
+        EntryList list;
+        Selection selection;
+        scanFolder(list, picked, selection);
+        ASSERT_EQ(list.entries(), std::vector<std::string>{(dir_ / "Game.scr").string()});
+        const std::string entry = entryToLoad(list.get(selection.currentIndex), picked);
+        EXPECT_EQ(entry, picked);
+        EXPECT_EQ(load(entry, got)[0], c.first);
     }
 }
 

@@ -1,5 +1,6 @@
 // Listing a folder's screen files into the file list.
 #include "core/sources/Scans.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,19 @@ TEST_F(FolderScanTest, ListsOnlyScreenNamesWhateverTheyName)
     // same.scr and SAME.SCR both normalise to Same.scr: listed once.
     EXPECT_EQ(list.entries(), inFolder({".hidden.scr", "C.$c!", "D.s", "Same.scr", "X.scr"}));
     EXPECT_EQ(sel.currentIndex, 2);
+}
+
+TEST_F(FolderScanTest, LeavesOutNamedPipesAndSockets)
+{
+    files({"GAME.SCR"});
+    ASSERT_TRUE(test::makeFifo(folder_ + "PIPE.SCR"));
+    ASSERT_TRUE(test::makeSocket(folder_ + "SOCKET.SCR"));
+    // A link is listed whatever it points to; loading it judges the target.
+    fs::create_symlink(dir_ / "GAME.SCR", dir_ / "LINK.SCR");
+    EntryList list;
+    Selection sel;
+    scanFolder(list, folder_ + "GAME.SCR", sel);
+    EXPECT_EQ(list.entries(), inFolder({"Game.scr", "Link.scr"}));
 }
 
 TEST_F(FolderScanTest, OtherFilesAddTheScreensButKeepTheSelection)
