@@ -238,9 +238,4 @@ void selectEntryIndex(EntryList& list, int n, const std::string& entry, Selectio
     selection.measureExtent = true;
 }
 
-std::string entryToLoad(std::string_view listed, std::string_view picked)
-{
-    return std::string(equalIgnoringCase(listed, picked) ? picked : listed);
-}
-
 }  // namespace pxw

@@ -75,11 +75,5 @@ int steppedIndex(int index, int step, int count);
 // stays. With n != 0 the list window's horizontal extent is due.
 void selectEntryIndex(EntryList& list, int n, const std::string& entry, Selection& selection);
 
-// The text to load after the user picked the file at picked (command line,
-// open dialog, or the listed text) and the list selected listed: picked when
-// the two are equal ignoring a..z case, since the list holds the normalised
-// spelling and picked names the very file (GAME.SCR beside Game.scr), else
-// listed.
-std::string entryToLoad(std::string_view listed, std::string_view picked);
 
 }  // namespace pxw

@@ -3,6 +3,7 @@
 #include "core/platform/FileRead.h"
 #include "core/sources/Catalogues.h"
 #include "core/sources/Entry.h"
+#include "core/sources/FolderNames.h"
 
 #include <dirent.h>
 
@@ -69,6 +70,13 @@ std::string addAndSelectAtOldCount(EntryList& list, std::vector<std::string> tex
 }
 
 }  // namespace
+
+std::string entryToLoad(std::string_view listed, std::string_view picked, const FolderNames& names)
+{
+    const bool twins = equalIgnoringCase(listed, picked) && names.indexes(folderPart(picked)) &&
+                       names.spellingsOf(fileNamePart(picked)).size() > 1;
+    return std::string(twins ? picked : listed);
+}
 
 SourceKind sourceKindOf(std::string_view path)
 {

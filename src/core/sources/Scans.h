@@ -38,6 +38,14 @@ std::string_view folderPart(std::string_view path);
 // folder cannot be read), for readEntryScreen.
 void scanFolder(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
 
+// The text to load after the user picked the file at picked in the open
+// dialog and the folder scan selected listed, its normalised spelling: picked
+// when the two are equal ignoring a..z case and names (the scan's index of
+// picked's folder) holds more than one spelling of that name, so that of
+// GAME.SCR beside Game.scr the picked one is shown; else listed, which loads
+// the one file there is under its listed name.
+std::string entryToLoad(std::string_view listed, std::string_view picked, const FolderNames& names);
+
 // Adds the screen-sized files of the disk image at path that are not listed
 // yet and makes the entry at the old count current. Returns that entry, or a
 // one-character text of code 0 when the list did not grow. Throws

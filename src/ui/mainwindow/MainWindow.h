@@ -6,6 +6,7 @@
 #include "core/screen/Renderer.h"
 #include "core/screen/ScreenData.h"
 #include "core/settings/SettingsFile.h"
+#include "core/sources/FolderNames.h"
 #include "core/view/Zoom.h"
 #include "ui/platform/PictureView.h"
 #include "ui/platform/ShadowLabel.h"
@@ -263,6 +264,9 @@ private:
     bool colorsMenuChecked_ = false;
     bool pictureFitted_ = true;
     bool resizableFrame_ = false;  // set once the borderless mode has been used
+    // The on-disk names of the folder listed last, so that loading a listed
+    // (normalised) name needs no folder read.
+    FolderNames folderNames_;
     Pan pan_;
     int wheelAccumulator_ = 0;
 };

@@ -62,7 +62,7 @@ void MainWindow::loadCurrentEntry()
     setWindowTitle(caption);
     setToolTip(displayText(label.hint));
     setApplicationTitle(caption);
-    const bool complete = readEntryScreen(currentEntry, screenData) >= kScreenBytes;
+    const bool complete = readEntryScreen(currentEntry, screenData, &folderNames_) >= kScreenBytes;
     colorAction->setChecked(complete);
     brightnessAction->setChecked(complete);
     colorAction->setEnabled(complete);
@@ -87,7 +87,7 @@ auto MainWindow::scanIntoFileList(Scan&& scan)
 void MainWindow::listFolder(const std::string& path)
 {
     scanIntoFileList([&](EntryList& l, Selection& s) {
-        scanFolder(l, path, s);
+        scanFolder(l, path, s, &folderNames_);
         return 0;
     });
 }
@@ -123,7 +123,9 @@ void MainWindow::openFile()
         listFolder(currentEntry);
         break;
     }
-    currentEntry = windows_.fileListWindow->entries->list().get(currentIndex);
+    // The listed text is the normalised name; of two files that differ only
+    // in letter case the one the user picked is shown.
+    currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
     loadCurrentEntry();
     renderPicture();
     updateStatus();

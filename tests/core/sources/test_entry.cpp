@@ -389,9 +389,10 @@ TEST_F(EntryLoad, CaseTwinsEachLoadTheirOwnBytes)
         // Game.scr, and the picked spelling is what gets loaded.
         EntryList list;
         Selection selection;
-        scanFolder(list, picked, selection);
+        FolderNames names;
+        scanFolder(list, picked, selection, &names);
         ASSERT_EQ(list.entries(), std::vector<std::string>{(dir_ / "Game.scr").string()});
-        const std::string entry = entryToLoad(list.get(selection.currentIndex), picked);
+        const std::string entry = entryToLoad(list.get(selection.currentIndex), picked, names);
         EXPECT_EQ(entry, picked);
         EXPECT_EQ(load(entry, got)[0], c.first);
     }

@@ -96,30 +96,6 @@ TEST(EntryList, SelectEntryIndex)
     }
 }
 
-TEST(EntryList, EntryToLoadPrefersThePickedSpelling)
-{
-    struct Case {
-        const char* what;
-        std::string listed, picked, expected;
-    };
-    const Case cases[] = {
-        {"case twin picked", "/d/Game.scr", "/d/GAME.SCR", "/d/GAME.SCR"},
-        {"normalised name picked", "/d/Game.scr", "/d/Game.scr", "/d/Game.scr"},
-        {"lower case picked", "/d/Game.scr", "/d/game.scr", "/d/game.scr"},
-        {"folder spelled otherwise", "/d/Game.scr", "/D/GAME.SCR", "/D/GAME.SCR"},
-        {"another file listed", "/d/Game.scr", "/d/notes.txt", "/d/Game.scr"},
-        {"longer picked name", "/d/Game.scr", "/d/Game.scr2", "/d/Game.scr"},
-        {"disk image picked", "/d/disk.trd/SCREEN   > 256,6912", "/d/disk.trd", "/d/disk.trd/SCREEN   > 256,6912"},
-        {"only a-z fold", "/d/\xE4" "b.scr", "/d/\xC4" "B.SCR", "/d/\xE4" "b.scr"},
-        {"bytes above 127 kept", "/d/\xC4" "b.scr", "/d/\xC4" "B.SCR", "/d/\xC4" "B.SCR"},
-        {"nothing picked", "/d/Game.scr", "", "/d/Game.scr"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        EXPECT_EQ(entryToLoad(k.listed, k.picked), k.expected);
-    }
-}
-
 TEST(SteppedIndex, WrapsAtBothEndsOnly)
 {
     struct Case {

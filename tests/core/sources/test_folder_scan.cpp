@@ -1,4 +1,5 @@
 // Listing a folder's screen files into the file list.
+#include "core/sources/FolderNames.h"
 #include "core/sources/Scans.h"
 #include "support/SpecialFiles.h"
 
@@ -40,6 +41,29 @@ TEST(FolderScanNames, SourceKindFollowsTheExtensionInAnyCase)
     };
     for (const auto& [path, kind] : cases)
         EXPECT_EQ(sourceKindOf(path), kind) << path;
+}
+
+TEST(FolderScanNames, EntryToLoadTakesThePickedSpellingOnlyOfTwins)
+{
+    FolderNames names("/d/");
+    for (const char* n : {"GAME.SCR", "Game.scr", "Solo.scr", "\xC4" "b.scr", "\xC4" "B.scr"})
+        names.add(n);
+    names.sort();
+    struct Case {
+        const char* what;
+        std::string listed, picked, expected;
+    };
+    const Case cases[] = {
+        {"twin picked in capitals", "/d/Game.scr", "/d/GAME.SCR", "/d/GAME.SCR"},
+        {"twin picked as listed", "/d/Game.scr", "/d/Game.scr", "/d/Game.scr"},
+        {"no twin: the listed name", "/d/Solo.scr", "/d/SOLO.SCR", "/d/Solo.scr"},
+        {"bytes above 127 do not fold", "/d/\xC4" "b.scr", "/d/\xC4" "B.scr", "/d/\xC4" "B.scr"},
+        {"another folder's twins", "/e/Game.scr", "/e/GAME.SCR", "/e/Game.scr"},
+        {"a different file", "/d/Game.scr", "/d/notes.txt", "/d/Game.scr"},
+        {"disk entry", "/d/disk.trd/SCREEN   > 256,6912", "/d/disk.trd", "/d/disk.trd/SCREEN   > 256,6912"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(entryToLoad(k.listed, k.picked, names), k.expected) << k.what;
 }
 
 TEST(FolderScanNames, NormalisedNameAndFolderPart)

@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(shown(), QColor(200, 200, 0));
     }
 
+    // GAME.SCR beside Game.scr: both list as the one normalised name, yet
+    // the file the user picks is the one shown, by F3 or on the command line.
+    void ofTwoFilesDifferingInCaseThePickedOneIsShown()
+    {
+        test::writeScreen(path("GAME.SCR"), 2);  // red
+        test::writeScreen(path("Game.scr"), 4);  // green
+        open(path("GAME.SCR"));
+        QCOMPARE(list().count(), 1);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
+        QCOMPARE(shown(), QColor(200, 0, 0));
+        open(path("Game.scr"));
+        QCOMPARE(shown(), QColor(0, 200, 0));
+
+        stop();
+        start(path("GAME.SCR"));
+        QTRY_COMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
+        QCOMPARE(shown(), QColor(200, 0, 0));
+    }
+
     void openAnEmptyDiskIntoAnEmptyListIsTheIndexError()
     {
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');
