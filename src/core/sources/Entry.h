@@ -2,7 +2,7 @@
 // screen an entry names.
 //
 // A plain entry is a file path. A container entry names a slice of a disk
-// image or archive, recognised only by its complete mainWindow at the end:
+// image or archive, recognised only by its complete form at the end:
 //   container path, "/", name (exactly 8 characters, or "Unknown"),
 //   " > ", decimal offset, ",", decimal size
 // Anything else is a plain path (Linux paths contain "/" everywhere, and a
@@ -32,7 +32,7 @@ struct ContainerEntry {
     std::string size;       // decimal digits, as written
 };
 
-// The container mainWindow of entry, or nothing for a plain entry.
+// The container form of entry, or nothing for a plain entry.
 std::optional<ContainerEntry> parseContainerEntry(std::string_view entry);
 
 // The entry text of a stored file: container "/" name " > " offset "," size.

@@ -25,7 +25,7 @@ protected:
 
 private:
     QImage picture_;
-    // The picture in the display's own 32-bit mainWindow: Qt scales it several
+    // The picture in the display's own 32-bit form: Qt scales it several
     // times faster than 24-bit rows, which matters at large zooms.
     QImage display_;
 };

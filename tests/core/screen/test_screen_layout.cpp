@@ -1,4 +1,4 @@
-// Screen address arithmetic and the palette's integer mainWindow.
+// Screen address arithmetic and the palette's integer form.
 #include "core/screen/Palette.h"
 #include "core/screen/ScreenData.h"
 

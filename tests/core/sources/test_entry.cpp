@@ -62,7 +62,7 @@ TEST(EntryParse, ContainerFormIsRecognisedOnlyWhenCompleteAtTheEnd)
         // Trailing garbage.
         {"/d/x.trd/SCREEN   > 8192,6912 ", std::nullopt},
         {"/d/x.trd/SCREEN   > 8192,6912x", std::nullopt},
-        // Shorter than the mainWindow.
+        // Shorter than the form.
         {"", std::nullopt},
         {"1,2", std::nullopt},
         {" > 1,2", std::nullopt},
