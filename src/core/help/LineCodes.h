@@ -80,8 +80,8 @@ inline constexpr ColorValue kSystemButtonHighlight = systemColor(SchemeColor::Bu
 // The plain colour value of red, green and blue.
 constexpr ColorValue rgbColor(int red, int green, int blue) { return red | green << 8 | blue << 16; }
 
-// The value of a colour string: a colour name such as "kColorWhite" or
-// "kSystemButtonFace" (any case), "$" and up to 8 hexadecimal digits, or a decimal
+// The value of a colour string: a colour name such as "clWhite" or
+// "clBtnFace" (any case), "$" and up to 8 hexadecimal digits, or a decimal
 // integer; blanks around it are ignored, so a short name or number can be
 // padded to the 9 characters of a colour code. Nothing when the text is none
 // of these.

@@ -9,7 +9,7 @@
 
 namespace pxw {
 
-// The display switches that change how a screen is decoded (the flashAction switch
+// The display switches that change how a screen is decoded (the Flash switch
 // only drives the flash phase, so it is not one of them).
 struct DisplayOptions {
     bool color = true;       // ink and paper colours; off: white on black

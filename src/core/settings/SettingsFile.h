@@ -3,14 +3,14 @@
 //
 //   1  "INI File For Pixwell"            19  "Palette:"
 //   2  empty                             20..35  palette entries 0..15 as
-//   3  "centerWindowAction Window="                          blue*65536 + green*256 + red
+//   3  "Center Window="                          blue*65536 + green*256 + red
 //   4  "Window Left="     5 "Window Top="
 //   6  "Show Tools Bar="  7 "Show Status Line="  8 "Show File List="
 //   9  "Show Status In Without Caption Mode="
 //  10  "Zoom Value=" (zoom * 100, halves to even)
 //  11  "Window Scale=" (1 100 %, 2 200 %, 3 maximized)
 //  12  "Caption=" (0 borderless)          13 "Colors="
-//  14  "brightnessAction="  15 "flashAction="  16 "inverseAction="  17 "autoSlideShowAction slideShowTimer="
+//  14  "Brightness="  15 "Flash="  16 "Inverse="  17 "Auto SlideShow="
 //  18  "Interval=" (milliseconds, unsigned)
 #pragma once
 

@@ -7,8 +7,8 @@
 namespace pxw {
 
 struct StatusTexts {
-    std::string dx;     // "widthLabel: " + width
-    std::string dy;     // "heightLabel: " + height
+    std::string dx;     // "Dx: " + width
+    std::string dy;     // "Dy: " + height
     std::string zoomX;  // "Zx: " + width as a per cent of 256 + "%"
     std::string zoomY;  // "Zy: " + height as a per cent of 192 + "%"
 };
@@ -22,7 +22,7 @@ StatusTexts statusTexts(int width, int height);
 // stored name (DISK.TRD/SCREEN  ); "NO FILE" for an empty entry.
 std::string overlayName(std::string_view entry);
 
-// The overlay's text: "File: [" + name + "]  widthLabel: " + width + "  heightLabel: " + height.
+// The overlay's text: "File: [" + name + "]  Dx: " + width + "  Dy: " + height.
 std::string overlayText(std::string_view entry, int width, int height);
 
 }  // namespace pxw

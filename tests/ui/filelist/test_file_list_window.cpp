@@ -141,7 +141,7 @@ private slots:
             QVERIFY(mainWindow->flashAction->isChecked());  // left alone
             QVERIFY(mainWindow->inverseAction->isChecked());
         }
-        // A disabled colorAction item ignores its key.
+        // A disabled Color item ignores its key.
         mainWindow->currentEntry = path("MONO.S");
         mainWindow->pendingReload = true;
         emit mainWindow->deferredLoadTimer->timeout();

@@ -316,7 +316,7 @@ private slots:
             QCOMPARE(mainWindow->flashPhase != phase, k.flips);
             QCOMPARE(pictureAt(*mainWindow, 0, 0) != ink, k.flips);
         }
-        // Switching flashAction off leaves the phase where it was.
+        // Switching Flash off leaves the phase where it was.
         QCOMPARE(mainWindow->flashPhase, std::uint8_t(1));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
         emit mainWindow->flashTimer->timeout();

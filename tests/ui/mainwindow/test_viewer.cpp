@@ -178,7 +178,7 @@ private slots:
         openThree();
         mainWindow->slideShowTimer->setInterval(30);
         QTest::qWait(100);
-        QCOMPARE(mainWindow->currentIndex, 1);  // ticks do nothing while autoSlideShowAction is off
+        QCOMPARE(mainWindow->currentIndex, 1);  // ticks do nothing while Auto is off
         mainWindow->autoSlideShowAction->trigger();
         QVERIFY(mainWindow->autoSlideShowAction->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow->currentIndex, 2, 2000);
