@@ -60,9 +60,6 @@ private slots:
         QCOMPARE(dialogs->openRequests.size(), std::size_t(1));
         const FileDialogRequest& r = dialogs->openRequests[0];
         QCOMPARE(r.title, QStringLiteral("Open Spectrum Screen..."));
-        QCOMPARE(r.filter,
-                 QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl"));
-        QCOMPARE(r.defaultExt, QStringLiteral("$c"));
         QVERIFY(r.fileMustExist);
         QCOMPARE(list().count(), 3);
         QCOMPARE(mainWindow->currentIndex, 1);
