@@ -10,8 +10,6 @@ start_x
 app=$!
 e2e_pids+=("$app")
 
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
-
 main=$(wait_window '^Pixwell$')
 focus "$main"
 sleep 0.5

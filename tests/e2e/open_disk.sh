@@ -10,29 +10,28 @@ samples=$2
 
 start_x
 cp "$samples/screens.trd" "$e2e_tmp/screens.trd"
-# Qt's own file dialog, whatever desktop theme the machine has.
-QT_QPA_PLATFORMTHEME= "$pixwell" >"$e2e_tmp/pixwell.log" 2>&1 &
+"$pixwell" >"$e2e_tmp/pixwell.log" 2>&1 &
 e2e_pids+=($!)
 
 win=$(wait_window '^Pixwell$')
-xdotool windowfocus --sync "$win"
+focus "$win"
 xdotool key F3
 dialog=$(wait_window '^Open Spectrum Screen\.\.\.$')
-xdotool windowfocus --sync "$dialog"
+focus "$dialog"
 sleep 0.3
 xdotool type --delay 5 "$e2e_tmp/screens.trd"
 xdotool key Return
 
 # The first screen in the list's order is the bands screen.
 win=$(wait_window '^Pixwell - \[bands   \]$')
-xdotool windowfocus --sync "$win"
+focus "$win"
 xdotool key F5
 wait_window '^File List\.  Files: 3$' >/dev/null
-xdotool windowfocus --sync "$win"
+focus "$win"
 
 xdotool key space
 win=$(wait_window '^Pixwell - \[pixels  \]$')
-xdotool windowfocus --sync "$win"
+focus "$win"
 
 xdotool key 2
 for _ in $(seq 50); do

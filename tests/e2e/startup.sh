@@ -11,7 +11,7 @@ app=$!
 e2e_pids+=("$app")
 
 win=$(wait_window '^Pixwell$')
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+focus "$win"
 sleep 0.5
 
 # The picture sits above the 25-pixel status line; read its centre from the
@@ -32,11 +32,6 @@ xdotool key i
 wait_pixel "$win" 255,255,255 "$x" "$y" || fail "I did not turn the picture bright white"
 
 xdotool key Escape
-for _ in $(seq 50); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
-wait "$app" && status=0 || status=$?
-(( status == 0 )) || fail "the program exited with status $status"
+wait_exit "$app"
+(( e2e_status == 0 )) || fail "the program exited with status $e2e_status"
 echo "e2e startup: ok"

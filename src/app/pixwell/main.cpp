@@ -1,10 +1,12 @@
 // Pixwell: a viewer for ZX Spectrum screen images.
 #include "ui/Program.h"
+#include "ui/platform/Application.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    pxw::keepQtSettingsInMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pixwell"));
     // The file argument's bytes as given: Linux paths need not be valid text.

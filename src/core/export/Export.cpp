@@ -145,7 +145,23 @@ std::string exportDefaultName(std::string_view entry)
     return text;
 }
 
-bool hasExtension(std::string_view path) { return fileNamePart(path).find('.') != std::string_view::npos; }
+ExportFormat exportFormat(int filterIndex, std::string_view path)
+{
+    constexpr int kBitmapFilter = 1;
+    constexpr int kJpegFilter = 2;
+    if (filterIndex == kBitmapFilter)
+        return ExportFormat::Bmp;
+    if (filterIndex == kJpegFilter)
+        return ExportFormat::Jpeg;
+    const std::string_view name = fileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return ExportFormat::Bmp;
+    std::string extension(name.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return extension == "jpg" || extension == "jpeg" ? ExportFormat::Jpeg : ExportFormat::Bmp;
+}
 
 std::vector<std::uint8_t> encodeBmp(const PictureRows& picture)
 {

@@ -24,8 +24,13 @@ struct PictureRows {
 // /pics/Game.scr gives Game, every entry of /disks/game.trd gives game.
 std::string exportDefaultName(std::string_view entry);
 
-// True when the file-name part of path (after its last "/") holds a ".".
-bool hasExtension(std::string_view path);
+enum class ExportFormat { Bmp, Jpeg };
+
+// The format of an export saved under path with the save dialog's filter
+// filterIndex (1-based): the Bitmap filter (1) BMP, the Jpeg filter (2) JPEG;
+// under any other ("All files") the extension of the file-name part decides,
+// .jpg or .jpeg in any letter case JPEG, anything else (or none) BMP.
+ExportFormat exportFormat(int filterIndex, std::string_view path);
 
 // An uncompressed 24-bit bottom-up Windows bitmap of the picture.
 std::vector<std::uint8_t> encodeBmp(const PictureRows& picture);

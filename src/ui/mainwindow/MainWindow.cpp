@@ -91,9 +91,10 @@ void MainWindow::startUp()
         pendingCommandLineLoad = false;
     }
     if (centerWindowAction->isChecked()) {
-        const QRect screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
-        const QRect outer = frameGeometry();
-        move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+        centreOnScreen();
+        // The frame a window manager adds is known only once it has framed
+        // the shown window (recentreWhenFramed).
+        centringPending_ = knownFrame().isNull();
     }
     updateStatus();
 }

@@ -14,9 +14,13 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -228,6 +232,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createMenus();
@@ -243,8 +250,17 @@ private:
     void fitPicture();
     // The 100 % and 200 % scales.
     void applyWindowScale(QAction* item, double zoom);
-    // Moves the window to the middle of its screen.
+    // Moves the window to the middle of its screen, by its outer size once
+    // the window manager has framed it.
     void centreOnScreen();
+    // Takes the zoom of the maximized window from its fitted picture.
+    void takeMaximizedZoom();
+    // The window's frame as the window manager drew it; none before it has
+    // framed the window, or without a window manager.
+    QMargins knownFrame() const;
+    // Centres the window again once its frame is known, if start-up centred
+    // it and it has stayed there.
+    void recentreWhenFramed();
 
     // Runs a scan on the file list, then brings the list window's extent
     // and caption up to date.
@@ -267,6 +283,17 @@ private:
     // The on-disk names of the folder listed last, so that loading a listed
     // (normalised) name needs no folder read.
     FolderNames folderNames_;
+    // Maximizing is asked of the window manager and happens later: the zoom
+    // is taken when a resize away from sizeBeforeMaximizing_ arrives.
+    bool awaitingMaximizedSize_ = false;
+    QSize sizeBeforeMaximizing_;
+    // Where the window's client area was before it was maximized; the
+    // 100 % and 200 % scales bring it back there.
+    std::optional<QPoint> positionBeforeMaximizing_;
+    // Start-up centred the window at centredAt_ by its size alone, as its
+    // frame was not known yet.
+    bool centringPending_ = false;
+    QPoint centredAt_;
     Pan pan_;
     int wheelAccumulator_ = 0;
 };

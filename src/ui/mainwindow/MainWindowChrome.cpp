@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace pxw {
 
@@ -334,16 +335,23 @@ void MainWindow::toggleStatusOverlay()
 
 void MainWindow::applyFrame(bool borderless)
 {
-    const bool wasVisible = isVisible();
     const QSize client(clientWidth(), clientHeight());
     // No title bar but a sizing frame; from the first switch on the window
     // can be resized by its frame.
-    setWindowFlags(borderless ? (Qt::Window | Qt::CustomizeWindowHint) : Qt::Window);
+    const Qt::WindowFlags flags = borderless ? (Qt::Window | Qt::CustomizeWindowHint) : Qt::Window;
+    if (QWindow* native = windowHandle()) {
+        // Changed on the native window in place: setWindowFlags() would hide
+        // and show it, and the window manager would place it anew (each
+        // round trip a little further down and to the right).
+        overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+    centringPending_ = false;
     resizableFrame_ = true;
     menuBar()->setHidden(borderless);
     setClientSize(client.width(), client.height());
-    if (wasVisible)
-        show();
 }
 
 void MainWindow::toggleBorderless()

@@ -11,26 +11,24 @@ void MainWindow::exportPicture()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Export to...");
-    request.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg");
+    request.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|All files (*)|*");
     request.filterIndex = exportFilterIndex_;
     request.fileName = QString::fromStdString(exportDefaultName(currentEntry));
     const auto chosen = dialogs().saveFile(this, request);
     if (!chosen)
         return;
     exportFilterIndex_ = chosen->filterIndex;
-    std::string path = chosen->path.toStdString();
+    // The path is final: the dialog added the filter's extension to a bare
+    // name before it asked about replacing the file, so nothing is added here.
+    const std::string path = chosen->path.toStdString();
     const auto rows = [this] {
         const QImage& picture = pictureView->picture();
         return PictureRows{picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
     };
-    if (chosen->filterIndex == 1) {
-        if (!hasExtension(path))
-            path += ".bmp";
+    if (exportFormat(chosen->filterIndex, path) == ExportFormat::Bmp) {
         writeExportFile(path, encodeBmp(rows()));
         return;
     }
-    if (!hasExtension(path))
-        path += ".jpg";
     constexpr int kDefaultQuality = 90;
     JpegQualityDialog* quality = windows_.jpegQualityDialog;
     quality->qualitySlider->setValue(kDefaultQuality);

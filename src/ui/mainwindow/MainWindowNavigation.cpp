@@ -16,8 +16,10 @@ namespace pxw {
 
 namespace {
 
+// The first pattern gives the extension added to a name typed without one.
 const QString kOpenFilter =
-    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl");
+    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl"
+                   "|All files (*)|*");
 
 }  // namespace
 
@@ -107,7 +109,6 @@ void MainWindow::openFile()
     FileDialogRequest request;
     request.title = QStringLiteral("Open Spectrum Screen...");
     request.filter = kOpenFilter;
-    request.defaultExt = QStringLiteral("$c");
     request.fileMustExist = true;
     // Start in the folder of what is shown, as a user would expect.
     request.initialDir = QString::fromStdString(std::string(folderPart(entryLabel(currentEntry).hint)));

@@ -10,8 +10,10 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 namespace pxw {
 
@@ -88,11 +90,21 @@ void MainWindow::applyWindowScale(QAction* item, double zoom)
     fitPicture();
     item->setChecked(true);
     zoomFactor = zoom;
+    awaitingMaximizedSize_ = false;
+    const bool wasMaximized = isMaximized();
     setWindowState(windowState() & ~Qt::WindowMaximized);
     const int pictureHeight = roundHalfEven(kScreenHeight * zoom);
     setClientSize(roundHalfEven(kScreenWidth * zoom),
                   windowScaleClientHeight(pictureHeight, !statusLine->isHidden(), kStatusLineHeight,
                                           !toolBar->isHidden(), kToolBarHeight));
+    // The new size goes to the window manager with the maximized window's
+    // position; the place the window had before is asked for with it. It is
+    // given as the client area's place, which needs no frame arithmetic:
+    // until the window manager has restored the window, Qt would still
+    // reckon a frame position with the maximized window's frame.
+    if (wasMaximized && positionBeforeMaximizing_)
+        setGeometry(QRect(*positionBeforeMaximizing_, size()));
+    positionBeforeMaximizing_.reset();
     updateStatus();
 }
 
@@ -104,18 +116,85 @@ void MainWindow::maximize()
 {
     fitPicture();
     maximizedAction->setChecked(true);
+    centringPending_ = false;  // a maximized window is not centred
+    if (awaitingMaximizedSize_)
+        return;
+    if (isMaximized()) {
+        takeMaximizedZoom();
+        return;
+    }
+    positionBeforeMaximizing_ = geometry().topLeft();
     // A maximized window must be free to take the screen's size.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The window system applies the state later (a window manager after a
+    // round trip, a hidden window when it is shown): the zoom is taken from
+    // the first resize away from the present size (resizeEvent). Until then
+    // the factor is that of the present picture.
+    sizeBeforeMaximizing_ = size();
+    awaitingMaximizedSize_ = true;
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (isVisible()) {
-        // Let the new size arrive, so the factor is that of the maximized panel.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        centralWidget()->layout()->activate();
-        fitPicture();
-    }
+    takeMaximizedZoom();
+}
+
+void MainWindow::takeMaximizedZoom()
+{
+    centralWidget()->layout()->activate();
+    fitPicture();
     zoomFactor = pictureView->width() / double(kScreenWidth);
     updateStatus();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (awaitingMaximizedSize_ && isMaximized() && event->size() != sizeBeforeMaximizing_) {
+        awaitingMaximizedSize_ = false;
+        // A zoom the user chose meanwhile stays.
+        if (maximizedAction->isChecked() && pictureFitted_)
+            guarded(this, [this] { takeMaximizedZoom(); });
+    }
+    recentreWhenFramed();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    recentreWhenFramed();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A window manager activates the window it has just framed.
+    if (event->type() == QEvent::ActivationChange)
+        recentreWhenFramed();
+}
+
+QMargins MainWindow::knownFrame() const
+{
+    // Asked of the native window: the widget's own frameGeometry() is only
+    // brought up to date by the next move or resize.
+    const QWindow* native = windowHandle();
+    return native && isVisible() ? native->frameMargins() : QMargins();
+}
+
+void MainWindow::centreOnScreen()
+{
+    const QRect screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
+    const QSize outer = size().grownBy(knownFrame());
+    centredAt_ = QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    move(centredAt_);
+}
+
+void MainWindow::recentreWhenFramed()
+{
+    if (!centringPending_ || knownFrame().isNull())
+        return;
+    centringPending_ = false;
+    // A window the user has moved (or maximized) meanwhile stays.
+    if (windowHandle()->framePosition() == centredAt_ && !isMaximized())
+        centreOnScreen();
 }
 
 void MainWindow::toggleCentering()

@@ -1,5 +1,7 @@
 #include "ui/platform/Application.h"
 
+#include <QSettings>
+
 namespace pxw {
 namespace {
 QString& title()
@@ -8,6 +10,14 @@ QString& title()
     return t;
 }
 }  // namespace
+
+void keepQtSettingsInMemory()
+{
+    // A settings file under /dev/null can never be created: QSettings then
+    // keeps its values in memory and reports an error nobody reads.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 QString applicationTitle() { return title(); }
 

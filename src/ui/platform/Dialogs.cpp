@@ -11,16 +11,66 @@
 namespace pxw {
 namespace {
 
+// The filters of a "Text|*.a;*.b|..." list, as Qt takes them, with the
+// extension each one adds to a name typed without one.
+struct Filters {
+    QStringList qt;
+    QStringList suffixes;
+};
+
+// The extension of a "*.ext" pattern; "" for any other pattern ("*", "*.[sS]"),
+// which names no single extension.
+QString patternSuffix(const QString& pattern)
+{
+    if (!pattern.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString suffix = pattern.mid(2);
+    for (const QChar c : suffix)
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            return {};
+    return suffix;
+}
+
+Filters parseFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    Filters out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // Qt reads the patterns from the last parentheses of a filter, split
+        // at spaces; HideNameFilterDetails then shows only the text before
+        // them, so the text appears exactly as given.
+        out.qt << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        out.suffixes << (patterns.isEmpty() ? QString() : patternSuffix(patterns.constFirst()));
+    }
+    return out;
+}
+
+// The 0-based index of the dialog's selected filter; -1 when none is. Qt
+// names it by its whole text, or (Qt's own dialog, which shows the texts
+// without their patterns) by the text shown.
+qsizetype selectedFilterIndex(const QFileDialog& dialog)
+{
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList filters = dialog.nameFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QString& f = filters[i];
+        if (f == selected || f.left(f.lastIndexOf(QStringLiteral(" ("))) == selected)
+            return i;
+    }
+    return -1;
+}
+
 class QtDialogs final : public Dialogs {
 public:
     std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogRequest& r) override
     {
-        return run(parent, r, QFileDialog::AcceptOpen);
+        return run(createFileDialog(parent, r, FileDialogMode::Open));
     }
 
     std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogRequest& r) override
     {
-        return run(parent, r, QFileDialog::AcceptSave);
+        return run(createFileDialog(parent, r, FileDialogMode::Save));
     }
 
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override
@@ -37,27 +87,14 @@ public:
         box.exec();
     }
 
-    int showModal(QDialog* mainWindow) override { return mainWindow->exec(); }
+    int showModal(QDialog* dialog) override { return dialog->exec(); }
 
 private:
-    static std::optional<FileDialogResult> run(QWidget* parent, const FileDialogRequest& r,
-                                               QFileDialog::AcceptMode mode)
+    static std::optional<FileDialogResult> run(const std::unique_ptr<QFileDialog>& dlg)
     {
-        QFileDialog dlg(parent, r.title, r.initialDir);
-        dlg.setAcceptMode(mode);
-        dlg.setFileMode(mode == QFileDialog::AcceptOpen && r.fileMustExist ? QFileDialog::ExistingFile
-                                                                         : QFileDialog::AnyFile);
-        const QStringList filters = qtFilterList(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-        dlg.setNameFilters(filters);
-        if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
-            dlg.selectNameFilter(filters[r.filterIndex - 1]);
-        dlg.setDefaultSuffix(r.defaultExt);
-        if (!r.fileName.isEmpty())
-            dlg.selectFile(r.fileName);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
             return std::nullopt;
-        const int index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
-        return FileDialogResult{dlg.selectedFiles().constFirst(), index < 0 ? 1 : index + 1};
+        return fileDialogResult(*dlg);
     }
 };
 
@@ -73,18 +110,37 @@ Dialogs& dialogs()
 
 void installDialogs(Dialogs* d) { installed = d; }
 
-QString qtFilterList(const QString& filter)
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileDialogRequest& r, FileDialogMode mode)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString& text = parts[i];
-        // Qt reads the patterns from the parentheses of the text itself.
-        out << (text.contains(QLatin1Char('(')) ? text : text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    auto dlg = std::make_unique<QFileDialog>(parent, r.title, r.initialDir);
+    QFileDialog* d = dlg.get();
+    d->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d->setFileMode(mode == FileDialogMode::Open && r.fileMustExist ? QFileDialog::ExistingFile
+                                                                   : QFileDialog::AnyFile);
+    d->setOption(QFileDialog::HideNameFilterDetails);
+    const Filters filters = parseFilters(r.filter);
+    d->setNameFilters(filters.qt);
+    const int index = r.filterIndex >= 1 && r.filterIndex <= filters.qt.size() ? r.filterIndex - 1 : 0;
+    if (!filters.qt.isEmpty()) {
+        d->selectNameFilter(filters.qt[index]);
+        d->setDefaultSuffix(filters.suffixes[index]);
     }
-    return out.join(QStringLiteral(";;"));
+    // The dialog adds the suffix before it checks the name, so its question
+    // about replacing a file covers a name typed without an extension too.
+    QObject::connect(d, &QFileDialog::filterSelected, d, [d, suffixes = filters.suffixes] {
+        const qsizetype i = selectedFilterIndex(*d);
+        d->setDefaultSuffix(i < 0 ? QString() : suffixes[i]);
+    });
+    if (!r.fileName.isEmpty())
+        d->selectFile(r.fileName);
+    return dlg;
+}
+
+FileDialogResult fileDialogResult(const QFileDialog& dialog)
+{
+    const QStringList files = dialog.selectedFiles();
+    const qsizetype index = selectedFilterIndex(dialog);
+    return FileDialogResult{files.isEmpty() ? QString() : files.constFirst(), index < 0 ? 1 : int(index) + 1};
 }
 
 }  // namespace pxw

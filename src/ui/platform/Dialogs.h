@@ -6,21 +6,23 @@
 #include <QColor>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace pxw {
 
 // An open or save dialog: title, a filter list in the "Text|*.ext|Text|*.ext"
-// mainWindow, the 1-based filter index to preselect, the extension added to a name
-// typed without one, the initial file name and folder.
+// form, the 1-based filter index to preselect, the initial file name and
+// folder. A name typed without an extension gets the selected filter's own
+// (that of its first pattern, "*.ext"); a "*" filter adds none.
 struct FileDialogRequest {
     QString title;
     QString filter;
     int filterIndex = 1;
-    QString defaultExt;
     QString fileName;
     QString initialDir;
     bool fileMustExist = false;
@@ -44,9 +46,9 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     // The standard error box with text as its message.
     virtual void showError(QWidget* parent, const QString& text) = 0;
-    // Shows mainWindow modally and returns its result code (QDialog::Accepted or
+    // Shows dialog modally and returns its result code (QDialog::Accepted or
     // Rejected) once it has closed.
-    virtual int showModal(QDialog* mainWindow) = 0;
+    virtual int showModal(QDialog* dialog) = 0;
 };
 
 // The dialogs in use: the installed ones, or Qt's when none are installed.
@@ -55,7 +57,16 @@ Dialogs& dialogs();
 // Installs d as the dialogs in use (not owned); nullptr goes back to Qt's.
 void installDialogs(Dialogs* d);
 
-// Turns a "Text|*.a;*.b|Text|*.c" filter list into Qt's ";;"-separated mainWindow.
-QString qtFilterList(const QString& filter);
+enum class FileDialogMode { Open, Save };
+
+// Qt's file dialog for request, set up but not shown: the filters (their
+// texts shown as given), the preselected filter and file name, and the
+// default suffix, which follows the filter the user selects.
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                              FileDialogMode mode);
+
+// What an accepted dialog made by createFileDialog holds: the first selected
+// path (with the default suffix added) and the selected filter's index.
+FileDialogResult fileDialogResult(const QFileDialog& dialog);
 
 }  // namespace pxw

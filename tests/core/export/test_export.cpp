@@ -80,13 +80,41 @@ TEST(ExportNames, DefaultNameIsTheFileNameWithoutItsLastExtension)
         EXPECT_EQ(exportDefaultName(c.entry), c.name) << c.entry;
 }
 
-TEST(ExportNames, ExtensionIsLookedForInTheFileNameOnly)
+TEST(ExportNames, FormatFollowsTheFilterOrUnderAllFilesTheExtension)
 {
-    EXPECT_TRUE(hasExtension("/pics/Game.scr"));
-    EXPECT_TRUE(hasExtension("Game."));
-    EXPECT_FALSE(hasExtension("/a.b/c"));
-    EXPECT_FALSE(hasExtension("noext"));
-    EXPECT_FALSE(hasExtension(""));
+    using enum ExportFormat;
+    const struct {
+        int filter;
+        const char* path;
+        ExportFormat format;
+    } cases[] = {
+        // The Bitmap and Jpeg filters decide whatever the name says.
+        {1, "/pics/river.bmp", Bmp},
+        {1, "/pics/river.jpg", Bmp},
+        {2, "/pics/river.jpg", Jpeg},
+        {2, "/pics/river.bmp", Jpeg},
+        {2, "/pics/river", Jpeg},
+        // "All files": the extension, in any letter case.
+        {3, "/pics/river", Bmp},
+        {3, "/pics/river.bmp", Bmp},
+        {3, "/pics/river.jpg", Jpeg},
+        {3, "/pics/river.JPG", Jpeg},
+        {3, "/pics/river.jpeg", Jpeg},
+        {3, "/pics/river.JpEg", Jpeg},
+        {3, "/pics/river.png", Bmp},
+        {3, "/pics/river.jpgx", Bmp},
+        {3, "/pics/river.jp", Bmp},
+        {3, "/pics/river.", Bmp},
+        {3, "/pics/shot.jpg.bmp", Bmp},
+        {3, "/pics/shot.bmp.jpg", Jpeg},
+        // Only the file-name part counts, not a folder's extension.
+        {3, "/pics.jpg/river", Bmp},
+        {3, "/pics.bmp/river.jpeg", Jpeg},
+        {3, "river.jpg", Jpeg},
+        {3, "", Bmp},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportFormat(c.filter, c.path), c.format) << c.filter << " " << c.path;
 }
 
 // ---------------------------------------------------------------- BMP

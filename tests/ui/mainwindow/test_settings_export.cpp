@@ -139,18 +139,17 @@ private slots:
     {
         start();
         mainWindow->currentEntry = "/pics/Game.scr";
-        exportAs("picture", 1);
+        exportAs("picture.bmp", 1);  // the dialog has added the filter's extension
         QCOMPARE(dialogs->saveRequests.size(), std::size_t(1));
         const FileDialogRequest& r = dialogs->saveRequests[0];
         QCOMPARE(r.title, QStringLiteral("Export to..."));
-        QCOMPARE(r.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg"));
         QCOMPARE(r.filterIndex, 1);
         QCOMPARE(r.fileName, QStringLiteral("Game"));
         const std::string bmp = contents(path("picture.bmp"));
         QCOMPARE(bmp.size(), std::size_t(147510));
         QVERIFY(bmp.starts_with("BM"));
 
-        // JPEG under a name with an extension: kept as typed; OK takes the slider's quality.
+        // JPEG under another extension: kept as typed; OK takes the slider's quality.
         dialogs->whileModal = [](QDialog* d) {
             auto* q = static_cast<JpegQualityDialog*>(d);
             [&] { QCOMPARE(q->qualitySlider->value(), 90); }();  // reset before each showing
@@ -170,13 +169,41 @@ private slots:
         };
         mainWindow->exportButton->click();  // the tool bar button, answered by an empty queue: cancelled
         QCOMPARE(dialogs->saveRequests.back().filterIndex, 2);
-        exportAs("closed", 2);
+        exportAs("closed.jpg", 2);
         dialogs->whileModal = [](QDialog*) { return int(QDialog::Accepted); };
-        exportAs("ninety", 2);
+        exportAs("ninety.jpg", 2);
         const std::string closed = contents(path("closed.jpg"));
         QVERIFY(!closed.empty());
         QCOMPARE(closed, contents(path("ninety.jpg")));
         QVERIFY(closed.size() > low.size());
+        QVERIFY(dialogs->errors.empty());
+    }
+
+    void exportUnderAllFilesTakesTheFormatFromTheName()
+    {
+        start();
+        int asked = 0;
+        dialogs->whileModal = [&](QDialog*) {
+            ++asked;
+            return int(QDialog::Accepted);
+        };
+        const struct {
+            const char* name;
+            const char* magic;
+            int qualityQuestions;
+        } cases[] = {
+            {"river", "BM", 0}, {"river.png", "BM", 0}, {"shot.JPEG", "\xFF\xD8", 1},
+            {"shot.Jpg", "\xFF\xD8", 1}, {"shot.jpg.bmp", "BM", 0},
+        };
+        for (const auto& c : cases) {
+            asked = 0;
+            exportAs(c.name, 3);
+            QVERIFY2(contents(path(c.name)).starts_with(c.magic), c.name);
+            QCOMPARE(asked, c.qualityQuestions);
+            QCOMPARE(dialogs->saveRequests.back().filterIndex, dialogs->saveRequests.size() == 1 ? 1 : 3);
+        }
+        // The name is written as the dialog gave it: nothing is added.
+        QVERIFY(!QFile::exists(QString::fromStdString(path("river.bmp"))));
         QVERIFY(dialogs->errors.empty());
     }
 

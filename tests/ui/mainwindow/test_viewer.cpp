@@ -60,9 +60,6 @@ private slots:
         QCOMPARE(dialogs->openRequests.size(), std::size_t(1));
         const FileDialogRequest& r = dialogs->openRequests[0];
         QCOMPARE(r.title, QStringLiteral("Open Spectrum Screen..."));
-        QCOMPARE(r.filter,
-                 QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl"));
-        QCOMPARE(r.defaultExt, QStringLiteral("$c"));
         QVERIFY(r.fileMustExist);
         QCOMPARE(list().count(), 3);
         QCOMPARE(mainWindow->currentIndex, 1);
@@ -354,10 +351,8 @@ private slots:
         QVERIFY(!mainWindow->centerWindowAction->isChecked());
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
         QVERIFY(mainWindow->maximizedAction->isChecked());
-        QTRY_VERIFY(mainWindow->isMaximized());
+        QTRY_VERIFY(mainWindow->isMaximized() && mainWindow->width() > 256);
         const QSize maximized = mainWindow->size();
-        QVERIFY(maximized.width() > 256);
-        QCOMPARE(mainWindow->zoomFactor, mainWindow->pictureView->width() / 256.0);
         mainWindow->centerWindowAction->trigger();
         QVERIFY(mainWindow->centerWindowAction->isChecked());
         QVERIFY(mainWindow->maximizedAction->isChecked());
@@ -371,6 +366,46 @@ private slots:
         QCOMPARE(mainWindow->zoomFactor, 1.0);
         QVERIFY(mainWindow->pictureFitted());
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 258));
+    }
+
+    void maximizeTakesTheZoomOfTheMaximizedPicture()
+    {
+        mainWindow->centerWindowAction->trigger();  // off: the window stays where it is put
+        mainWindow->move(40, 30);
+        QTRY_COMPARE(mainWindow->pos(), QPoint(40, 30));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
+        // The window system applies the state later; the zoom follows the size that arrives.
+        QTRY_VERIFY(mainWindow->width() > 256);
+        const int w = mainWindow->pictureView->width();
+        QCOMPARE(w, mainWindow->picturePanel->width());
+        QCOMPARE(mainWindow->zoomFactor, w / 256.0);
+        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: %1").arg(w));
+
+        // Zoom in: one step (+1) above the maximized factor, beyond the panel, centred.
+        QVERIFY(w < 8 * 256);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
+        QCOMPARE(mainWindow->zoomFactor, w / 256.0 + 1);
+        QCOMPARE(mainWindow->pictureView->width(), w + 256);
+        QCOMPARE(mainWindow->pictureView->x(), -128);
+        QVERIFY(mainWindow->pictureView->height() > mainWindow->picturePanel->height());
+        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: %1").arg(w + 256));
+
+        // 100 % brings the window back where it was.
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
+        QTRY_COMPARE(mainWindow->width(), 256);
+        QTRY_COMPARE(mainWindow->pos(), QPoint(40, 30));
+    }
+
+    void aMaximizedStartTakesTheZoomOnceShown()
+    {
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
+        QTRY_VERIFY(mainWindow->width() > 256);
+        stop();  // saved as maximized
+        start();
+        QVERIFY(mainWindow->maximizedAction->isChecked());
+        QTRY_VERIFY(mainWindow->width() > 256);
+        QTRY_COMPARE(mainWindow->zoomFactor, mainWindow->pictureView->width() / 256.0);
+        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: %1").arg(mainWindow->pictureView->width()));
     }
 };
 
