@@ -26,11 +26,17 @@ namespace {
 // The length of a slider's thumb along its track, as its style draws it.
 int thumbLength(QSlider* slider)
 {
-    struct Access : QSlider {
-        using QSlider::initStyleOption;
-    };
     QStyleOptionSlider option;
-    static_cast<Access*>(slider)->initStyleOption(&option);
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).width();
 }
 
