@@ -93,12 +93,17 @@ private slots:
         start();
         mainWindow->listFolder(path("GAME.SCR"));
         const int row = 0;  // Blue.scr sorts first
+        // Held while the double-click is looked at, so a slow machine cannot
+        // let the 50 ms tick take the pending load first.
+        mainWindow->deferredLoadTimer->setEnabled(false);
         doubleClickRow(row);
         QVERIFY(mainWindow->pendingReload);
         QCOMPARE(mainWindow->currentIndex, row);
         QCOMPARE(mainWindow->currentEntry, path("Blue.scr"));
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));  // not shown yet
 
-        // The deferred-load timer shows it within its 50 ms.
+        // The deferred-load timer shows it at its next tick.
+        mainWindow->deferredLoadTimer->setEnabled(true);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->pendingReload, 1000);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [Blue.scr]"));
         QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("Blue.scr")));
