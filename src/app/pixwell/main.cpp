@@ -1,6 +1,7 @@
 // Pixwell: a viewer for ZX Spectrum screen images.
 #include "ui/Program.h"
 #include "ui/platform/Application.h"
+#include "ui/platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     // The settings file lies beside the executable.
     const std::string settings = (QCoreApplication::applicationDirPath() + QStringLiteral("/pxw.ini")).toStdString();
     pxw::Program program(argc > 1 ? argv[1] : "", settings);
+    pxw::closeOnTerminationSignals(program.mainWindow);
     return program.run();
 }

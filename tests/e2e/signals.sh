@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The real program ends on SIGTERM, SIGHUP and SIGINT (a logout, kill,
+# Ctrl+C in its terminal) as it does on Esc: exit status 0 and pxw.ini
+# beside it written with what the user set (here Inverse, key I, line 16).
+# Usage: signals.sh PATH-TO-PIXWELL
+source "$(dirname "$0")/lib.sh"
+pixwell=$(private_copy "$1")
+settings=$e2e_tmp/pxw.ini
+
+start_x
+
+for sig in TERM HUP INT; do
+  rm -f "$settings"
+  "$pixwell" >>"$e2e_tmp/pixwell.log" 2>&1 &
+  app=$!
+  e2e_pids+=("$app")
+  main=$(wait_window '^Pixwell$' "$app")
+  # The first run writes the defaults: Inverse=0.
+  for _ in $(seq 100); do [[ -s $settings ]] && break; sleep 0.1; done
+  [[ $(sed -n 16p "$settings" | tr -d '\r') == "Inverse=0" ]] || fail "no first-run settings file"
+  focus "$main"
+  xdotool key i
+  # The key has acted once the picture is bright white (its centre lies 25
+  # + 96 pixels above the window's bottom).
+  screenshot "$main" "$e2e_tmp/shot.png"
+  read -r _ h < <(image_size "$e2e_tmp/shot.png")
+  wait_pixel "$main" 255,255,255 128 $((h - 25 - 96)) || fail "I did not invert the picture"
+  kill -"$sig" "$app"
+  wait_exit "$app"
+  (( e2e_status == 0 )) || fail "SIG$sig ended the program with status $e2e_status"
+  line=$(sed -n 16p "$settings" | tr -d '\r')
+  [[ $line == "Inverse=1" ]] || fail "after SIG$sig line 16 reads '$line': the settings were not written"
+done
+echo "e2e signals: ok"
