@@ -271,6 +271,24 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
     }
 }
 
+TEST_F(SettingsFileTest, LinkedFileIsWrittenThroughTheLink)
+{
+    // A pxw.ini kept with the user's other settings and linked into place.
+    const fs::path kept = dir_ / "dotfiles" / "pxw.ini";
+    fs::create_directories(kept.parent_path());
+    writeSettingsFile(kept.string(), SettingsState{});
+    fs::remove(path_);
+    fs::create_symlink("dotfiles/pxw.ini", path_);
+
+    writeSettingsFile(path_, customState());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), "dotfiles/pxw.ini");
+    const Result r = load(kept.string());
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.calls, load(path_).calls);
+    EXPECT_NE(std::find(r.calls.begin(), r.calls.end(), "zoom 5.12"), r.calls.end());
+}
+
 TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)
 {
     std::ofstream(dir_ / "plain") << "x";
