@@ -112,9 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool cycled = in.flag();
     const std::vector<std::string> lines = splitLines(in.rest());
 
+    // Colour strings are short; a long text is no colour and costs a thrown
+    // conversion error, so only short lines are tried as colour strings
+    // (the codes in every line still are).
+    constexpr std::size_t kLongestColorTried = 24;
     LineStyle style = start;
     for (const std::string& line : lines) {
-        checkColorString(line);
+        if (line.size() <= kLongestColorTried)
+            checkColorString(line);
         checkWorkedOut(line, style);
     }
 
