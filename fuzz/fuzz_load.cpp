@@ -1,67 +1,252 @@
-// Reading a screen from a file of any bytes, as a plain Hobeta entry and as a
-// container slice, must never write outside the screen buffer.
+// Loading a screen the ways a user loads one, from a file of any length and
+// bytes: a screen or Hobeta file by its own name, by a name in another letter
+// case (as listed names are normalised) with and without the folder scan's
+// name index, and as a disk entry at any offset and size, or with digit
+// texts of any length. Each load is checked against the file itself: the
+// bytes read are the file's, from the entry's offset on and never more than
+// 6912 (6929 for a Hobeta name); the rest of the screen stays as cleared;
+// the Hobeta header is dropped exactly when the name says Hobeta and the
+// first 9 bytes read lie in 31..128.
+#include "FuzzFolder.h"
+#include "FuzzInput.h"
+
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryList.h"
+#include "core/sources/Scans.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-// One file per process, in a folder of its own so that parallel fuzzing
-// jobs do not share it; removed when the process exits.
-class InputFile {
-public:
-    InputFile()
-    {
-        char folder[] = "/tmp/pxw_fuzz_load_XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        folder_ = folder;
-        path_ = folder_ + "/INPUT.$c";
-    }
-    ~InputFile()
-    {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    const std::string& path() const { return path_; }
+namespace {
 
-private:
-    std::string folder_, path_;
+using namespace pxw;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kUntouched = 0xA5;  // the spare bytes before a load
+constexpr const char* kBases[] = {"screen", "Game.Of.Life", "a", "PIC1"};
+constexpr const char* kExtensions[] = {".scr", ".SCR", ".s", ".$c", ".$C", ".$c!", ".$C!", "", ".trd", ".Scl"};
+
+enum class Kind { ExactName, OtherCase, ListedWithIndex, DiskEntry, DiskEntryDigits, Count };
+
+FuzzFolder& folder()
+{
+    static FuzzFolder f("load");
+    return f;
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// name with the case of its i-th letter flipped where bit i of mask is set.
+std::string flipCase(std::string name, std::uint32_t mask)
+{
+    int letter = 0;
+    for (char& c : name) {
+        if (isLetter(c) && letter < 32 && ((mask >> letter++) & 1))
+            c = static_cast<char>(c ^ 0x20);
+    }
+    return name;
+}
+
+// A loaded screen and the count readEntryScreen returned.
+struct Loaded {
+    ScreenData screen{};
+    std::size_t got = 0;
+    bool operator==(const Loaded&) const = default;
 };
 
-static const std::string& inputPath()
+Loaded cleared()
 {
-    static const InputFile file;
-    return file.path();
+    Loaded out;
+    out.screen.fill(kUntouched);
+    clearScreen(out.screen);
+    return out;
 }
 
-static void load(const std::string& entry)
+// What a plain load of file gives: its first 6912 bytes (6929 for a Hobeta
+// name), without the header when the first 9 of them look like one.
+Loaded plainLoad(const Bytes& file, bool hobetaName)
 {
-    pxw::ScreenData screen;
-    pxw::clearScreen(screen);
-    try {
-        (void)pxw::readEntryScreen(entry, screen);
-    } catch (const pxw::PlatformError&) {
-    }
+    Loaded out = cleared();
+    out.got = std::min(file.size(), hobetaName ? kHobetaFileBytes : kScreenBytes);
+    std::copy_n(file.begin(), out.got, out.screen.begin());
+    const bool header = hobetaName && out.got >= kHobetaTestedBytes &&
+                        std::all_of(file.begin(), file.begin() + kHobetaTestedBytes,
+                                    [](std::uint8_t b) { return b >= 31 && b <= 128; });
+    if (header != (hobetaName && hasHobetaHeader(out.screen)))
+        std::abort();
+    if (header)
+        dropHobetaHeader(out.screen);
+    return out;
 }
+
+// What a disk entry's load of file gives: at most 6912 bytes from offset,
+// none from at or past the end.
+Loaded sliceLoad(const Bytes& file, std::uint64_t offset, std::uint64_t size)
+{
+    Loaded out = cleared();
+    if (offset < file.size())
+        out.got = static_cast<std::size_t>(std::min<std::uint64_t>({size, kScreenBytes, file.size() - offset}));
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(offset, file.size())), out.got,
+                out.screen.begin());
+    return out;
+}
+
+Loaded load(const std::string& entry, const FolderNames* names = nullptr)
+{
+    Loaded out = cleared();
+    out.got = readEntryScreen(entry, out.screen, names);
+    return out;
+}
+
+bool isHobetaName(std::string_view path)
+{
+    const std::string_view ext = extensionOf(path);
+    return equalIgnoringCase(ext, ".$c") || equalIgnoringCase(ext, ".$c!");
+}
+
+std::string digitText(FuzzInput& in)
+{
+    std::string digits(static_cast<std::size_t>(in.inRange(1, 24)), '0');
+    for (char& c : digits)
+        c = static_cast<char>('0' + in.inRange(0, 9));
+    return digits;
+}
+
+// The value of a digit text as loading takes it, or nothing when it does
+// not fit a signed 32-bit integer.
+std::optional<std::uint64_t> int32Value(const std::string& digits)
+{
+    std::int32_t value = 0;
+    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (err != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+// A file on disk and what loading it plainly gives.
+struct File {
+    std::string name;
+    Loaded plain;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-    load(inputPath());
-    // Offset and size from the first bytes: offsets up to 4095, sizes up to
-    // 65535 so that sizes beyond a screen are tried too.
-    const unsigned offset = size >= 2 ? (data[0] | data[1] << 8) & 0x0FFF : 0;
-    const unsigned length = size >= 4 ? data[2] | data[3] << 8 : 6912;
-    load(pxw::containerEntry(inputPath(), "INPUT   ", offset, length));
+    FuzzInput in(data, size);
+    const auto kind = static_cast<Kind>(in.inRange(0, static_cast<int>(Kind::Count) - 1));
+    const std::string base = kBases[in.inRange(0, std::size(kBases) - 1)];
+    const std::string diskName = base + kExtensions[in.inRange(0, std::size(kExtensions) - 1)];
+    const auto mask = static_cast<std::uint32_t>(in.bytes(2));
+    const bool withTwin = in.flag();
+    const auto length = static_cast<std::size_t>(in.inRange(0, 2 * kHobetaFileBytes + 64));
+    const auto offset = static_cast<std::uint64_t>(in.inRange(0, static_cast<std::int64_t>(length) + 16));
+    const auto sliceSize = static_cast<std::uint64_t>(in.inRange(0, 2 * kScreenBytes));
+    std::string storedName = in.text(8);
+    storedName.resize(8, ' ');
+    const std::string offsetDigits = digitText(in);
+    const std::string sizeDigits = digitText(in);
+    // The rest is the file's bytes, repeated to its length.
+    const auto pattern = in.rest();
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length && !pattern.empty(); ++i)
+        bytes[i] = pattern[i % pattern.size()];
+
+    FuzzFolder& files = folder();
+    files.clear();
+    const std::string dir = files.path();
+    const std::string path = files.write(diskName, bytes);
+    const bool hobeta = isHobetaName(diskName);
+    std::vector<File> onDisk = {{diskName, plainLoad(bytes, hobeta)}};
+    // A case twin: the same name in other letters' case, other bytes.
+    const std::string twinName = flipCase(diskName, ~mask);
+    if (withTwin && twinName != diskName) {
+        Bytes other(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length * 2 / 3));
+        for (std::uint8_t& b : other)
+            b ^= 0x5A;
+        files.write(twinName, other);
+        onDisk.push_back({twinName, plainLoad(other, hobeta)});
+    }
+    // The file spelled exactly as name, else nothing.
+    const auto spelledAs = [&](std::string_view name) -> const File* {
+        for (const File& f : onDisk) {
+            if (f.name == name)
+                return &f;
+        }
+        return nullptr;
+    };
+    // Any file of the same name ignoring case may be found by reading the
+    // folder, in whatever order it lists them.
+    const auto isAnyOf = [&](const Loaded& got) {
+        return std::any_of(onDisk.begin(), onDisk.end(), [&](const File& f) { return f.plain == got; });
+    };
+
+    switch (kind) {
+    case Kind::ExactName:
+        if (load(path) != onDisk.front().plain)
+            std::abort();
+        break;
+    case Kind::OtherCase: {
+        const std::string asked = flipCase(diskName, mask);
+        const Loaded got = load(dir + asked);
+        const File* exact = spelledAs(asked);
+        if (exact ? got != exact->plain : !isAnyOf(got))
+            std::abort();
+        break;
+    }
+    case Kind::ListedWithIndex: {
+        // Opening the file lists its folder's screen files under normalised
+        // names; a file of another kind is listed as it was opened.
+        EntryList list;
+        Selection selection;
+        FolderNames names;
+        scanFolder(list, path, selection, &names);
+        const bool screenName = isScreenFileName(diskName);
+        if (!names.indexes(dir) || list.count() != 1 || names.count() != (screenName ? onDisk.size() : 0) ||
+            list.get(0) != (screenName ? dir + normalisedName(diskName) : path))
+            std::abort();
+        // The exact spelling first, else the index's first spelling in byte
+        // order.
+        const File* expected = spelledAs(fileNamePart(list.get(0)));
+        if (!expected)
+            expected = spelledAs(std::min(onDisk.front().name, onDisk.back().name));
+        if (load(list.get(0), &names) != expected->plain)
+            std::abort();
+        // A name the index does not hold falls back to reading the folder.
+        if (!screenName && !isAnyOf(load(dir + flipCase(diskName, mask), &names)))
+            std::abort();
+        break;
+    }
+    case Kind::DiskEntry:
+        if (load(containerEntry(path, storedName, offset, sliceSize)) != sliceLoad(bytes, offset, sliceSize))
+            std::abort();
+        break;
+    case Kind::DiskEntryDigits: {
+        const std::string entry = path + "/" + storedName + " > " + offsetDigits + "," + sizeDigits;
+        const auto parsed = parseContainerEntry(entry);
+        if (!parsed || parsed->container != path || parsed->offset != offsetDigits || parsed->size != sizeDigits)
+            std::abort();
+        const auto at = int32Value(offsetDigits);
+        const auto count = int32Value(sizeDigits);
+        try {
+            const Loaded got = load(entry);
+            if (!at || !count || got != sliceLoad(bytes, *at, *count))
+                std::abort();
+        } catch (const PlatformError& e) {
+            // Digits beyond a 32-bit integer fail as the integer conversion
+            // does, the offset's first.
+            const std::string& bad = !at ? offsetDigits : sizeDigits;
+            if ((at && count) || std::string_view(e.what()) != PlatformError::invalidInteger(bad).what())
+                std::abort();
+        }
+        break;
+    }
+    case Kind::Count: break;
+    }
     return 0;
 }

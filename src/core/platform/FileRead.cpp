@@ -2,6 +2,7 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,23 +54,36 @@ public:
             ::close(fd_);
             throw PlatformError::notRegularFile(path);
         }
+        size_ = static_cast<std::uint64_t>(st.st_size);
     }
     ~Fd() { ::close(fd_); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    // The size the file had when it was opened.
+    std::uint64_t size() const { return size_; }
 
 private:
     int fd_;
+    std::uint64_t size_ = 0;
 };
+
+// Room to read into when the size gives no hint (a file of size 0 in /proc
+// may still hold bytes).
+constexpr std::size_t kFirstReadBytes = 4096;
 
 std::vector<std::uint8_t> readAt(const std::string& path, std::uint64_t offset, std::size_t maxBytes)
 {
     Fd fd(path);
-    std::vector<std::uint8_t> out(maxBytes);
+    // The buffer starts at what the file holds, not at maxBytes (a cap far
+    // above the usual size), and grows while a growing file has more.
+    const std::uint64_t left = fd.size() > offset ? fd.size() - offset : 0;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, left + 1)));
     std::size_t got = 0;
     while (got < maxBytes) {
-        const ssize_t n = ::pread(fd.get(), out.data() + got, maxBytes - got, static_cast<off_t>(offset + got));
+        if (got == out.size())
+            out.resize(std::min(maxBytes, std::max(2 * out.size(), kFirstReadBytes)));
+        const ssize_t n = ::pread(fd.get(), out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,15 +1,15 @@
 #include "core/platform/FileWrite.h"
 
 #include "core/platform/PlatformError.h"
+#include "core/platform/TemporaryFile.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pxw {
 namespace {
@@ -19,6 +19,10 @@ namespace {
 constexpr int kTemporaryNameTries = 100;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, which the kernel applies
 constexpr mode_t kPermissionBits = 07777;
+// The number of links followed before a chain counts as a loop, as the
+// kernel counts them when it opens a path.
+constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kCopyBlockBytes = 64 * 1024;
 
 // Maps the errno of a failed create, write, close or rename to the message
 // the user sees.
@@ -42,6 +46,45 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The text of the symbolic link at path.
+std::string linkText(const std::string& path, std::size_t sizeHint)
+{
+    std::string text(std::max<std::size_t>(sizeHint, 64) + 1, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        if (n < 0)
+            throw writeErrorFor(errno);
+        // A full buffer may hold a cut-off text (the link may have changed
+        // since it was looked at): read again with room to spare.
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// The file a write to path must change: path itself unless it is a symbolic
+// link, else the end of its chain of links, each relative one taken from the
+// folder of the link that holds it. The end need not exist (a link to
+// nothing names the file to create). Only the last part of the path is
+// followed here; links among the folders lead where they lead for every call.
+std::string finalTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        // Anything that cannot be looked at is left for creating the
+        // temporary file to report.
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        if (hops == kMaxLinkHops)
+            throw PlatformError::ioError(ELOOP);
+        const std::string target = linkText(current, static_cast<std::size_t>(st.st_size));
+        current = target.starts_with('/') ? target : folderOf(current) + target;
+    }
+}
+
 // The status of the file at path, or nothing when there is none (or it
 // cannot be looked at, which creating the temporary file then reports).
 std::optional<struct stat> existingFile(const std::string& path)
@@ -61,29 +104,45 @@ void refuseUnwritable(const std::string& path)
         throw writeErrorFor(errno);
 }
 
-// 64 bits that differ between calls, also from several threads at once.
-std::uint64_t uniqueBits()
+// Writes all of bytes at offset, retrying short and interrupted writes.
+void writeAllAt(int fd, const std::uint8_t* bytes, std::size_t size, off_t offset)
 {
-    std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits))
-        return bits;
-    static std::atomic<std::uint64_t> counter{0};
-    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return now ^ (static_cast<std::uint64_t>(::getpid()) << 40) ^ counter.fetch_add(1) * 0x9E3779B97F4A7C15u;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw writeErrorFor(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
 }
 
-// A temporary file name in folder: ".pxw-", 16 hexadecimal digits, ".tmp",
-// hidden and of the same length whatever the target's name.
-std::string temporaryName(const std::string& folder)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = folder + ".pxw-";
-    std::uint64_t bits = uniqueBits();
-    for (int i = 0; i < 16; ++i, bits >>= 4)
-        name += kHex[bits & 0xF];
-    name += ".tmp";
-    return name;
-}
+// Closes a descriptor however the code holding it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting the error a delayed write may only show here.
+    void close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            throw writeErrorFor(errno);
+    }
+
+private:
+    int fd_;
+};
 
 // Gives the temporary file the owner, group and permission bits of the file
 // it replaces. Changing the owner needs privileges and the group membership
@@ -110,16 +169,19 @@ void takeOverAttributes(int fd, const struct stat& old)
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string path) : path_(std::move(path))
+FileReplacement::FileReplacement(const std::string& path) : path_(finalTarget(path))
 {
+    const std::string folder = folderOf(path_);
+    removeStaleTemporaryFiles(folder);
     const std::optional<struct stat> old = existingFile(path_);
     if (old)
         refuseUnwritable(path_);
+    inPlace_ = old && S_ISREG(old->st_mode) && old->st_nlink > 1;
 
-    const std::string folder = folderOf(path_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = temporaryName(folder);
-        fd_ = ::open(temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode);
+        temporary_ = temporaryFileName(folder);
+        // Readable too: an in-place commit copies the bytes back out of it.
+        fd_ = ::open(temporary_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kNewFileMode);
         if (fd_ < 0 && (errno != EEXIST || attempt + 1 == kTemporaryNameTries)) {
             const int err = errno;
             temporary_.clear();
@@ -128,6 +190,8 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path))
     }
     if (old) {
         try {
+            // Also for an in-place commit: the bytes wait in the temporary
+            // file, which must not let anyone read what the file does not.
             takeOverAttributes(fd_, *old);
         } catch (...) {
             ::close(fd_);
@@ -147,20 +211,26 @@ FileReplacement::~FileReplacement()
 
 void FileReplacement::write(std::span<const std::uint8_t> bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw writeErrorFor(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    writeAllAt(fd_, bytes.data(), bytes.size(), size_);
+    size_ += static_cast<off_t>(bytes.size());
 }
 
 void FileReplacement::commit()
 {
+    // Flushed first: renamed unflushed, a power loss soon after could leave
+    // the name on a file whose bytes never reached the disk, the old file
+    // lost as well as the new one. And a file system that allocates late
+    // (NFS, quotas) reports a full disk here, before the file is touched.
+    if (::fsync(fd_) != 0)
+        throw writeErrorFor(errno);
+    if (inPlace_) {
+        copyIntoTarget();
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temporary_.c_str());
+        committed_ = true;
+        return;
+    }
     // close reports its own error, since a delayed write error (NFS, quotas)
     // may only show up there.
     const int descriptor = fd_;
@@ -170,6 +240,45 @@ void FileReplacement::commit()
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw writeErrorFor(errno);
     committed_ = true;
+}
+
+// A file with several hard links is one file under several names; renaming
+// the new bytes over one name would give that name a new file and leave the
+// others on the old one, silently undoing the link the user made. So its
+// bytes are copied into it in place (no O_TRUNC: the old bytes are
+// overwritten, then the file is cut to the new size, then flushed). The
+// cost: a copy cut short (the process killed, the power lost, a disk error
+// in the middle) leaves a file that is new at the start and old after that,
+// where a rename leaves the old file or the new one. It is still the right
+// call: the window is the copy of a few kilobytes from a file just flushed,
+// a full disk or quota has already failed on the temporary file before the
+// old file was touched, and reserving the blocks first catches one on the
+// file itself where the file system can reserve them; whereas a rename
+// splits the names every single time.
+void FileReplacement::copyIntoTarget()
+{
+    Descriptor target(::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (target.get() < 0)
+        throw writeErrorFor(errno);
+    if (size_ > 0 && ::fallocate(target.get(), FALLOC_FL_KEEP_SIZE, 0, size_) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        throw writeErrorFor(errno);
+    std::vector<std::uint8_t> block(kCopyBlockBytes);
+    for (off_t at = 0; at < size_;) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(size_ - at, static_cast<off_t>(block.size())));
+        const ssize_t n = ::pread(fd_, block.data(), want, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw writeErrorFor(errno);
+        if (n == 0)
+            throw PlatformError::ioError(EIO);  // the temporary file was cut short under us
+        writeAllAt(target.get(), block.data(), static_cast<std::size_t>(n), at);
+        at += n;
+    }
+    if (::ftruncate(target.get(), size_) != 0 || ::fsync(target.get()) != 0)
+        throw writeErrorFor(errno);
+    target.close();
 }
 
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)

@@ -1,25 +1,35 @@
 // Writing a whole file so that readers see either the old file or the new
 // one, never a part, and the file keeps the permissions its user gave it.
+// Links are written through: a symbolic link keeps pointing at the file it
+// names, which gets the new bytes, and all names of a hard-linked file see them.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 namespace pxw {
 
-// A new version of the file at a path: written to a temporary file in the
-// same folder and renamed over the path by commit. Until then the path is
-// untouched; a replacement dropped without commit removes its temporary file.
+// A new version of the file at a path. When the path is a symbolic link the
+// file written is the one its chain of links ends at (a relative link is
+// read from the link's folder; a link to nothing creates the file it names).
+// The bytes go to a temporary file in that file's folder and commit renames
+// it over the file. A file with more than one hard link is instead copied
+// into in place by commit, since a rename would split its names. Until
+// commit the file is untouched; a replacement dropped without commit removes
+// its temporary file. Creating one also removes the temporary files that
+// killed writers left in that folder (see TemporaryFile.h).
 // Every failure throws PlatformError with the I/O text: "File access
-// denied", "Disk full" or "I/O error %d" with the system's error number.
+// denied", "Disk full" or "I/O error %d" with the system's error number
+// ("I/O error 40" for links that lead round in a loop).
 class FileReplacement {
 public:
-    // Refuses an existing file the process may not write ("File access
-    // denied"), then creates the temporary file: with the existing file's
-    // permission bits (and its owner and group where the process may set
-    // them), or for a new file with 0666 less the process's umask.
-    explicit FileReplacement(std::string path);
+    // Follows the path's links, refuses an existing file the process may not
+    // write ("File access denied"), then creates the temporary file: with
+    // the existing file's permission bits (and its owner and group where the
+    // process may set them), or for a new file with 0666 less the umask.
+    explicit FileReplacement(const std::string& path);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -27,24 +37,36 @@ public:
     // Appends bytes to the temporary file.
     void write(std::span<const std::uint8_t> bytes);
 
-    // Closes the temporary file and renames it over the path.
+    // Flushes the temporary file to the disk and puts its bytes at path():
+    // by renaming it over that file, or for a hard-linked file by copying
+    // them into it and removing the temporary file.
     void commit();
 
-    // The path that commit replaces.
+    // The file that commit writes: the path given, or the file its symbolic
+    // links lead to.
     const std::string& path() const { return path_; }
 
     // The temporary file, present from construction until commit or destruction.
     const std::string& temporaryPath() const { return temporary_; }
 
+    // True when commit copies into the existing file instead of renaming
+    // (a regular file with more than one hard link).
+    bool writesInPlace() const { return inPlace_; }
+
 private:
+    void copyIntoTarget();
+
     std::string path_;
     std::string temporary_;
     int fd_ = -1;
+    off_t size_ = 0;  // bytes written to the temporary file
+    bool inPlace_ = false;
     bool committed_ = false;
 };
 
-// Writes bytes to path through a FileReplacement, so that on failure path is
-// left as it was and no temporary file remains. Throws as FileReplacement.
+// Writes bytes to path through a FileReplacement, so that on failure the
+// file is left as it was (a hard-linked one unless the in-place copy itself
+// breaks off) and no temporary file remains. Throws as FileReplacement.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace pxw

@@ -107,7 +107,10 @@ std::string settingsText(const SettingsState& state)
     addSetting(out, "Flash", state.flash ? 1 : 0);
     addSetting(out, "Inverse", state.inverse ? 1 : 0);
     addSetting(out, "Auto SlideShow", state.autoSlideShow ? 1 : 0);
-    addSetting(out, "Interval", state.interval);
+    // The reader takes a negative value as its bit pattern and refuses one
+    // beyond 32 signed bits, so an interval above 2147483647 (from a negative
+    // value read earlier) is written as that pattern: 4294967295 as -1.
+    addSetting(out, "Interval", static_cast<std::int32_t>(state.interval));
     addLine(out, "Palette:");
     for (int k = 0; k < kPaletteEntries; ++k)
         addLine(out, std::to_string(paletteColorValue(state.palette, k)));

@@ -50,9 +50,12 @@ struct SettingsState {
     bool autoSlideShow = false;
     std::uint32_t interval = 5000;
     Palette palette = defaultPalette();
+    bool operator==(const SettingsState&) const = default;
 };
 
-// The file's 35 lines for state, each ended by CR LF.
+// The file's 35 lines for state, each ended by CR LF; loadSettings reads
+// them back to the same state (an interval above 2147483647 is written as
+// its negative 32-bit pattern, which reads back as the same interval).
 std::string settingsText(const SettingsState& state);
 
 // Writes the settings to path through a temporary file in the same folder

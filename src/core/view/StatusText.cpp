@@ -7,11 +7,13 @@ namespace pxw {
 
 StatusTexts statusTexts(int width, int height)
 {
+    // In 64 bits: 100 times a side above 21474836 does not fit an int.
+    const auto percent = [](int side, int full) { return std::to_string(side * 100LL / full) + "%"; };
     return {
         "Dx: " + std::to_string(width),
         "Dy: " + std::to_string(height),
-        "Zx: " + std::to_string(width * 100 / kScreenWidth) + "%",
-        "Zy: " + std::to_string(height * 100 / kScreenHeight) + "%",
+        "Zx: " + percent(width, kScreenWidth),
+        "Zy: " + percent(height, kScreenHeight),
     };
 }
 

@@ -14,7 +14,7 @@ struct StatusTexts {
 };
 
 // The four status texts for a picture control of width x height pixels; the
-// per cent values are truncated toward zero.
+// per cent values are truncated toward zero, and defined for any int size.
 StatusTexts statusTexts(int width, int height);
 
 // The name the overlay shows for an entry: the file-name part of a plain

@@ -2,7 +2,9 @@
 
 #include "core/screen/ScreenData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pxw {
 namespace {
@@ -30,9 +32,20 @@ int panAxis(int delta, int lastStart, int start, int length, int panelLength)
 
 int roundHalfEven(double value)
 {
+    // A conversion of a value the int cannot hold is undefined, so the ends
+    // of the range are compared as doubles first (both are exact there).
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    constexpr double kHighest = std::numeric_limits<int>::max();
+    if (std::isnan(value))
+        return 0;
     // The default rounding mode rounds halves to even; the zoom products are
     // exact in double, so no tolerance is needed.
-    return static_cast<int>(std::nearbyint(value));
+    const double rounded = std::nearbyint(value);
+    if (rounded <= kLowest)
+        return std::numeric_limits<int>::min();
+    if (rounded >= kHighest)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
 }
 
 double zoomedIn(double zoomFactor)
@@ -55,20 +68,28 @@ double zoomedOut(double zoomFactor)
 
 Rect zoomedImage(double zoomFactor, int panelWidth, int panelHeight)
 {
-    const int width = roundHalfEven(zoomFactor * kScreenWidth);
-    const int height = roundHalfEven(zoomFactor * kScreenHeight);
-    return {(panelWidth - width) / 2, (panelHeight - height) / 2, width, height};
+    const int width = std::clamp(roundHalfEven(zoomFactor * kScreenWidth), 0, kMaxPictureSide);
+    const int height = std::clamp(roundHalfEven(zoomFactor * kScreenHeight), 0, kMaxPictureSide);
+    // In 64 bits, since any panel size may be passed; half the difference of
+    // two ints always fits an int again.
+    const auto centred = [](int panel, int side) {
+        return static_cast<int>((static_cast<long long>(panel) - side) / 2);
+    };
+    return {centred(panelWidth, width), centred(panelHeight, height), width, height};
 }
 
 int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statusLineHeight, bool toolBarVisible,
                             int toolBarHeight)
 {
-    return pictureHeight + (statusLineVisible ? statusLineHeight : 0) + (toolBarVisible ? toolBarHeight : 0);
+    const long long height = static_cast<long long>(pictureHeight) + (statusLineVisible ? statusLineHeight : 0) +
+                             (toolBarVisible ? toolBarHeight : 0);
+    return static_cast<int>(std::clamp<long long>(height, 0, kMaxPictureSide));
 }
 
 std::optional<Size> borderlessClientSize(double zoomFactor)
 {
-    if (zoomFactor < kBorderlessMin || zoomFactor > kBorderlessMax)
+    // Written so that NaN, which compares false both ways, is outside too.
+    if (!(zoomFactor >= kBorderlessMin && zoomFactor <= kBorderlessMax))
         return std::nullopt;
     return Size{roundHalfEven(zoomFactor * kScreenWidth), roundHalfEven(zoomFactor * kScreenHeight)};
 }

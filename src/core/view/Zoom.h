@@ -6,8 +6,14 @@
 
 namespace pxw {
 
+// The largest side of a picture or client area the functions here give: the
+// largest size a widget takes (QWIDGETSIZE_MAX), so that a result can be
+// applied as it is whatever zoom factor the settings file held.
+inline constexpr int kMaxPictureSide = 16777215;
+
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2,
-// 3.5 -> 4).
+// 3.5 -> 4). A value beyond the int range gives the nearer end of the range,
+// and NaN gives 0.
 int roundHalfEven(double value);
 
 // The zoom after one zoom-in step: +0.25 below 1, +1 below 8, else unchanged.
@@ -24,12 +30,13 @@ struct Rect {
 };
 
 // The zoomed layout: the picture Round(zoom * 256) x Round(zoom * 192),
-// centred in a panel of panelWidth x panelHeight with truncating halving
-// (so it may start at negative coordinates).
+// each side kept within 0..kMaxPictureSide (a factor of 0 or below, or NaN,
+// gives an empty picture), centred in a panel of panelWidth x panelHeight
+// with truncating halving (so it may start at negative coordinates).
 Rect zoomedImage(double zoomFactor, int panelWidth, int panelHeight);
 
 // The client height of the 100 % / 200 % scales: the picture's height plus
-// the heights of the bars that are visible.
+// the heights of the bars that are visible, kept within 0..kMaxPictureSide.
 int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statusLineHeight, bool toolBarVisible,
                             int toolBarHeight);
 
@@ -39,7 +46,8 @@ struct Size {
 };
 
 // The client size the borderless mode gives for zoomFactor: Round(256 * z) x
-// Round(192 * z) for 1 <= z <= 2, nothing (size left alone) otherwise.
+// Round(192 * z) for 1 <= z <= 2, nothing (size left alone) otherwise (NaN
+// included).
 std::optional<Size> borderlessClientSize(double zoomFactor);
 
 // A drag of the picture in progress.

@@ -364,6 +364,33 @@ TEST_F(ExportWriteTest, WritingReplacesTheWholeOldContent)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(ExportWriteTest, ExportOntoALinkWritesTheFileItLeadsTo)
+{
+    fs::create_directories(dir_ / "shots");
+    const Bytes fresh = {'B', 'M', 1, 2, 3};
+    struct Case {
+        const char* name;
+        void (*makeLink)(const fs::path& file, const fs::path& link);
+    };
+    const Case cases[] = {
+        {"symbolic", [](const fs::path&, const fs::path& link) { fs::create_symlink("shots/real.bmp", link); }},
+        {"hard", [](const fs::path& file, const fs::path& link) { fs::create_hard_link(file, link); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / "shots" / "real.bmp";
+        const fs::path link = dir_ / "pic.bmp";
+        std::ofstream(file, std::ios::binary) << "old picture";
+        c.makeLink(file, link);
+        writeExportFile(link.string(), fresh);
+        EXPECT_EQ(contents(file), fresh);
+        EXPECT_EQ(contents(link), fresh);
+        EXPECT_TRUE(fs::equivalent(file, link));
+        fs::remove(link);
+        fs::remove(file);
+    }
+}
+
 // Root may write any file, so this runs as another user: ctest runs it
 // again as nobody.
 using ExportWriteUnprivileged = ExportWriteTest;

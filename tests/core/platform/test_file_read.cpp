@@ -44,6 +44,28 @@ TEST_F(FileReadTest, PrefixSliceAndExactReads)
     EXPECT_EQ(text(readFileExact(file_, 10)), "0123456789");
 }
 
+TEST_F(FileReadTest, ReadsPastTheSizeTheFileReports)
+{
+    // Files in /proc report size 0 and still hold bytes; smaps holds well
+    // over 10000 of them (a few hundred per mapping).
+    struct Case {
+        const char* path;
+        std::size_t maxBytes;
+        std::size_t atLeast;
+    };
+    const Case cases[] = {{"/proc/self/status", 6912, 5}, {"/proc/self/smaps", 10000, 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<std::uint8_t> bytes = readFilePrefix(c.path, c.maxBytes);
+        EXPECT_GE(bytes.size(), c.atLeast);
+        EXPECT_LE(bytes.size(), c.maxBytes);
+    }
+    // A file larger than the first read reads to the cap or to its end.
+    std::ofstream(file_, std::ios::binary | std::ios::app) << std::string(9000, 'x');
+    EXPECT_EQ(readFilePrefix(file_, 6912).size(), 6912u);
+    EXPECT_EQ(readFilePrefix(file_, 1u << 20).size(), 9010u);
+}
+
 TEST_F(FileReadTest, FailuresCarryTheUserVisibleTexts)
 {
     struct Case {

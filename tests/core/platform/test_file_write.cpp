@@ -281,5 +281,47 @@ TEST_F(FileWriteUnprivileged, FileTheUserMayNotWriteIsLeftAsItWas)
     }
 }
 
+TEST_F(FileWriteUnprivileged, LinksAreCheckedAtTheFileTheyLeadTo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file; ctest runs this case as nobody";
+    struct Case {
+        const char* name;
+        mode_t linkFolderMode;
+        mode_t fileMode;
+        const char* message;  // "" when the write goes through
+    };
+    const Case cases[] = {
+        // The temporary file goes beside the file, not beside the link.
+        {"link in a folder the user may not write", 0555, 0644, ""},
+        {"link to a file the user may not write", 0755, 0444, "File access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path links = dir_ / "links";
+        const fs::path file = dir_ / "open" / "real.ini";
+        fs::create_directories(links);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << "old";
+        fs::create_symlink("../open/real.ini", links / "pxw.ini");
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(links.c_str(), c.linkFolderMode), 0);
+        std::string message;
+        try {
+            writeFileAtomically((links / "pxw.ini").string(), bytesOf("new"));
+        } catch (const PlatformError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(contentOf(file), *c.message ? "old" : "new");
+        EXPECT_TRUE(fs::is_symlink(links / "pxw.ini"));
+        // Nothing is left beside the file.
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+        ASSERT_EQ(::chmod(links.c_str(), 0755), 0);
+        fs::remove_all(links);
+        fs::remove_all(file.parent_path());
+    }
+}
+
 } // namespace
 } // namespace pxw

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -269,6 +270,74 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         EXPECT_EQ(r.error, "");
         EXPECT_EQ(r.calls, concat(c.settingCalls, paletteCalls(c.state.palette)));
     }
+}
+
+TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        std::int32_t left, top;
+        double zoom;
+        std::uint32_t interval;
+        const char* lines;  // lines 4 and 5, and 10 and 18 as written
+    };
+    const Case cases[] = {
+        {"largest", kMin, kMax, kMax / 100.0, 4294967295u,
+         "Window Left=-2147483648\r\nWindow Top=2147483647\r\nZoom Value=2147483647\r\nInterval=-1\r\n"},
+        {"smallest", kMax, kMin, kMin / 100.0, 2147483648u,
+         "Window Left=2147483647\r\nWindow Top=-2147483648\r\nZoom Value=-2147483648\r\nInterval=-2147483648\r\n"},
+        {"largest positive interval", 0, 0, 0.01, 2147483647u,
+         "Window Left=0\r\nWindow Top=0\r\nZoom Value=1\r\nInterval=2147483647\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsState s;
+        s.windowLeft = c.left;
+        s.windowTop = c.top;
+        s.zoomFactor = c.zoom;
+        s.interval = c.interval;
+        writeSettingsFile(path_, s);
+        const std::vector<std::string> lines = [&] {
+            std::vector<std::string> all;
+            const std::string text = read();
+            for (std::size_t pos = 0, end; (end = text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+                all.push_back(text.substr(pos, end - pos) + "\r\n");
+            return all;
+        }();
+        ASSERT_EQ(lines.size(), 35u);
+        EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
+        // Read back, every value is the one written.
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        Calls expected = kDefaultCalls;
+        std::ostringstream zoom;
+        zoom << "zoom " << c.zoom;
+        expected[1] = "left " + std::to_string(c.left);
+        expected[2] = "top " + std::to_string(c.top);
+        expected[7] = zoom.str();
+        expected[15] = "interval " + std::to_string(c.interval);
+        EXPECT_EQ(r.calls, expected);
+    }
+}
+
+TEST_F(SettingsFileTest, LinkedFileIsWrittenThroughTheLink)
+{
+    // A pxw.ini kept with the user's other settings and linked into place.
+    const fs::path kept = dir_ / "dotfiles" / "pxw.ini";
+    fs::create_directories(kept.parent_path());
+    writeSettingsFile(kept.string(), SettingsState{});
+    fs::remove(path_);
+    fs::create_symlink("dotfiles/pxw.ini", path_);
+
+    writeSettingsFile(path_, customState());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), "dotfiles/pxw.ini");
+    const Result r = load(kept.string());
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.calls, load(path_).calls);
+    EXPECT_NE(std::find(r.calls.begin(), r.calls.end(), "zoom 5.12"), r.calls.end());
 }
 
 TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)

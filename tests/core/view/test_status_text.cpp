@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace pxw {
 namespace {
 
@@ -18,8 +20,15 @@ TEST(StatusText, SizesAndTruncatedPercentages)
         {1278, 706, "Dx: 1278", "Dy: 706", "Zx: 499%", "Zy: 367%"},
         {64, 48, "Dx: 64", "Dy: 48", "Zx: 25%", "Zy: 25%"},
         {0, 0, "Dx: 0", "Dy: 0", "Zx: 0%", "Zy: 0%"},
+        // 100 times these sides does not fit an int.
+        {838860000, 21474837, "Dx: 838860000", "Dy: 21474837", "Zx: 327679687%", "Zy: 11184810%"},
+        {16777215, 16777215, "Dx: 16777215", "Dy: 16777215", "Zx: 6553599%", "Zy: 8738132%"},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), "Dx: 2147483647", "Dy: -2147483648",
+         "Zx: 838860799%", "Zy: -1118481066%"},
+        {-1, -300, "Dx: -1", "Dy: -300", "Zx: 0%", "Zy: -156%"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
         const StatusTexts t = statusTexts(k.w, k.h);
         EXPECT_EQ(t.dx, k.dx);
         EXPECT_EQ(t.dy, k.dy);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace pxw {
@@ -16,6 +18,35 @@ TEST(Zoom, RoundHalfEven)
     };
     const Case cases[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {952.5, 952}, {2.4, 2}, {2.6, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        EXPECT_EQ(roundHalfEven(k.value), k.expected);
+    }
+}
+
+TEST(Zoom, RoundHalfEvenSaturatesOutsideTheIntRange)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        int expected;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {kInf, kMax},
+        {-kInf, kMin},
+        {1e300, kMax},
+        {-1e300, kMin},
+        {2147483646.5, 2147483646},  // the last half inside rounds to even
+        {2147483647.0, kMax},
+        {2147483647.5, kMax},  // rounds to 2^31, one past the end
+        {-2147483648.0, kMin},
+        {-2147483648.5, kMin},
+        {-2147483649.0, kMin},
+        {21474836.47 * 256, kMax},  // the largest zoom the file holds
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.value);
@@ -75,6 +106,60 @@ TEST(Zoom, ZoomedImageIsCentredWithTruncatingHalves)
         EXPECT_EQ(r.top, k.expected.top);
         EXPECT_EQ(r.width, k.expected.width);
         EXPECT_EQ(r.height, k.expected.height);
+    }
+}
+
+TEST(Zoom, EveryFactorTheSettingsFileHoldsGivesAWidgetSize)
+{
+    // "Zoom Value" is any 32-bit integer, the factor a hundredth of it.
+    constexpr double kLowestFactor = std::numeric_limits<std::int32_t>::min() / 100.0;   // -21474836.48
+    constexpr double kHighestFactor = std::numeric_limits<std::int32_t>::max() / 100.0;  // 21474836.47
+    constexpr int kSide = kMaxPictureSide;
+    struct Case {
+        double zoom;
+        int panelWidth, panelHeight;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {kLowestFactor, 256, 192, {128, 96, 0, 0}},
+        {-1.0, 256, 192, {128, 96, 0, 0}},
+        {-0.01, 257, 193, {128, 96, 0, 0}},
+        {0.0, 256, 192, {128, 96, 0, 0}},
+        {0.0001, 256, 192, {128, 96, 0, 0}},
+        {std::numeric_limits<double>::quiet_NaN(), 256, 192, {128, 96, 0, 0}},
+        {65535.99, 1000, 700, {-8388106, -6291105, 16777213, 12582910}},  // just inside
+        {65536.0, 1000, 700, {-8388107, -6291106, kSide, 12582912}},
+        {87381.328125, 0, 0, {-8388607, -8388607, kSide, kSide}},
+        {kHighestFactor, 1000, 700, {-8388107, -8388257, kSide, kSide}},
+        {kHighestFactor, kSide, kSide, {0, 0, kSide, kSide}},
+        // Panels of any size, even ones no widget has, stay defined.
+        {kHighestFactor, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+         {-1082130431, 1065353216, kSide, kSide}},
+        {kLowestFactor, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+         {-1073741824, 1073741823, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.zoom << " in " << k.panelWidth << " x " << k.panelHeight);
+        EXPECT_EQ(zoomedImage(k.zoom, k.panelWidth, k.panelHeight), k.expected);
+        EXPECT_EQ(borderlessClientSize(k.zoom).has_value(), k.zoom >= 1.0 && k.zoom <= 2.0);
+    }
+}
+
+TEST(Zoom, WindowScaleClientHeightStaysAWidgetSize)
+{
+    struct Case {
+        int picture;
+        int expected;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {192, 258}, {kMaxPictureSide - 67, kMaxPictureSide - 1}, {kMaxPictureSide - 66, kMaxPictureSide},
+        {kMaxPictureSide - 65, kMaxPictureSide}, {kMax, kMaxPictureSide}, {-66, 0}, {-67, 0}, {kMin, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.picture);
+        EXPECT_EQ(windowScaleClientHeight(k.picture, true, 25, true, 41), k.expected);
     }
 }
 
