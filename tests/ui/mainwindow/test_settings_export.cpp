@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -120,6 +121,39 @@ private slots:
             stop();
             QVERIFY(contents(path("pxw.ini")).find(colors ? "Colors=1\r\n" : "Colors=0\r\n") != std::string::npos);
         }
+    }
+
+    // Every zoom the file can hold gives defined sizes and texts, also once
+    // zoomed further (run under the sanitizers in CI).
+    void extremeZoomValuesStayDefined_data()
+    {
+        QTest::addColumn<int>("zoomValue");
+        QTest::newRow("largest") << 2147483647;
+        QTest::newRow("838860000") << 838860000;
+        QTest::newRow("smallest") << -2147483647 - 1;
+        QTest::newRow("zero") << 0;
+    }
+
+    void extremeZoomValuesStayDefined()
+    {
+        QFETCH(int, zoomValue);
+        SettingsState state;
+        state.zoomFactor = zoomValue / 100.0;
+        state.windowScale = 7;  // no window-scale operation: the zoom stays
+        state.center = false;
+        writeSettingsFile(path("pxw.ini"), state);
+        start();
+        QCOMPARE(mainWindow->zoomFactor, zoomValue / 100.0);
+        for (const Qt::Key key : {Qt::Key_Period, Qt::Key_Period, Qt::Key_Comma}) {
+            QTest::keyEvent(QTest::Click, mainWindow, key);
+            const QSize picture = mainWindow->pictureView->size();
+            QVERIFY(picture.width() >= 0 && picture.width() <= 16777215);
+            QVERIFY(picture.height() >= 0 && picture.height() <= 16777215);
+            QVERIFY(mainWindow->zoomXLabel->text().startsWith(QStringLiteral("Zx: ")));
+            QVERIFY(!mainWindow->zoomXLabel->text().contains(QLatin1Char('-')) || zoomValue < 0);
+        }
+        mainWindow->repaint();  // the picture is drawn at that size
+        QVERIFY(dialogs->errors.empty());
     }
 
     void aBadValueStopsReadingAndTheStepsAfterIt()
