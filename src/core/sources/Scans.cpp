@@ -1,7 +1,9 @@
 #include "core/sources/Scans.h"
 
 #include "core/platform/FileRead.h"
+#include "core/platform/PlatformError.h"
 #include "core/sources/Catalogues.h"
+#include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
 #include "core/sources/FolderNames.h"
 
@@ -78,14 +80,62 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
     return std::string(twins ? picked : listed);
 }
 
+namespace {
+
+SourceKind sourceKindFor(ContentKind kind)
+{
+    switch (kind) {
+    case ContentKind::TrdImage: return SourceKind::TrdImage;
+    case ContentKind::SclArchive: return SourceKind::SclArchive;
+    case ContentKind::ScreenFile: return SourceKind::Folder;
+    default: return SourceKind::InnerEntries;
+    }
+}
+
+}  // namespace
+
 SourceKind sourceKindOf(std::string_view path)
 {
-    const std::string_view ext = extensionOf(path);
-    if (equalIgnoringCase(ext, ".trd"))
-        return SourceKind::TrdImage;
-    if (equalIgnoringCase(ext, ".scl"))
-        return SourceKind::SclArchive;
-    return SourceKind::Folder;
+    const auto kind = contentKindByExtension(fileNamePart(path));
+    return kind ? sourceKindFor(*kind) : SourceKind::Folder;
+}
+
+SourceKind sourceKindOfFile(const std::string& path)
+{
+    const std::string_view name = fileNamePart(path);
+    if (const auto kind = contentKindByExtension(name))
+        return sourceKindFor(*kind);
+    try {
+        return sourceKindFor(contentKindOf(name, readFilePrefix(path, recognitionBytes())));
+    } catch (const PlatformError&) {
+        return SourceKind::Folder;
+    }
+}
+
+std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
+{
+    switch (sourceKindOfFile(path)) {
+    case SourceKind::TrdImage: return scanTrdCatalogue(list, path, selection);
+    case SourceKind::SclArchive: return scanSclCatalogue(list, path, selection);
+    case SourceKind::InnerEntries: return scanInnerEntries(list, path, selection);
+    case SourceKind::Folder: break;
+    }
+    scanFolder(list, path, selection, names);
+    return path;
+}
+
+std::string scanInnerEntries(EntryList& list, const std::string& path, Selection& selection)
+{
+    const std::string_view name = fileNamePart(path);
+    const auto byName = contentKindByExtension(name);
+    const ContentKind kind = byName ? *byName : contentKindOf(name, readFilePrefix(path, recognitionBytes()));
+    std::vector<std::string> texts = listInnerEntries(path, kind);
+    if (texts.empty())
+        throw PlatformError("No screens in " + std::string(name));
+    std::string first = texts.front();
+    list.addAbsent(std::move(texts));
+    selectEntryIndex(list, list.count(), first, selection);
+    return first;
 }
 
 bool isScreenFileName(std::string_view name)

@@ -10,14 +10,33 @@
 
 namespace pxw {
 
-// What opening a file lists: the screens of its folder, or the screen-sized
-// files of a TR-DOS disk image or an SCL archive.
-enum class SourceKind { Folder, TrdImage, SclArchive };
+// What opening a file lists: the screens of its folder, the screen-sized
+// files of a TR-DOS disk image or an SCL archive, or the screens inside a
+// tape, a snapshot, a ZIP archive or a compressed file (inner entries).
+enum class SourceKind { Folder, TrdImage, SclArchive, InnerEntries };
 
 // The kind of source path opens as, by its extension in any letter case:
-// ".trd" a disk image, ".scl" an archive, anything else a screen file whose
-// folder is listed.
+// ".trd" a disk image, ".scl" an archive, the tape, snapshot, ZIP, gzip and
+// bzip2 extensions inner entries, anything else a screen file whose folder
+// is listed.
 SourceKind sourceKindOf(std::string_view path);
+
+// As sourceKindOf, and for an unknown extension the kind the file's content
+// shows (a file that cannot be read is a screen file, whose load reports it).
+SourceKind sourceKindOfFile(const std::string& path);
+
+// Fills the list as opening path does (F3, a drop, the command-line
+// converter) and returns the entry to show: the folder's screens with path
+// current (path is returned), a disk image's or archive's catalogue
+// (scanTrdCatalogue, scanSclCatalogue) or the screens inside a tape,
+// snapshot or archive (scanInnerEntries).
+std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
+
+// Adds the screens inside the file at path (a tape, snapshot, ZIP archive or
+// compressed file) that are not listed yet, makes the first of them (in the
+// file's order) current and returns it. Throws PlatformError when the file
+// cannot be read or holds no screen ("No screens in NAME").
+std::string scanInnerEntries(EntryList& list, const std::string& path, Selection& selection);
 
 // True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.
 bool isScreenFileName(std::string_view name);

@@ -193,6 +193,8 @@ public:
     void listFolder(const std::string& path);
     std::string listTrdCatalogue(const std::string& path);
     std::string listSclCatalogue(const std::string& path);
+    std::string listSource(const std::string& path);
+    std::string listInnerEntries(const std::string& path);
     void runDeferredLoads();
     void showNextPicture();
     void showPreviousPicture();

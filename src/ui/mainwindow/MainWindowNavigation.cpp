@@ -17,8 +17,11 @@ namespace pxw {
 namespace {
 
 // The first pattern gives the extension added to a name typed without one.
+// Tapes, snapshots and archives follow the screens' own patterns; the
+// description stays as users know it.
 const QString kOpenFilter =
-    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl"
+    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)"
+                   "|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl;*.tap;*.tzx;*.pzx;*.z80;*.sna;*.szx;*.zip;*.gz;*.bz2"
                    "|All files (*)|*");
 
 }  // namespace
@@ -36,9 +39,13 @@ void MainWindow::runDeferredLoads()
     if (pendingCommandLineLoad) {
         pendingCommandLineLoad = false;
         // The argument is listed with its folder and shown as a plain file,
-        // whatever its extension.
+        // whatever its extension, a disk image's too; a tape, snapshot or
+        // archive lists the screens inside it.
         currentEntry = firstArgument_;
-        listFolder(currentEntry);
+        if (sourceKindOfFile(currentEntry) == SourceKind::InnerEntries)
+            currentEntry = listInnerEntries(currentEntry);
+        else
+            listFolder(currentEntry);
         loadCurrentEntry();
         renderPicture();
         updateStatus();
@@ -104,6 +111,16 @@ std::string MainWindow::listSclCatalogue(const std::string& path)
     return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSclCatalogue(l, path, s); });
 }
 
+std::string MainWindow::listInnerEntries(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanInnerEntries(l, path, s); });
+}
+
+std::string MainWindow::listSource(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSource(l, path, s, &folderNames_); });
+}
+
 void MainWindow::openFile()
 {
     FileDialogRequest request;
@@ -116,14 +133,9 @@ void MainWindow::openFile()
     if (!chosen)
         return;
     const std::string path = chosen->path.toStdString();
-    switch (sourceKindOf(path)) {
-    case SourceKind::TrdImage: currentEntry = listTrdCatalogue(path); break;
-    case SourceKind::SclArchive: currentEntry = listSclCatalogue(path); break;
-    case SourceKind::Folder:
-        currentEntry = path;
-        listFolder(currentEntry);
-        break;
-    }
+    // The extension decides, or for an unknown one the content: a folder's
+    // screens, a disk catalogue, or the screens inside a tape or archive.
+    currentEntry = listSource(path);
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
     currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
