@@ -18,7 +18,7 @@ namespace pxw {
 //
 // for instance
 //
-//   /home/me/games.zip >> 03 MANIC.TAP >> 1 SCREEN <zip2:11 tape1:8>
+//   /home/me/games.zip >> 03 MANIC.TAP >> 1 SCREEN <zip2:12 tape1:8>
 //   /home/me/manic.tap.gz >> manic.tap >> 1 Block 1 <gz:9 tape0:9>
 //   /home/me/game.z80 >> Screen <snap:6>
 //   /home/me/games.zip >> 1 DISK.TRD >> SCREEN   <zip0:10 disk4096,6912:8>

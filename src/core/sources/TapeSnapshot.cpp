@@ -101,21 +101,62 @@ std::size_t tapBlockCount(std::span<const std::uint8_t> bytes)
     return count;
 }
 
-// True when a Z80 snapshot is long enough for the header it announces; the
-// library reads a short file's header past its end.
+// The number of bytes Z80 run-length data unpacks to: ED ED n b stands for
+// n copies of b, any other byte for itself.
+std::size_t z80UnpackedBytes(std::span<const std::uint8_t> data)
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < data.size();) {
+        if (data.size() - i >= 4 && data[i] == 0xED && data[i + 1] == 0xED) {
+            total += data[i + 2];
+            i += 4;
+        } else {
+            ++total;
+            ++i;
+        }
+    }
+    return total;
+}
+
+// True when a Z80 snapshot is long enough for the header it announces and
+// every memory block fills its page; the library reads a short file's header
+// past its end, and keeps a page shorter than 16 KB when a packed block
+// unpacks to less.
 bool hasWholeZ80Header(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kZ80HeaderBytes)
         return false;
-    if ((bytes[6] | bytes[7]) != 0)
-        return true;  // version 1
+    if ((bytes[6] | bytes[7]) != 0) {
+        // Version 1: 48 KB, packed when bit 5 of byte 12 is set.
+        constexpr std::size_t kRamBytes = 3 * kRamPageBytes;
+        const std::span<const std::uint8_t> data = bytes.subspan(kZ80HeaderBytes);
+        return (bytes[12] & 0x20) != 0 && bytes[12] != 0xFF ? z80UnpackedBytes(data) >= kRamBytes
+                                                           : data.size() >= kRamBytes;
+    }
     if (bytes.size() < kZ80HeaderBytes + kZ80ExtraLengthBytes)
         return false;
     const std::size_t extra = bytes[kZ80HeaderBytes] | std::size_t{bytes[kZ80HeaderBytes + 1]} << 8;
     // Versions 2 and 3 add 23, 54 or 55 bytes.
     if (extra != 23 && extra != 54 && extra != 55)
         return false;
-    return bytes.size() >= kZ80HeaderBytes + kZ80ExtraLengthBytes + extra;
+    // Then memory blocks: length word (0xFFFF: 16384 bytes stored as they
+    // are), page number, data. The library leaks a block of a page it does
+    // not know (0..2 are ROM pages), so every block is checked first.
+    std::size_t at = kZ80HeaderBytes + kZ80ExtraLengthBytes + extra;
+    if (bytes.size() < at)
+        return false;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 3)
+            return false;
+        const std::size_t length = bytes[at] | std::size_t{bytes[at + 1]} << 8;
+        const std::size_t stored = length == 0xFFFF ? kRamPageBytes : length;
+        if (bytes[at + 2] < 3 || bytes.size() - at - 3 < stored)
+            return false;
+        if (length != 0xFFFF && z80UnpackedBytes(bytes.subspan(at + 3, stored)) != kRamPageBytes)
+            return false;
+        at += 3 + stored;
+    }
+    return true;
 }
 
 // The sizes of SNA snapshots: 48K, and 128K with 5 or 6 more banks.
