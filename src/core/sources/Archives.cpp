@@ -32,10 +32,7 @@ std::uint8_t* growByChunk(std::vector<std::uint8_t>& out, std::size_t& used)
     return out.data() + used;
 }
 
-std::string zipErrorText(zip_error_t& error)
-{
-    return zip_error_strerror(&error);
-}
+std::string zipErrorText(zip_error_t& error) { return zip_error_strerror(&error); }
 
 }  // namespace
 
@@ -49,7 +46,8 @@ bool looksLikeZip(std::span<const std::uint8_t> bytes)
 {
     static constexpr std::uint8_t kLocal[] = {'P', 'K', 3, 4};
     static constexpr std::uint8_t kEmpty[] = {'P', 'K', 5, 6};
-    return bytes.size() >= 4 && (std::equal(kLocal, kLocal + 4, bytes.begin()) || std::equal(kEmpty, kEmpty + 4, bytes.begin()));
+    return bytes.size() >= 4 &&
+           (std::equal(kLocal, kLocal + 4, bytes.begin()) || std::equal(kEmpty, kEmpty + 4, bytes.begin()));
 }
 
 bool looksLikeGzip(std::span<const std::uint8_t> bytes)

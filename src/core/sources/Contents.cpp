@@ -69,8 +69,7 @@ bool looksLikeTrd(std::span<const std::uint8_t> bytes)
 
 bool looksLikeScl(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() > kSclSignature.size() &&
-           std::equal(kSclSignature.begin(), kSclSignature.end(), bytes.begin());
+    return bytes.size() > kSclSignature.size() && std::equal(kSclSignature.begin(), kSclSignature.end(), bytes.begin());
 }
 
 // The name inside a compressed file: its name without ".gz" or ".bz2".
@@ -99,8 +98,8 @@ std::optional<InnerStep> diskStep(const std::string& text)
 std::vector<InnerStep> diskSteps(ContentKind kind, std::span<const std::uint8_t> bytes)
 {
     // The walkers name a container; a stand-in path is cut off again.
-    const std::vector<std::string> texts = kind == ContentKind::TrdImage ? trdCatalogueEntries("d", bytes)
-                                                                        : sclCatalogueEntries("d", bytes);
+    const std::vector<std::string> texts =
+        kind == ContentKind::TrdImage ? trdCatalogueEntries("d", bytes) : sclCatalogueEntries("d", bytes);
     std::vector<InnerStep> out;
     for (const std::string& t : texts) {
         if (auto s = diskStep(t))
@@ -233,8 +232,8 @@ PlatformError notThisEntry() { return PlatformError::fileNotFound(); }
 
 // Follows inner's steps from index on, starting from bytes, the content of
 // the file named name.
-std::size_t readSteps(const InnerEntry& inner, std::size_t index, std::string name,
-                      std::span<const std::uint8_t> bytes, const ZipArchive* openArchive, ScreenData& screen)
+std::size_t readSteps(const InnerEntry& inner, std::size_t index, std::string name, std::span<const std::uint8_t> bytes,
+                      const ZipArchive* openArchive, ScreenData& screen)
 {
     std::vector<std::uint8_t> held;  // the bytes of the current step, when unpacked here
     for (; index < inner.steps.size(); ++index) {
@@ -280,8 +279,9 @@ std::size_t readSteps(const InnerEntry& inner, std::size_t index, std::string na
             if (step.number >= bytes.size())
                 return 0;
             const std::size_t from = static_cast<std::size_t>(step.number);
-            const std::size_t got = std::min({bytes.size() - from, kScreenBytes,
-                                              static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
+            const std::size_t got =
+                std::min({bytes.size() - from, kScreenBytes,
+                          static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), got, screen.begin());
             return got;
         }
@@ -322,8 +322,8 @@ bool hasValidHobetaHeader(std::span<const std::uint8_t> bytes)
         sum += bytes[i];
     const unsigned checksum = (sum * 257 + kHobetaChecksumBase) & 0xFFFF;
     const unsigned stored = bytes[kHobetaChecksumAt] | unsigned{bytes[kHobetaChecksumAt + 1]} << 8;
-    return checksum == stored &&
-           std::all_of(bytes.begin(), bytes.begin() + kHobetaTestedBytes, [](std::uint8_t b) { return b >= 31 && b <= 128; });
+    return checksum == stored && std::all_of(bytes.begin(), bytes.begin() + kHobetaTestedBytes,
+                                             [](std::uint8_t b) { return b >= 31 && b <= 128; });
 }
 
 ContentKind contentKindOf(std::string_view fileName, std::span<const std::uint8_t> bytes)

@@ -16,12 +16,12 @@ inline constexpr std::string_view kSnapshotLabel = "Screen";
 // One step from a file's bytes to what lies inside them.
 struct InnerStep {
     enum class Kind {
-        ZipMember,   // member number of a ZIP archive; label: ordinal, " ", member name
-        Gunzip,      // the content of a gzip file; label: the inner file name
-        Bunzip2,     // the content of a bzip2 file; label: the inner file name
-        TapeBlock,   // the screen in data block number of a tape; label: ordinal, " ", name
-        Snapshot,    // the screen of a snapshot; label "Screen"
-        DiskFile,    // a TR-DOS or SCL file: size bytes at offset; label: the stored name
+        ZipMember,  // member number of a ZIP archive; label: ordinal, " ", member name
+        Gunzip,     // the content of a gzip file; label: the inner file name
+        Bunzip2,    // the content of a bzip2 file; label: the inner file name
+        TapeBlock,  // the screen in data block number of a tape; label: ordinal, " ", name
+        Snapshot,   // the screen of a snapshot; label "Screen"
+        DiskFile,   // a TR-DOS or SCL file: size bytes at offset; label: the stored name
     };
     Kind kind = Kind::ZipMember;
     std::uint64_t number = 0;  // ZipMember: directory index; TapeBlock: block index; DiskFile: offset

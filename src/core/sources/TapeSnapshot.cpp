@@ -131,7 +131,7 @@ bool hasWholeZ80Header(std::span<const std::uint8_t> bytes)
         constexpr std::size_t kRamBytes = 3 * kRamPageBytes;
         const std::span<const std::uint8_t> data = bytes.subspan(kZ80HeaderBytes);
         return (bytes[12] & 0x20) != 0 && bytes[12] != 0xFF ? z80UnpackedBytes(data) >= kRamBytes
-                                                           : data.size() >= kRamBytes;
+                                                            : data.size() >= kRamBytes;
     }
     if (bytes.size() < kZ80HeaderBytes + kZ80ExtraLengthBytes)
         return false;
@@ -214,7 +214,8 @@ bool isHeader(std::span<const std::uint8_t> data) { return data.size() == kTapeH
 // The screen size a block's data holds between its flag and checksum, or 0.
 std::size_t screenSizeOf(std::span<const std::uint8_t> data)
 {
-    const std::size_t inner = data.size() >= kFlagBytes + kChecksumBytes ? data.size() - kFlagBytes - kChecksumBytes : 0;
+    const std::size_t inner =
+        data.size() >= kFlagBytes + kChecksumBytes ? data.size() - kFlagBytes - kChecksumBytes : 0;
     return inner == kScreenBytes || inner == kPixelBytes ? inner : 0;
 }
 

@@ -1,8 +1,8 @@
 // Screens inside tapes, snapshots, ZIP archives and compressed files: the
 // entry text form, listing, pictures byte for byte, recognition by content,
 // damaged files and the unpacking limit.
-#include "core/platform/PlatformError.h"
 #include "core/export/Export.h"
+#include "core/platform/PlatformError.h"
 #include "core/sources/Archives.h"
 #include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
@@ -30,15 +30,16 @@ class Folder {
 public:
     Folder()
     {
-        root_ = fs::temp_directory_path() / ("pxw-inner-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        root_ =
+            fs::temp_directory_path() / ("pxw-inner-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
         fs::create_directories(root_);
     }
     ~Folder() { fs::remove_all(root_); }
     std::string write(const std::string& name, const Bytes& bytes) const
     {
         const std::string p = path(name);
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
     std::string path(const std::string& name) const { return (root_ / name).string(); }
@@ -128,13 +129,13 @@ TEST(InnerEntryForm, PlainPathsAndDiskEntriesAreNotTakenForIt)
         "/home/me/DISK.TRD/SCREEN   > 8192,6912",  // a disk entry
         "/home/me/game.tap",
         "/d/a <b>",
-        "/d/a >> b <zip1:9>",      // the label would be longer than the text before it
-        "/d/a >> b <zip1:1 >",     // a trailing blank
-        "/d/a >> b <zip:1>",       // zip without a member number
-        "/d/a >> b <tape1,2:1>",   // tape with two numbers
-        "/d/a > b <snap:1>",       // no " >> " before the label
-        " >> b <snap:1>",          // no path
-        "/d/a >> b <zipper1:1>",   // unknown kind
+        "/d/a >> b <zip1:9>",     // the label would be longer than the text before it
+        "/d/a >> b <zip1:1 >",    // a trailing blank
+        "/d/a >> b <zip:1>",      // zip without a member number
+        "/d/a >> b <tape1,2:1>",  // tape with two numbers
+        "/d/a > b <snap:1>",      // no " >> " before the label
+        " >> b <snap:1>",         // no path
+        "/d/a >> b <zipper1:1>",  // unknown kind
         "/d/a >> b <snap:99999999999999999999999>",
         "<>",
         ">",
@@ -151,8 +152,8 @@ TEST(InnerEntryForm, PlainPathsAndDiskEntriesAreNotTakenForIt)
 TEST(InnerEntries, TapeListsEveryScreenBlockNamedAndInOrder)
 {
     Folder folder;
-    for (const auto& [name, bytes] : {std::pair<std::string, Bytes>{"game.tap", test::sampleTap()},
-                                      {"game.tzx", test::tzxOf(test::sampleTap())}}) {
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, Bytes>{"game.tap", test::sampleTap()}, {"game.tzx", test::tzxOf(test::sampleTap())}}) {
         const std::string path = folder.write(name, bytes);
         std::string first;
         const std::vector<std::string> entries = scanned(path, &first);
@@ -339,7 +340,9 @@ TEST(InnerEntries, DamagedFilesOfEachKindFailWithAClearMessage)
     const Bytes sna = test::sna48(test::patternScreen(1));
     const Bytes gz = test::gzipOf(tap);
     const Bytes bz = test::bzip2Of(tap);
-    const auto cut = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); };
+    const auto cut = [](const Bytes& b, std::size_t n) {
+        return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+    };
     const struct {
         std::string name;
         Bytes bytes;
