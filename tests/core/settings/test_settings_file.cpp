@@ -48,6 +48,7 @@ public:
     {
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
+    void setExportScale(int scale) override { add("exportScale", scale); }
     void writeSettings() override { calls.push_back("save"); }
 
 private:
@@ -80,7 +81,11 @@ Calls concat(Calls a, const Calls& b)
     return a;
 }
 
-const Calls kDefaultCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+// The calls of the lines added after line 35, for a state.
+Calls addedLineCalls(const SettingsState& state) { return {"exportScale " + std::to_string(state.exportScale)}; }
+
+const Calls kDefaultCalls =
+    concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), addedLineCalls(SettingsState{}));
 
 // The lines of a default file without their CR LF, to build variants from.
 std::vector<std::string> defaultLines()
@@ -129,6 +134,7 @@ SettingsState customState()
     s.autoSlideShow = true;
     s.interval = 12000;
     setPaletteColorValue(s.palette, 1, 0x123456);
+    s.exportScale = 3;
     return s;
 }
 
@@ -244,7 +250,8 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "65280\r\n"
                       "16776960\r\n"
                       "65535\r\n"
-                      "16777215\r\n");
+                      "16777215\r\n"
+                      "Export Scale=3\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
@@ -268,7 +275,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         writeSettingsFile(path_, c.state);
         const Result r = load(path_);
         EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.calls, concat(c.settingCalls, paletteCalls(c.state.palette)));
+        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), addedLineCalls(c.state)));
     }
 }
 
@@ -306,7 +313,7 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 35u);
+        ASSERT_EQ(lines.size(), 36u);  // the 35 fixed lines and "Export Scale="
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);
