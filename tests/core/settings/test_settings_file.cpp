@@ -524,3 +524,61 @@ TEST_F(SettingsFileUnprivileged, ReadOnlyFileIsNotReplaced)
 
 } // namespace
 } // namespace pxw
+
+namespace pxw {
+namespace {
+
+TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
+{
+    auto fixed = defaultLines();
+    fixed.resize(kSettingsLines);
+    const Calls fixedCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+    const struct {
+        const char* name;
+        std::vector<std::string> added;
+        Calls calls;  // after the fixed lines' calls
+    } cases[] = {
+        {"a 35-line file keeps the default", {}, {}},
+        {"line 36", {"Export Scale=4"}, {"exportScale 4"}},
+        {"after an unknown line", {"Contact Sheet Columns=6", "Export Scale=2"}, {"exportScale 2"}},
+        {"an empty line before it", {"", "Export Scale=5"}, {"exportScale 5"}},
+        {"above 8 clamps", {"Export Scale=12"}, {"exportScale 8"}},
+        {"below 1 clamps", {"Export Scale=0"}, {"exportScale 1"}},
+        {"the key is matched exactly", {"export scale=3", "Export Scale =3", " Export Scale=3"}, {}},
+        {"the last of two wins", {"Export Scale=3", "Export Scale=6"}, {"exportScale 3", "exportScale 6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixed;
+        lines.insert(lines.end(), c.added.begin(), c.added.end());
+        write(joined(lines));
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, concat(fixedCalls, c.calls));
+    }
+    // A value that is no integer stops the load as on the fixed lines.
+    auto bad = fixed;
+    bad.push_back("Export Scale=big");
+    write(joined(bad));
+    EXPECT_EQ(load(path_).error, "'big' is not a valid integer value");
+}
+
+TEST_F(SettingsFileTest, ReadSettingsStateGivesTheStateWritten)
+{
+    const SettingsState custom = customState();
+    writeSettingsFile(path_, custom);
+    SettingsState expected = custom;
+    expected.zoomFactor = 512 / 100.0;  // written as a whole percentage
+    EXPECT_EQ(readSettingsState(path_), expected);
+    EXPECT_THROW(readSettingsState((dir_ / "none.ini").string()), PlatformError);
+    write("foreign\r\n");
+    try {
+        readSettingsState(path_);
+        ADD_FAILURE() << "a foreign file was read";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Not a Pixwell settings file: " + path_);
+    }
+}
+
+}  // namespace
+}  // namespace pxw
