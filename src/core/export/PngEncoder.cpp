@@ -32,12 +32,8 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
     if (!sized)
         throw PlatformError("Cannot encode PNG: the picture is empty");
 
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.indices.data(), picture.width, colormap)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw PlatformError("Cannot encode PNG: " + message);
-    }
+    // One pass into a buffer of libpng's own worst-case size for the image.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.indices.data(), picture.width, colormap)) {
         const std::string message = image.message;
