@@ -1,6 +1,8 @@
 #include "core/export/IndexedPicture.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace pxw {
 
@@ -12,15 +14,37 @@ IndexedPicture indexedScreen(const ScreenData& screen, const Palette& palette, s
     out.height = kScreenHeight;
     out.palette = palette;
     out.indices.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    // The ink and paper index of every attribute value, looked up once.
+    std::array<std::uint8_t, 256> inks{};
+    std::array<std::uint8_t, 256> papers{};
+    for (int a = 0; a < 256; ++a) {
+        const auto attr = static_cast<std::uint8_t>(a);
+        inks[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(pixelPaletteIndex(true, attr, flashPhase, options));
+        papers[static_cast<std::size_t>(a)] =
+            static_cast<std::uint8_t>(pixelPaletteIndex(false, attr, flashPhase, options));
+    }
+    // Eight index bytes at a time: each pixel byte selects, per bit, the
+    // ink's or the paper's index through a mask of 0x00 / 0xFF bytes.
+    static const std::array<std::uint64_t, 256> masks = [] {
+        std::array<std::uint64_t, 256> m{};
+        for (int b = 0; b < 256; ++b) {
+            std::uint8_t bytes[8];
+            for (int bit = 0; bit < 8; ++bit)
+                bytes[bit] = (b & (0x80 >> bit)) ? 0xFF : 0x00;
+            std::memcpy(&m[static_cast<std::size_t>(b)], bytes, sizeof bytes);
+        }
+        return m;
+    }();
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
     std::uint8_t* p = out.indices.data();
     for (int y = 0; y < kScreenHeight; ++y) {
-        for (int c = 0; c < kScreenColumns; ++c) {
-            const std::uint8_t attr = screen[attributeOffset(y, c)];
-            const std::uint8_t bits = screen[pixelOffset(y, c)];
-            const auto ink = static_cast<std::uint8_t>(pixelPaletteIndex(true, attr, flashPhase, options));
-            const auto paper = static_cast<std::uint8_t>(pixelPaletteIndex(false, attr, flashPhase, options));
-            for (int bit = 0; bit < 8; ++bit)
-                *p++ = (bits & (0x80 >> bit)) ? ink : paper;
+        const std::uint8_t* bitsRow = &screen[pixelOffset(y, 0)];
+        const std::uint8_t* attrRow = &screen[attributeOffset(y, 0)];
+        for (int c = 0; c < kScreenColumns; ++c, p += 8) {
+            const std::uint64_t paper = papers[attrRow[c]] * kEveryByte;
+            const std::uint64_t ink = inks[attrRow[c]] * kEveryByte;
+            const std::uint64_t eight = paper ^ ((paper ^ ink) & masks[bitsRow[c]]);
+            std::memcpy(p, &eight, sizeof eight);
         }
     }
     return out;
@@ -35,7 +59,7 @@ bool hasFlashingCells(const ScreenData& screen, DisplayOptions options)
                        [](std::uint8_t a) { return (a & kFlashBit) != 0; });
 }
 
-IndexedPicture scaledUp(const IndexedPicture& picture, int factor)
+IndexedPicture scaledUp(IndexedPicture picture, int factor)
 {
     factor = std::max(factor, 1);
     if (factor == 1)

@@ -36,7 +36,7 @@ IndexedPicture indexedScreen(const ScreenData& screen, const Palette& palette, s
 bool hasFlashingCells(const ScreenData& screen, DisplayOptions options);
 
 // picture with every pixel made a factor x factor square (nearest neighbour).
-IndexedPicture scaledUp(const IndexedPicture& picture, int factor);
+IndexedPicture scaledUp(IndexedPicture picture, int factor);
 
 // picture shrunk by an integer divisor: pixel (x, y) of the result is pixel
 // (x * divisor, y * divisor) of picture (nearest neighbour); the size is the
