@@ -31,7 +31,7 @@ int main()
     for (int i = 0; i < kMembers; ++i) {
         const auto seed = static_cast<std::uint8_t>(i);
         std::string name = "game" + std::to_string(i) + (i % 2 == 0 ? ".tap" : ".sna");
-        Bytes bytes = i % 2 == 0 ? pxw::test::sampleTap() : pxw::test::sna48(pxw::test::patternScreen(seed));
+        Bytes bytes = i % 2 == 0 ? pxw::test::sampleTap() : pxw::test::sna48(pxw::test::seededScreen(seed));
         loose.push_back(folder.write(name, chars(bytes)));
         members.emplace_back(std::move(name), std::move(bytes));
     }

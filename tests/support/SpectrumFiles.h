@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A screen whose every byte says where it is: pixel bytes count up from
 // seed, attributes are seed + row (so two screens of different seeds differ).
-inline Bytes patternScreen(std::uint8_t seed, std::size_t size = 6912)
+inline Bytes seededScreen(std::uint8_t seed, std::size_t size = 6912)
 {
     Bytes s(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -67,9 +67,9 @@ inline Bytes sampleTap()
     appendTapBlock(tap, 0x00, headerData(0, "loader", 5));
     appendTapBlock(tap, 0xFF, Bytes{1, 2, 3, 4, 5});
     appendTapBlock(tap, 0x00, headerData(3, "SCREEN", 6912));
-    appendTapBlock(tap, 0xFF, patternScreen(1));
-    appendTapBlock(tap, 0xFF, patternScreen(2));
-    appendTapBlock(tap, 0xFF, patternScreen(3, 6144));
+    appendTapBlock(tap, 0xFF, seededScreen(1));
+    appendTapBlock(tap, 0xFF, seededScreen(2));
+    appendTapBlock(tap, 0xFF, seededScreen(3, 6144));
     return tap;
 }
 

@@ -6,7 +6,9 @@
 #include "core/platform/PlatformError.h"
 #include "core/view/Zoom.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
         return line;
     }
 
+    // True once every line has been handed out.
+    bool atEnd() const { return pos_ >= text_.size(); }
+
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
@@ -74,6 +79,55 @@ void addSetting(std::string& out, std::string_view key, long long value)
     out += std::to_string(value);
     out += "\r\n";
 }
+
+// The keys of the lines added after line 35.
+constexpr std::string_view kExportScaleKey = "Export Scale";
+
+// The value text of an added line when it is key's ("Key=value"), else nothing.
+std::optional<std::string_view> addedLineValue(std::string_view line, std::string_view key)
+{
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=')
+        return std::nullopt;
+    return line.substr(key.size() + 1);
+}
+
+// Applies one line after line 35 when its key is known; others are left
+// alone, so a file from a later version still loads.
+void applyAddedLine(std::string_view line, SettingsTarget& target)
+{
+    if (const auto v = addedLineValue(line, kExportScaleKey))
+        target.setExportScale(std::clamp<std::int32_t>(strToInt(*v), 1, 8));
+}
+
+// Collects what loadSettings applies into a state.
+class StateReader : public SettingsTarget {
+public:
+    SettingsState state;
+    bool foreign = false;
+
+    void setCenter(bool on) override { state.center = on; }
+    void setWindowLeft(int left) override { state.windowLeft = left; }
+    void setWindowTop(int top) override { state.windowTop = top; }
+    void setShowToolBar(bool on) override { state.showToolBar = on; }
+    void setShowStatusLine(bool on) override { state.showStatusLine = on; }
+    void setShowFileList(bool on) override { state.showFileList = on; }
+    void setShowStatus(bool on) override { state.showStatus = on; }
+    void setZoomFactor(double zoom) override { state.zoomFactor = zoom; }
+    void setScale100() override { state.windowScale = 1; }
+    void setScale200() override { state.windowScale = 2; }
+    void maximize() override { state.windowScale = 3; }
+    void setBorderlessChecked(bool on) override { state.borderless = on; }
+    void toggleBorderless() override { state.borderless = !state.borderless; }
+    void setColors(bool on) override { state.colors = on; }
+    void setBrightness(bool on) override { state.brightness = on; }
+    void setFlash(bool on) override { state.flash = on; }
+    void setInverse(bool on) override { state.inverse = on; }
+    void setAutoSlideShow(bool on) override { state.autoSlideShow = on; }
+    void setInterval(std::uint32_t ms) override { state.interval = ms; }
+    void setPaletteEntry(int index, std::uint32_t value) override { setPaletteColorValue(state.palette, index, value); }
+    void setExportScale(int scale) override { state.exportScale = scale; }
+    void writeSettings() override { foreign = true; }
+};
 
 } // namespace
 
@@ -114,6 +168,8 @@ std::string settingsText(const SettingsState& state)
     addLine(out, "Palette:");
     for (int k = 0; k < kPaletteEntries; ++k)
         addLine(out, std::to_string(paletteColorValue(state.palette, k)));
+    // Lines added after the fixed 35, one per option.
+    addSetting(out, kExportScaleKey, state.exportScale);
     return out;
 }
 
@@ -178,6 +234,20 @@ void loadSettings(const std::string& path, SettingsTarget& target)
         const std::int32_t color = strToInt(lines.next());
         target.setPaletteEntry(k, static_cast<std::uint32_t>(color) & 0xFFFFFFu);
     }
+
+    while (!lines.atEnd())
+        applyAddedLine(lines.next(), target);
+}
+
+SettingsState readSettingsState(const std::string& path)
+{
+    if (fileIsMissing(path))
+        throw PlatformError::fileNotFound();
+    StateReader reader;
+    loadSettings(path, reader);
+    if (reader.foreign)
+        throw PlatformError("Not a Pixwell settings file: " + path);
+    return reader.state;
 }
 
 } // namespace pxw

@@ -12,6 +12,11 @@
 //  12  "Caption=" (0 borderless)          13 "Colors="
 //  14  "Brightness="  15 "Flash="  16 "Inverse="  17 "Auto SlideShow="
 //  18  "Interval=" (milliseconds, unsigned)
+//
+// Options added later are lines after line 35, "Key=value", recognised by
+// their key wherever they stand there (a file without them keeps their
+// defaults, so older 35-line files still load):
+//   "Export Scale=" (1..8, the export's nearest-neighbour scale)
 #pragma once
 
 #include "core/screen/Palette.h"
@@ -23,7 +28,7 @@
 namespace pxw {
 
 inline constexpr std::string_view kSettingsFirstLine = "INI File For Pixwell";
-inline constexpr int kSettingsLines = 35;
+inline constexpr int kSettingsLines = 35;  // the fixed lines; added ones follow
 
 // The value of a key line: the integer after the first "=" found from the
 // line's second character on; -1 when there is none. Throws PlatformError
@@ -50,10 +55,12 @@ struct SettingsState {
     bool autoSlideShow = false;
     std::uint32_t interval = 5000;
     Palette palette = defaultPalette();
+    int exportScale = 1;  // added line "Export Scale="
     bool operator==(const SettingsState&) const = default;
 };
 
-// The file's 35 lines for state, each ended by CR LF; loadSettings reads
+// The file's 35 fixed lines for state, then the added ones, each ended by
+// CR LF; loadSettings reads
 // them back to the same state (an interval above 2147483647 is written as
 // its negative 32-bit pattern, which reads back as the same interval).
 std::string settingsText(const SettingsState& state);
@@ -91,6 +98,8 @@ public:
     virtual void setAutoSlideShow(bool on) = 0;
     virtual void setInterval(std::uint32_t ms) = 0;
     virtual void setPaletteEntry(int index, std::uint32_t value) = 0;
+    // Added lines (after line 35), called only for a line the file has.
+    virtual void setExportScale(int scale) = 0;  // clamped to 1..8
     // Writes the file from the current state (writeSettings).
     virtual void writeSettings() = 0;
 };
@@ -101,5 +110,11 @@ public:
 // stops at the first value that is no integer, with the PlatformError
 // thrown and the earlier lines applied. The file is closed in every case.
 void loadSettings(const std::string& path, SettingsTarget& target);
+
+// The state a settings file holds, for a program that only reads it: what
+// loadSettings applies, starting from the defaults. Throws PlatformError
+// "File not found" for a missing file, "Not a Pixwell settings file: %s"
+// for one whose first line is not the expected one, and as loadSettings.
+SettingsState readSettingsState(const std::string& path);
 
 }  // namespace pxw

@@ -114,28 +114,10 @@ SourceKind sourceKindOfFile(const std::string& path)
 
 std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
 {
-    switch (sourceKindOfFile(path)) {
-    case SourceKind::TrdImage: return scanTrdCatalogue(list, path, selection);
-    case SourceKind::SclArchive: return scanSclCatalogue(list, path, selection);
-    case SourceKind::InnerEntries: return scanInnerEntries(list, path, selection);
-    case SourceKind::Folder: break;
-    }
+    if (isContainerFile(path))
+        return scanContainer(list, path, selection);
     scanFolder(list, path, selection, names);
     return path;
-}
-
-std::string scanInnerEntries(EntryList& list, const std::string& path, Selection& selection)
-{
-    const std::string_view name = fileNamePart(path);
-    const auto byName = contentKindByExtension(name);
-    const ContentKind kind = byName ? *byName : contentKindOf(name, readFilePrefix(path, recognitionBytes()));
-    std::vector<std::string> texts = listInnerEntries(path, kind);
-    if (texts.empty())
-        throw PlatformError("No screens in " + std::string(name));
-    std::string first = texts.front();
-    list.addAbsent(std::move(texts));
-    selectEntryIndex(list, list.count(), first, selection);
-    return first;
 }
 
 bool isScreenFileName(std::string_view name)
@@ -196,6 +178,48 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
     }
     list.addAbsent(std::move(texts));
     selectEntryIndex(list, list.count(), path, selection);
+}
+
+bool isContainerFile(const std::string& path) { return sourceKindOfFile(path) != SourceKind::Folder; }
+
+namespace {
+
+std::vector<std::string> containerEntriesOf(SourceKind kind, const std::string& path)
+{
+    switch (kind) {
+    case SourceKind::TrdImage: return trdCatalogueEntries(path, readFileExact(path, kTrdCatalogueBytes));
+    case SourceKind::SclArchive: return sclCatalogueEntries(path, readFileExact(path, kSclHeaderBytes));
+    case SourceKind::InnerEntries: {
+        const std::string_view name = fileNamePart(path);
+        const auto byName = contentKindByExtension(name);
+        const ContentKind content = byName ? *byName : contentKindOf(name, readFilePrefix(path, recognitionBytes()));
+        std::vector<std::string> texts = listInnerEntries(path, content);
+        if (texts.empty())
+            throw PlatformError("No screens in " + std::string(name));
+        return texts;
+    }
+    case SourceKind::Folder: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> containerEntries(const std::string& path)
+{
+    return containerEntriesOf(sourceKindOfFile(path), path);
+}
+
+std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
+{
+    const SourceKind kind = sourceKindOfFile(path);
+    std::vector<std::string> texts = containerEntriesOf(kind, path);
+    if (kind != SourceKind::InnerEntries || texts.empty())
+        return addAndSelectAtOldCount(list, std::move(texts), selection);
+    std::string first = texts.front();
+    list.addAbsent(std::move(texts));
+    selectEntryIndex(list, list.count(), first, selection);
+    return first;
 }
 
 std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)

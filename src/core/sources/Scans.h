@@ -25,18 +25,10 @@ SourceKind sourceKindOf(std::string_view path);
 // shows (a file that cannot be read is a screen file, whose load reports it).
 SourceKind sourceKindOfFile(const std::string& path);
 
-// Fills the list as opening path does (F3, a drop, the command-line
-// converter) and returns the entry to show: the folder's screens with path
-// current (path is returned), a disk image's or archive's catalogue
-// (scanTrdCatalogue, scanSclCatalogue) or the screens inside a tape,
-// snapshot or archive (scanInnerEntries).
+// Fills the list as opening path does (F3, a drop of one file) and returns
+// the entry to show: a container's entries (scanContainer), or the folder's
+// screens with path current (path is returned).
 std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
-
-// Adds the screens inside the file at path (a tape, snapshot, ZIP archive or
-// compressed file) that are not listed yet, makes the first of them (in the
-// file's order) current and returns it. Throws PlatformError when the file
-// cannot be read or holds no screen ("No screens in NAME").
-std::string scanInnerEntries(EntryList& list, const std::string& path, Selection& selection);
 
 // True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.
 bool isScreenFileName(std::string_view name);
@@ -73,5 +65,26 @@ std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection
 
 // As scanTrdCatalogue, for an SCL archive (at least 2048 bytes).
 std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection);
+
+// True when the file at path opens as a container whose entries are listed
+// (sourceKindOfFile is not Folder).
+bool isContainerFile(const std::string& path);
+
+// The entries of the container at path in stored order (duplicates kept), as
+// opening it lists them: the one dispatch by kind (sourceKindOfFile) that
+// the window's open, drops, the command line and pixwell-convert share. A
+// disk image or archive gives its catalogue (trdCatalogueEntries,
+// sclCatalogueEntries); a tape, snapshot, ZIP archive or compressed file
+// the screens inside it (listInnerEntries). Empty for a path that opens as
+// a screen file. Throws PlatformError as the kind's reader does, and "No
+// screens in NAME" for a tape, snapshot or archive that holds none.
+std::vector<std::string> containerEntries(const std::string& path);
+
+// Adds containerEntries(path) to the list that are not listed yet and
+// returns the entry made current: for a disk image or archive the entry at
+// the old count, or a one-character text of code 0 when the list did not
+// grow (as scanTrdCatalogue); for a tape, snapshot or archive its first
+// entry, so that opening it shows its first screen.
+std::string scanContainer(EntryList& list, const std::string& path, Selection& selection);
 
 }  // namespace pxw

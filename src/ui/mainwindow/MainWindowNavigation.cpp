@@ -10,7 +10,14 @@
 #include "ui/platform/Dialogs.h"
 #include "ui/platform/Guard.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QWheelEvent>
+
+#include <iterator>
 
 namespace pxw {
 
@@ -43,7 +50,7 @@ void MainWindow::runDeferredLoads()
         // archive lists the screens inside it.
         currentEntry = firstArgument_;
         if (sourceKindOfFile(currentEntry) == SourceKind::InnerEntries)
-            currentEntry = listInnerEntries(currentEntry);
+            currentEntry = listContainer(currentEntry);
         else
             listFolder(currentEntry);
         loadCurrentEntry();
@@ -111,9 +118,9 @@ std::string MainWindow::listSclCatalogue(const std::string& path)
     return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSclCatalogue(l, path, s); });
 }
 
-std::string MainWindow::listInnerEntries(const std::string& path)
+std::string MainWindow::listContainer(const std::string& path)
 {
-    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanInnerEntries(l, path, s); });
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanContainer(l, path, s); });
 }
 
 std::string MainWindow::listSource(const std::string& path)
@@ -132,7 +139,11 @@ void MainWindow::openFile()
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
-    const std::string path = chosen->path.toStdString();
+    openPath(chosen->path.toStdString());
+}
+
+void MainWindow::openPath(const std::string& path)
+{
     // The extension decides, or for an unknown one the content: a folder's
     // screens, a disk catalogue, or the screens inside a tape or archive.
     currentEntry = listSource(path);
@@ -142,6 +153,55 @@ void MainWindow::openFile()
     loadCurrentEntry();
     renderPicture();
     updateStatus();
+}
+
+void MainWindow::addToFileList(const std::vector<std::string>& paths)
+{
+    // Read every container first, so one that fails adds nothing.
+    std::vector<std::string> texts;
+    for (const std::string& path : paths) {
+        if (isContainerFile(path)) {
+            std::vector<std::string> entries = containerEntries(path);
+            texts.insert(texts.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+        } else {
+            texts.push_back(path);
+        }
+    }
+    const std::string shown = currentEntry;
+    scanIntoFileList([&](EntryList& l, Selection& s) {
+        l.addAbsent(std::move(texts));
+        // The entry shown keeps its place as the current one.
+        selectEntryIndex(l, l.count(), shown, s);
+        s.measureExtent = true;
+        return 0;
+    });
+}
+
+void MainWindow::openDroppedFiles(const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        openPath(paths.front());
+    else if (!paths.empty())
+        addToFileList(paths);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    guarded(this, [&] { openDroppedFiles(paths); });
 }
 
 void MainWindow::showNextPicture() { stepThroughList(+1); }

@@ -34,6 +34,7 @@ SettingsState MainWindow::settingsState() const
     s.autoSlideShow = autoSlideShowAction->isChecked();
     s.interval = slideShowTimer->interval();
     s.palette = palette;
+    s.exportScale = exportScale();
     return s;
 }
 

@@ -48,6 +48,7 @@ public:
     {
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
+    void setExportScale(int scale) override { add("exportScale", scale); }
     void writeSettings() override { calls.push_back("save"); }
 
 private:
@@ -80,7 +81,11 @@ Calls concat(Calls a, const Calls& b)
     return a;
 }
 
-const Calls kDefaultCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+// The calls of the lines added after line 35, for a state.
+Calls addedLineCalls(const SettingsState& state) { return {"exportScale " + std::to_string(state.exportScale)}; }
+
+const Calls kDefaultCalls =
+    concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), addedLineCalls(SettingsState{}));
 
 // The lines of a default file without their CR LF, to build variants from.
 std::vector<std::string> defaultLines()
@@ -129,6 +134,7 @@ SettingsState customState()
     s.autoSlideShow = true;
     s.interval = 12000;
     setPaletteColorValue(s.palette, 1, 0x123456);
+    s.exportScale = 3;
     return s;
 }
 
@@ -244,7 +250,8 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "65280\r\n"
                       "16776960\r\n"
                       "65535\r\n"
-                      "16777215\r\n");
+                      "16777215\r\n"
+                      "Export Scale=3\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
@@ -268,7 +275,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         writeSettingsFile(path_, c.state);
         const Result r = load(path_);
         EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.calls, concat(c.settingCalls, paletteCalls(c.state.palette)));
+        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), addedLineCalls(c.state)));
     }
 }
 
@@ -306,7 +313,7 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 35u);
+        ASSERT_EQ(lines.size(), 36u);  // the 35 fixed lines and "Export Scale="
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);
@@ -517,3 +524,61 @@ TEST_F(SettingsFileUnprivileged, ReadOnlyFileIsNotReplaced)
 
 } // namespace
 } // namespace pxw
+
+namespace pxw {
+namespace {
+
+TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
+{
+    auto fixed = defaultLines();
+    fixed.resize(kSettingsLines);
+    const Calls fixedCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+    const struct {
+        const char* name;
+        std::vector<std::string> added;
+        Calls calls;  // after the fixed lines' calls
+    } cases[] = {
+        {"a 35-line file keeps the default", {}, {}},
+        {"line 36", {"Export Scale=4"}, {"exportScale 4"}},
+        {"after an unknown line", {"Contact Sheet Columns=6", "Export Scale=2"}, {"exportScale 2"}},
+        {"an empty line before it", {"", "Export Scale=5"}, {"exportScale 5"}},
+        {"above 8 clamps", {"Export Scale=12"}, {"exportScale 8"}},
+        {"below 1 clamps", {"Export Scale=0"}, {"exportScale 1"}},
+        {"the key is matched exactly", {"export scale=3", "Export Scale =3", " Export Scale=3"}, {}},
+        {"the last of two wins", {"Export Scale=3", "Export Scale=6"}, {"exportScale 3", "exportScale 6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixed;
+        lines.insert(lines.end(), c.added.begin(), c.added.end());
+        write(joined(lines));
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, concat(fixedCalls, c.calls));
+    }
+    // A value that is no integer stops the load as on the fixed lines.
+    auto bad = fixed;
+    bad.push_back("Export Scale=big");
+    write(joined(bad));
+    EXPECT_EQ(load(path_).error, "'big' is not a valid integer value");
+}
+
+TEST_F(SettingsFileTest, ReadSettingsStateGivesTheStateWritten)
+{
+    const SettingsState custom = customState();
+    writeSettingsFile(path_, custom);
+    SettingsState expected = custom;
+    expected.zoomFactor = 512 / 100.0;  // written as a whole percentage
+    EXPECT_EQ(readSettingsState(path_), expected);
+    EXPECT_THROW(readSettingsState((dir_ / "none.ini").string()), PlatformError);
+    write("foreign\r\n");
+    try {
+        readSettingsState(path_);
+        ADD_FAILURE() << "a foreign file was read";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Not a Pixwell settings file: " + path_);
+    }
+}
+
+}  // namespace
+}  // namespace pxw

@@ -164,10 +164,10 @@ TEST(InnerEntries, TapeListsEveryScreenBlockNamedAndInOrder)
         EXPECT_EQ(entries[2], path + " >> 3 SCREEN <tape5:8>");
         EXPECT_EQ(first, entries[0]);
         std::size_t got = 0;
-        EXPECT_EQ(screenOf(entries[0], &got), test::patternScreen(1)) << name;
+        EXPECT_EQ(screenOf(entries[0], &got), test::seededScreen(1)) << name;
         EXPECT_EQ(got, kScreenBytes);
-        EXPECT_EQ(screenOf(entries[1], &got), test::patternScreen(2)) << name;
-        EXPECT_EQ(screenOf(entries[2], &got), pixelsOnly(test::patternScreen(3, kPixelBytes))) << name;
+        EXPECT_EQ(screenOf(entries[1], &got), test::seededScreen(2)) << name;
+        EXPECT_EQ(screenOf(entries[2], &got), pixelsOnly(test::seededScreen(3, kPixelBytes))) << name;
         EXPECT_EQ(got, kPixelBytes);  // shown in monochrome
     }
 }
@@ -177,12 +177,12 @@ TEST(InnerEntries, HeaderlessScreenBeforeAnyHeaderIsNamedByItsBlock)
     Folder folder;
     Bytes tap;
     test::appendTapBlock(tap, 0xFF, Bytes{9, 9});
-    test::appendTapBlock(tap, 0xFF, test::patternScreen(5));
+    test::appendTapBlock(tap, 0xFF, test::seededScreen(5));
     const std::string path = folder.write("nohead.tap", tap);
     const auto entries = scanned(path);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0], path + " >> 1 Block 2 <tape1:9>");
-    EXPECT_EQ(screenOf(entries[0]), test::patternScreen(5));
+    EXPECT_EQ(screenOf(entries[0]), test::seededScreen(5));
 }
 
 // ---------------------------------------------------------------- snapshots
@@ -195,9 +195,9 @@ TEST(InnerEntries, SnapshotShowsTheDisplayedScreen)
         Bytes bytes;
         Bytes screen;
     } cases[] = {
-        {"game48.sna", test::sna48(test::patternScreen(11)), test::patternScreen(11)},
-        {"game48.z80", test::z80v1(test::patternScreen(12)), test::patternScreen(12)},
-        {"game128.sna", test::sna128Shadow(test::patternScreen(13), test::patternScreen(14)), test::patternScreen(14)},
+        {"game48.sna", test::sna48(test::seededScreen(11)), test::seededScreen(11)},
+        {"game48.z80", test::z80v1(test::seededScreen(12)), test::seededScreen(12)},
+        {"game128.sna", test::sna128Shadow(test::seededScreen(13), test::seededScreen(14)), test::seededScreen(14)},
     };
     for (const auto& c : cases) {
         const std::string path = folder.write(c.name, c.bytes);
@@ -216,8 +216,8 @@ TEST(InnerEntries, ZipListsMembersInOrderAndNamesThemEverywhere)
     const std::string path = folder.path("games.zip");
     test::writeZip(path, {{"notes.txt", Bytes{'h', 'i'}},
                           {"GAMES/manic.tap", test::sampleTap()},
-                          {"disk.trd", trdImage(test::patternScreen(21))},
-                          {"title.scr", test::patternScreen(22)}});
+                          {"disk.trd", trdImage(test::seededScreen(21))},
+                          {"title.scr", test::seededScreen(22)}});
     std::string first;
     const auto entries = scanned(path, &first);
     ASSERT_EQ(entries.size(), 5u);
@@ -225,10 +225,10 @@ TEST(InnerEntries, ZipListsMembersInOrderAndNamesThemEverywhere)
     EXPECT_EQ(entries[3], path + " >> 3 disk.trd >> PICTURE  <zip2:10 disk4096,6912:8>");
     EXPECT_EQ(entries[4], path + " >> 4 title.scr <zip3:11>");
     EXPECT_EQ(first, entries[0]);
-    EXPECT_EQ(screenOf(entries[0]), test::patternScreen(1));
-    EXPECT_EQ(screenOf(entries[1]), test::patternScreen(2));
-    EXPECT_EQ(screenOf(entries[3]), test::patternScreen(21));
-    EXPECT_EQ(screenOf(entries[4]), test::patternScreen(22));
+    EXPECT_EQ(screenOf(entries[0]), test::seededScreen(1));
+    EXPECT_EQ(screenOf(entries[1]), test::seededScreen(2));
+    EXPECT_EQ(screenOf(entries[3]), test::seededScreen(21));
+    EXPECT_EQ(screenOf(entries[4]), test::seededScreen(22));
 
     // Caption, hint, overlay, file part and export name show archive and member.
     const EntryLabel label = entryLabel(entries[0]);
@@ -245,10 +245,10 @@ TEST(InnerEntries, ZipEntryOfAReplacedArchiveIsNotShownAsAnotherMember)
 {
     Folder folder;
     const std::string path = folder.path("a.zip");
-    test::writeZip(path, {{"one.scr", test::patternScreen(1)}, {"two.scr", test::patternScreen(2)}});
+    test::writeZip(path, {{"one.scr", test::seededScreen(1)}, {"two.scr", test::seededScreen(2)}});
     const auto entries = scanned(path);
     ASSERT_EQ(entries.size(), 2u);
-    test::writeZip(path, {{"two.scr", test::patternScreen(2)}, {"one.scr", test::patternScreen(1)}});
+    test::writeZip(path, {{"two.scr", test::seededScreen(2)}, {"one.scr", test::seededScreen(1)}});
     try {
         screenOf(entries[0]);
         FAIL() << "member 0 is now another file";
@@ -262,12 +262,12 @@ TEST(InnerEntries, CompressedFilesOpenAsTheirContent)
     Folder folder;
     const std::string gz = folder.write("game.tap.gz", test::gzipOf(test::sampleTap()));
     const std::string bz = folder.write("game.tap.bz2", test::bzip2Of(test::sampleTap()));
-    const std::string trdGz = folder.write("disk.trd.gz", test::gzipOf(trdImage(test::patternScreen(31))));
+    const std::string trdGz = folder.write("disk.trd.gz", test::gzipOf(trdImage(test::seededScreen(31))));
     EXPECT_EQ(scanned(gz).front(), gz + " >> game.tap >> 1 SCREEN <gz:8 tape3:8>");
     EXPECT_EQ(scanned(bz).front(), bz + " >> game.tap >> 1 SCREEN <bz2:8 tape3:8>");
-    EXPECT_EQ(screenOf(scanned(gz).front()), test::patternScreen(1));
-    EXPECT_EQ(screenOf(scanned(bz).at(1)), test::patternScreen(2));
-    EXPECT_EQ(screenOf(scanned(trdGz).front()), test::patternScreen(31));
+    EXPECT_EQ(screenOf(scanned(gz).front()), test::seededScreen(1));
+    EXPECT_EQ(screenOf(scanned(bz).at(1)), test::seededScreen(2));
+    EXPECT_EQ(screenOf(scanned(trdGz).front()), test::seededScreen(31));
     EXPECT_EQ(exportDefaultName(scanned(gz).front()), "game-SCREEN");
 }
 
@@ -284,7 +284,7 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     const unsigned check = (sum * 257 + 105) & 0xFFFF;
     hobeta[15] = static_cast<std::uint8_t>(check);
     hobeta[16] = static_cast<std::uint8_t>(check >> 8);
-    const Bytes screen = test::patternScreen(41);
+    const Bytes screen = test::seededScreen(41);
     std::memcpy(hobeta.data() + 17, screen.data(), screen.size());
 
     Bytes zip;
@@ -303,7 +303,7 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     } cases[] = {
         {"tape", test::sampleTap(), SourceKind::InnerEntries},
         {"tape.bin", test::tzxOf(test::sampleTap()), SourceKind::InnerEntries},
-        {"snap", test::sna128Shadow(test::patternScreen(1), screen), SourceKind::InnerEntries},
+        {"snap", test::sna128Shadow(test::seededScreen(1), screen), SourceKind::InnerEntries},
         {"snap.v1", test::z80v1(screen), SourceKind::Folder},  // Z80 version 1 has no signature
         {"snap.dat", test::sna48(screen), SourceKind::InnerEntries},
         {"archive", zip, SourceKind::InnerEntries},
@@ -324,8 +324,8 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     }
     // What content recognition lists, loads as the content says.
     EXPECT_EQ(screenOf(scanned(folder.path("snap")).front()), screen);
-    EXPECT_EQ(screenOf(scanned(folder.path("archive")).front()), test::patternScreen(1));
-    EXPECT_EQ(screenOf(scanned(folder.path("tape.bin")).at(1)), test::patternScreen(2));
+    EXPECT_EQ(screenOf(scanned(folder.path("archive")).front()), test::seededScreen(1));
+    EXPECT_EQ(screenOf(scanned(folder.path("tape.bin")).at(1)), test::seededScreen(2));
     EXPECT_EQ(screenOf(folder.path("picture.bin")), screen);  // Hobeta header dropped
     EXPECT_EQ(screenOf(scanned(folder.path("disk.img")).front()), screen);
 }
@@ -336,8 +336,8 @@ TEST(InnerEntries, DamagedFilesOfEachKindFailWithAClearMessage)
 {
     Folder folder;
     const Bytes tap = test::sampleTap();
-    const Bytes z80 = test::z80v1(test::patternScreen(1));
-    const Bytes sna = test::sna48(test::patternScreen(1));
+    const Bytes z80 = test::z80v1(test::seededScreen(1));
+    const Bytes sna = test::sna48(test::seededScreen(1));
     const Bytes gz = test::gzipOf(tap);
     const Bytes bz = test::bzip2Of(tap);
     const auto cut = [](const Bytes& b, std::size_t n) {
