@@ -189,6 +189,10 @@ public:
 
     // Opening, loading and stepping through the list (MainWindowNavigation.cpp).
     void openFile();
+    // Lists and shows path as the open dialog's pick: a .trd or .scl through
+    // its catalogue with its first screen shown, any other file with its
+    // folder's screens. Also how the command-line file opens.
+    void openPath(const std::string& path);
     void loadCurrentEntry();
     void listFolder(const std::string& path);
     std::string listTrdCatalogue(const std::string& path);
@@ -272,6 +276,9 @@ private:
 
     std::string firstArgument_;
     std::string settingsPath_;
+    // While start-up reads the settings: a failed write of a first-run file
+    // is reported there and start-up goes on to the command-line file.
+    bool readingSettingsAtStart_ = false;
     int exportFilterIndex_ = 1;  // the save dialog keeps the filter last chosen
     OtherWindows windows_;
     // The "Colors=" line's value: a check mark of the "&Colors" submenu entry

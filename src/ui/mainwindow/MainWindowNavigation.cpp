@@ -35,13 +35,9 @@ void MainWindow::runDeferredLoads()
 {
     if (pendingCommandLineLoad) {
         pendingCommandLineLoad = false;
-        // The argument is listed with its folder and shown as a plain file,
-        // whatever its extension.
-        currentEntry = firstArgument_;
-        listFolder(currentEntry);
-        loadCurrentEntry();
-        renderPicture();
-        updateStatus();
+        // What a file manager hands over opens as the same file would from
+        // the open dialog: a disk image or archive through its catalogue.
+        openPath(firstArgument_);
     }
     if (pendingReload) {
         pendingReload = false;
@@ -115,7 +111,11 @@ void MainWindow::openFile()
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
-    const std::string path = chosen->path.toStdString();
+    openPath(chosen->path.toStdString());
+}
+
+void MainWindow::openPath(const std::string& path)
+{
     switch (sourceKindOf(path)) {
     case SourceKind::TrdImage: currentEntry = listTrdCatalogue(path); break;
     case SourceKind::SclArchive: currentEntry = listSclCatalogue(path); break;
