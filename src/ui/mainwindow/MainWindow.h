@@ -189,10 +189,14 @@ public:
 
     // Opening, loading and stepping through the list (MainWindowNavigation.cpp).
     void openFile();
-    // Lists and shows path as the open dialog's pick: a .trd or .scl through
-    // its catalogue with its first screen shown, any other file with its
-    // folder's screens. Also how the command-line file opens.
-    void openPath(const std::string& path);
+    // How a plain file that openPath shows is named: as its folder's list
+    // spells it (a pick in the open dialog), or as it was given (the
+    // command line).
+    enum class ShownName { AsListed, AsGiven };
+    // Lists and shows path as the open dialog's pick and the command-line
+    // file: a .trd or .scl through its catalogue with its first screen
+    // shown, any other file with its folder's screens.
+    void openPath(const std::string& path, ShownName name);
     void loadCurrentEntry();
     void listFolder(const std::string& path);
     std::string listTrdCatalogue(const std::string& path);

@@ -37,7 +37,7 @@ void MainWindow::runDeferredLoads()
         pendingCommandLineLoad = false;
         // What a file manager hands over opens as the same file would from
         // the open dialog: a disk image or archive through its catalogue.
-        openPath(firstArgument_);
+        openPath(firstArgument_, ShownName::AsGiven);
     }
     if (pendingReload) {
         pendingReload = false;
@@ -111,12 +111,13 @@ void MainWindow::openFile()
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
-    openPath(chosen->path.toStdString());
+    openPath(chosen->path.toStdString(), ShownName::AsListed);
 }
 
-void MainWindow::openPath(const std::string& path)
+void MainWindow::openPath(const std::string& path, ShownName name)
 {
-    switch (sourceKindOf(path)) {
+    const SourceKind kind = sourceKindOf(path);
+    switch (kind) {
     case SourceKind::TrdImage: currentEntry = listTrdCatalogue(path); break;
     case SourceKind::SclArchive: currentEntry = listSclCatalogue(path); break;
     case SourceKind::Folder:
@@ -126,7 +127,8 @@ void MainWindow::openPath(const std::string& path)
     }
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
-    currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
+    if (kind != SourceKind::Folder || name == ShownName::AsListed)
+        currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
     loadCurrentEntry();
     renderPicture();
     updateStatus();
