@@ -1,7 +1,7 @@
 // Times a program's start: from just before it is executed to the moment a
 // new top-level window of the X display is viewable and shows at least
 // MIN-COLOURS distinct colours (its picture, not a blank window). Prints the
-// milliseconds, then ends the program with SIGTERM.
+// milliseconds, then ends the program.
 // Usage: startup_probe MIN-COLOURS COMMAND [ARGUMENT...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -91,9 +91,16 @@ int main(int argc, char** argv)
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    // SIGTERM ends the viewer as Esc does; a program that stays (feh keeps
+    // running on it) is killed after a second.
     kill(child, SIGTERM);
     int status = 0;
-    waitpid(child, &status, 0);
+    for (int i = 0; i < 100 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
     XCloseDisplay(display);
     if (ms < 0) {
         std::fprintf(stderr, "startup_probe: %s showed no picture in 20 s\n", argv[2]);
