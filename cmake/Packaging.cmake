@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # The Depends line is computed from the libraries the programs link
 # (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so no library link names it: the X11 platform plugin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Fonts the windows ask for by name.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-dejavu-core")
 
