@@ -196,7 +196,7 @@ public:
     // Lists and shows path as the open dialog's pick and the command-line
     // file: a .trd or .scl through its catalogue with its first screen
     // shown, any other file with its folder's screens.
-    void openPath(const std::string& path, ShownName name);
+    void openPath(const std::string& path, ShownName name = ShownName::AsListed);
     void loadCurrentEntry();
     void listFolder(const std::string& path);
     std::string listTrdCatalogue(const std::string& path);
