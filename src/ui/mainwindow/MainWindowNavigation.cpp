@@ -42,13 +42,9 @@ void MainWindow::runDeferredLoads()
 {
     if (pendingCommandLineLoad) {
         pendingCommandLineLoad = false;
-        // The argument is listed with its folder and shown as a plain file,
-        // whatever its extension.
-        currentEntry = firstArgument_;
-        listFolder(currentEntry);
-        loadCurrentEntry();
-        renderPicture();
-        updateStatus();
+        // What a file manager hands over opens as the same file would from
+        // the open dialog: a disk image or archive through its catalogue.
+        openPath(firstArgument_, ShownName::AsGiven);
     }
     if (pendingReload) {
         pendingReload = false;
@@ -127,12 +123,13 @@ void MainWindow::openFile()
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
-    openPath(chosen->path.toStdString());
+    openPath(chosen->path.toStdString(), ShownName::AsListed);
 }
 
-void MainWindow::openPath(const std::string& path)
+void MainWindow::openPath(const std::string& path, ShownName name)
 {
-    if (isContainerPath(path)) {
+    const bool container = isContainerPath(path);
+    if (container) {
         currentEntry = listContainer(path);
     } else {
         currentEntry = path;
@@ -140,7 +137,8 @@ void MainWindow::openPath(const std::string& path)
     }
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
-    currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
+    if (container || name == ShownName::AsListed)
+        currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
     loadCurrentEntry();
     renderPicture();
     updateStatus();
