@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace pxw {
-namespace {
-
-// Tries with other names when a temporary name is taken; only a folder
-// filled with our own names on purpose could use them all up.
-constexpr int kTemporaryNameTries = 100;
-constexpr mode_t kNewFileMode = 0666;  // less the umask, which the kernel applies
-constexpr mode_t kPermissionBits = 07777;
-// The number of links followed before a chain counts as a loop, as the
-// kernel counts them when it opens a path.
-constexpr int kMaxLinkHops = 40;
-constexpr std::size_t kCopyBlockBytes = 64 * 1024;
-
-// Maps the errno of a failed create, write, close or rename to the message
-// the user sees.
 PlatformError writeErrorFor(int err)
 {
     switch (err) {
@@ -37,6 +24,18 @@ PlatformError writeErrorFor(int err)
     default: return PlatformError::ioError(err);
     }
 }
+
+namespace {
+
+// Tries with other names when a temporary name is taken; only a folder
+// filled with our own names on purpose could use them all up.
+constexpr int kTemporaryNameTries = 100;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, which the kernel applies
+constexpr mode_t kPermissionBits = 07777;
+// The number of links followed before a chain counts as a loop, as the
+// kernel counts them when it opens a path.
+constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kCopyBlockBytes = 64 * 1024;
 
 // The folder part of path, up to and including its last "/"; empty for a
 // name in the current folder.
@@ -167,6 +166,13 @@ void takeOverAttributes(int fd, const struct stat& old)
         throw writeErrorFor(errno);
 }
 
+// The folder for temporary files: $TMPDIR when it names one, else /tmp.
+std::string systemTemporaryFolder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && dir[0] == '/' ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& path) : path_(finalTarget(path))
@@ -178,10 +184,20 @@ FileReplacement::FileReplacement(const std::string& path) : path_(finalTarget(pa
         refuseUnwritable(path_);
     inPlace_ = old && S_ISREG(old->st_mode) && old->st_nlink > 1;
 
+    std::string temporaryFolder = folder;
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = temporaryFileName(folder);
+        temporary_ = temporaryFileName(temporaryFolder);
         // Readable too: an in-place commit copies the bytes back out of it.
         fd_ = ::open(temporary_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kNewFileMode);
+        // A file the user may write in a folder they may not (a settings
+        // file kept beside an installed program): the bytes wait in the
+        // system's temporary folder and are copied into the file in place.
+        if (fd_ < 0 && (errno == EACCES || errno == EPERM) && old && S_ISREG(old->st_mode) && !inPlace_) {
+            inPlace_ = true;
+            temporaryFolder = systemTemporaryFolder();
+            attempt = -1;
+            continue;
+        }
         if (fd_ < 0 && (errno != EEXIST || attempt + 1 == kTemporaryNameTries)) {
             const int err = errno;
             temporary_.clear();

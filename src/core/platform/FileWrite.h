@@ -4,12 +4,18 @@
 // names, which gets the new bytes, and all names of a hard-linked file see them.
 #pragma once
 
+#include "core/platform/PlatformError.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <sys/types.h>
 
 namespace pxw {
+
+// The error the user sees for the errno of a failed create, write, close or
+// rename: "File access denied", "Disk full" or "I/O error %d".
+PlatformError writeErrorFor(int err);
 
 // A new version of the file at a path. When the path is a symbolic link the
 // file written is the one its chain of links ends at (a relative link is

@@ -25,9 +25,10 @@ SourceKind sourceKindOf(std::string_view path);
 // shows (a file that cannot be read is a screen file, whose load reports it).
 SourceKind sourceKindOfFile(const std::string& path);
 
-// Fills the list as opening path does (F3, a drop of one file) and returns
-// the entry to show: a container's entries (scanContainer), or the folder's
-// screens with path current (path is returned).
+// Fills the list as opening path does (F3, a drop of one file, the command
+// line) and returns the entry to show: a container's entries
+// (scanContainer), or the folder's screens with path current. Only for a
+// screen file is path itself returned.
 std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
 
 // True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.

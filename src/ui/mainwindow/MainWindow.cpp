@@ -80,7 +80,14 @@ void MainWindow::startUp()
     resetPalette();
     pendingReload = false;
     panning = false;
-    readSettings();
+    {
+        readingSettingsAtStart_ = true;
+        struct EndOfReading {
+            bool& flag;
+            ~EndOfReading() { flag = false; }
+        } endOfReading{readingSettingsAtStart_};
+        readSettings();
+    }
     if (maximizedAction->isChecked())
         maximize();
     if (!firstArgument_.empty()) {

@@ -195,9 +195,13 @@ public:
 
     // Opening, loading and stepping through the list (MainWindowNavigation.cpp).
     void openFile();
+    // How a plain file that openPath shows is named: as its folder's list
+    // spells it (a pick in the open dialog, a drop), or as it was given (the
+    // command line).
+    enum class ShownName { AsListed, AsGiven };
     // Opens path as the open dialog's choice is opened: a container lists
-    // its entries, a screen file its folder; the entry is shown.
-    void openPath(const std::string& path);
+    // its entries and its first screen is shown, a screen file its folder.
+    void openPath(const std::string& path, ShownName name = ShownName::AsListed);
     // Adds every path to the file list (a container's entries, a screen file
     // itself) without changing the picture shown.
     void addToFileList(const std::vector<std::string>& paths);
@@ -296,6 +300,9 @@ private:
 
     std::string firstArgument_;
     std::string settingsPath_;
+    // While start-up reads the settings: a failed write of a first-run file
+    // is reported there and start-up goes on to the command-line file.
+    bool readingSettingsAtStart_ = false;
     int exportFilterIndex_ = 1;  // the save dialog keeps the filter last chosen
     OtherWindows windows_;
     // The "Colors=" line's value: a check mark of the "&Colors" submenu entry

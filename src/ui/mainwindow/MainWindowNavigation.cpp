@@ -45,17 +45,10 @@ void MainWindow::runDeferredLoads()
 {
     if (pendingCommandLineLoad) {
         pendingCommandLineLoad = false;
-        // The argument is listed with its folder and shown as a plain file,
-        // whatever its extension, a disk image's too; a tape, snapshot or
-        // archive lists the screens inside it.
-        currentEntry = firstArgument_;
-        if (sourceKindOfFile(currentEntry) == SourceKind::InnerEntries)
-            currentEntry = listContainer(currentEntry);
-        else
-            listFolder(currentEntry);
-        loadCurrentEntry();
-        renderPicture();
-        updateStatus();
+        // What a file manager hands over opens as the same file would from
+        // the open dialog: a disk image or archive through its catalogue, a
+        // tape, snapshot or ZIP archive through the screens inside it.
+        openPath(firstArgument_, ShownName::AsGiven);
     }
     if (pendingReload) {
         pendingReload = false;
@@ -139,17 +132,20 @@ void MainWindow::openFile()
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
-    openPath(chosen->path.toStdString());
+    openPath(chosen->path.toStdString(), ShownName::AsListed);
 }
 
-void MainWindow::openPath(const std::string& path)
+void MainWindow::openPath(const std::string& path, ShownName name)
 {
     // The extension decides, or for an unknown one the content: a folder's
     // screens, a disk catalogue, or the screens inside a tape or archive.
+    // Only a screen file gives back path itself.
     currentEntry = listSource(path);
+    const bool container = currentEntry != path;
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
-    currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
+    if (container || name == ShownName::AsListed)
+        currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
     loadCurrentEntry();
     renderPicture();
     updateStatus();

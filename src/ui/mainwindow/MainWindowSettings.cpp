@@ -2,6 +2,8 @@
 // setters reading it calls, line by line.
 #include "ui/mainwindow/MainWindow.h"
 
+#include "core/settings/SettingsLocation.h"
+#include "ui/platform/Guard.h"
 #include "ui/platform/ShadowLabel.h"
 
 #include <QAction>
@@ -12,7 +14,19 @@ namespace pxw {
 
 void MainWindow::readSettings() { loadSettings(settingsPath_, *this); }
 
-void MainWindow::writeSettings() { writeSettingsFile(settingsPath_, settingsState()); }
+void MainWindow::writeSettings()
+{
+    const auto write = [this] {
+        createSettingsFolder(settingsPath_);
+        writeSettingsFile(settingsPath_, settingsState());
+    };
+    // The first-run file could not be written (a folder the user may not
+    // write): say so once, and let start-up still show the user's file.
+    if (readingSettingsAtStart_)
+        guarded(this, write);
+    else
+        write();
+}
 
 SettingsState MainWindow::settingsState() const
 {

@@ -18,6 +18,43 @@ namespace {
 
 QColor pictureAt(const MainWindow& f, int x, int y) { return f.pictureView->picture().pixelColor(x, y); }
 
+// A disk image with a red screen SCREEN at track 1 and a 28-sector file.
+void writeDiskImage(const std::string& file)
+{
+    std::string image(4096 + kScreenBytes, '\0');
+    const auto record = [&](int n, const char* name, int sectors, int sector, int track) {
+        std::copy(name, name + 8, image.begin() + 16 * n);
+        image[16 * n + 13] = static_cast<char>(sectors);
+        image[16 * n + 14] = static_cast<char>(sector);
+        image[16 * n + 15] = static_cast<char>(track);
+    };
+    record(0, "SCREEN  ", 27, 0, 1);
+    record(1, "BIGGAME ", 28, 11, 2);
+    for (std::size_t i = 4096 + kPixelBytes; i < image.size(); ++i)
+        image[i] = 2 << 3;
+    std::ofstream(file, std::ios::binary) << image;
+}
+
+// An SCL archive holding a blue screen PICTURE.
+void writeSclArchive(const std::string& file)
+{
+    std::string archive = "SINCLAIR";
+    archive += '\1';
+    std::string record = "PICTURE C";
+    record.resize(14, '\0');
+    record[11] = static_cast<char>(kScreenBytes & 0xFF);
+    record[12] = static_cast<char>(kScreenBytes >> 8);
+    record[13] = 27;
+    archive += record;
+    std::string screen(27 * 256, '\0');
+    for (std::size_t i = kPixelBytes; i < kScreenBytes; ++i)
+        screen[i] = 1 << 3;
+    archive += screen;
+    archive += std::string(4, '\0');  // checksum, not checked
+    archive.resize(std::max<std::size_t>(archive.size(), 2048), '\0');
+    std::ofstream(file, std::ios::binary) << archive;
+}
+
 }  // namespace
 
 class FileListTest : public QObject, public test::ProgramFixture {
@@ -203,19 +240,7 @@ private slots:
     void diskImageEntriesAreListedAndShown()
     {
         start();
-        // A disk image with a red screen SCREEN at track 1 and a 28-sector file.
-        std::string image(4096 + kScreenBytes, '\0');
-        const auto record = [&](int n, const char* name, int sectors, int sector, int track) {
-            std::copy(name, name + 8, image.begin() + 16 * n);
-            image[16 * n + 13] = static_cast<char>(sectors);
-            image[16 * n + 14] = static_cast<char>(sector);
-            image[16 * n + 15] = static_cast<char>(track);
-        };
-        record(0, "SCREEN  ", 27, 0, 1);
-        record(1, "BIGGAME ", 28, 11, 2);
-        for (std::size_t i = 4096 + kPixelBytes; i < image.size(); ++i)
-            image[i] = 2 << 3;
-        std::ofstream(path("DISK.TRD"), std::ios::binary) << image;
+        writeDiskImage(path("DISK.TRD"));
 
         const std::string entry = mainWindow->listTrdCatalogue(path("DISK.TRD"));
         QCOMPARE(entry, path("DISK.TRD") + "/SCREEN   > 4096,6912");
@@ -251,6 +276,55 @@ private slots:
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
         QCOMPARE(pictureAt(*mainWindow, 128, 96), QColor(200, 0, 0));
         QVERIFY(dialogs->errors.empty());
+    }
+
+    // What a file manager hands over opens as the open dialog's pick would:
+    // a disk image or archive through its catalogue, its first screen shown.
+    void commandLineContainerIsListedThroughItsCatalogue()
+    {
+        writeDiskImage(path("DISK.TRD"));
+        writeSclArchive(path("PICS.SCL"));
+        struct Case {
+            const char* file;
+            const char* caption;
+            QColor colour;
+        };
+        for (const Case& c : {Case{"DISK.TRD", "Pixwell - [SCREEN  ]", QColor(200, 0, 0)},
+                              Case{"PICS.SCL", "Pixwell - [PICTURE ]", QColor(0, 0, 200)}}) {
+            start(path(c.file));
+            QVERIFY(mainWindow->borderlessAction->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT(mainWindow->screenLoaded, 2000);
+            QCOMPARE(mainWindow->windowTitle(), QString::fromLatin1(c.caption));
+            QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
+            QCOMPARE(mainWindow->currentEntry, list->entries->list().get(0));
+            QCOMPARE(pictureAt(*mainWindow, 128, 96), c.colour);
+            QVERIFY(mainWindow->colorAction->isChecked());
+            QVERIFY(dialogs->errors.empty());
+            stop();
+        }
+    }
+
+    // A settings file that cannot be written (here its folder cannot be
+    // made: a file stands in its way) costs the user neither the file they
+    // opened nor more than one error box per write.
+    void failedFirstRunWriteStillShowsTheCommandLineFile()
+    {
+        std::ofstream(path("config")) << "a file, not a folder";
+        const std::string settings = path("config") + "/pixwell/pxw.ini";
+        program = std::make_unique<Program>(path("GAME.SCR"), settings);
+        mainWindow = program->mainWindow;
+        list = program->windows.fileListWindow;
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"I/O error 20"}));
+        mainWindow->show();
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->screenLoaded, 2000);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
+        QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
+        QCOMPARE(pictureAt(*mainWindow, 128, 96), QColor(200, 0, 0));
+        QVERIFY(mainWindow->borderlessAction->isChecked());
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+        // Esc: the write at exit fails once more, with one box.
+        QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"I/O error 20", "I/O error 20"}));
     }
 };
 

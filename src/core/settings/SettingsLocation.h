@@ -1,0 +1,24 @@
+// Where the settings file lives: beside the executable for the portable use,
+// in the user's configuration folder for an installed copy.
+#pragma once
+
+#include <string>
+
+namespace pxw {
+
+inline constexpr const char* kSettingsFileName = "pxw.ini";
+
+// The settings file's path. executableFolder/pxw.ini when the process may
+// create files in executableFolder, or when a pxw.ini there is one it may
+// write; otherwise $XDG_CONFIG_HOME/pixwell/pxw.ini, where an unset, empty or
+// relative xdgConfigHome (nullptr for unset) stands for home/.config (an
+// unset or empty home for the user's home folder in the password database).
+std::string settingsFilePath(const std::string& executableFolder, const char* xdgConfigHome, const char* home);
+
+// Creates the folders on the way to the settings file at path that are
+// missing, each readable by its user alone (0700); existing ones are left as
+// they are. Throws PlatformError "File access denied" (or "I/O error %d")
+// when one cannot be made.
+void createSettingsFolder(const std::string& path);
+
+}  // namespace pxw

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The installed program as an ordinary user: `cmake --install` into a prefix
+# whose bin folder the user may not write, then started (as nobody when the
+# test runs as root) the way a file manager starts it, on a screen file and
+# on a disk image. Each picture is the renderer's, pixel for pixel, with no
+# error box; Esc writes the settings to ~/.config/pixwell/pxw.ini, and the
+# second start reads the option the first one changed.
+# Usage: installed.sh BUILD-DIR PATH-TO-SAMPLES PATH-TO-RENDER_ENTRY
+source "$(dirname "$0")/lib.sh"
+build=$1
+samples=$2
+render=$3
+
+# The other user reaches the test's files through its folder.
+chmod 755 "$e2e_tmp"
+prefix=$e2e_tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$e2e_tmp/install.log")"
+chmod 555 "$prefix/bin"
+files=$e2e_tmp/files
+mkdir -m 755 "$files"
+cp "$samples/testcard.scr" "$samples/screens.trd" "$files/"
+chmod 644 "$files"/*
+
+user_home=$e2e_tmp/user-home
+user_runtime=$e2e_tmp/user-runtime
+mkdir -m 700 "$user_home" "$user_runtime"
+if [[ $(id -u) -eq 0 ]]; then
+  chown nobody:nogroup "$user_home" "$user_runtime"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+else
+  as_user=()
+fi
+"${as_user[@]}" test -w "$prefix/bin" && fail "the user may write the installed bin folder"
+
+start_x
+# Starts the installed program as the user on file $1; sets app and win.
+start_installed() {
+  "${as_user[@]}" env HOME="$user_home" XDG_RUNTIME_DIR="$user_runtime" \
+    "$prefix/bin/pixwell" "$1" >>"$e2e_tmp/pixwell.log" 2>&1 &
+  app=$!
+  e2e_pids+=("$app")
+  win=$(wait_window "$2" "$app")
+}
+
+# Waits up to 5 s until window $1 shows one of the pictures $2..., compared
+# pixel for pixel.
+wait_picture() {
+  local win=$1 expected
+  shift
+  for _ in $(seq 25); do
+    screenshot "$win" "$e2e_tmp/shot.png"
+    for expected in "$@"; do
+      [[ $(compare -metric AE "$e2e_tmp/shot.png" "$expected" null: 2>&1 || true) == 0 ]] && return 0
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# The only window shown is the picture's: no error box.
+only_window() {
+  local shown
+  shown=$(xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+  (( shown == 1 )) || fail "$shown windows are shown, not the picture's alone: $(
+    for w in $(xdotool search --all --onlyvisible --pid "$app"); do xdotool getwindowname "$w"; done)"
+}
+
+# The test card flashes: either phase is the picture.
+"$render" "$files/testcard.scr" "$e2e_tmp/card0.bmp" 0
+"$render" "$files/testcard.scr" "$e2e_tmp/card1.bmp" 1
+start_installed "$files/testcard.scr" '^Pixwell - \[testcard\.scr\]$'
+wait_picture "$win" "$e2e_tmp/card0.bmp" "$e2e_tmp/card1.bmp" || fail "the screen file is not shown as drawn"
+only_window
+focus "$win"
+xdotool key i
+xdotool key Escape
+wait_exit "$app"
+(( e2e_status == 0 )) || fail "the program exited with status $e2e_status"
+settings=$user_home/.config/pixwell/pxw.ini
+[[ -f $settings ]] || fail "no settings file at $settings: $(cat "$e2e_tmp/pixwell.log")"
+[[ ! -e $prefix/bin/pxw.ini ]] || fail "a settings file appeared beside the installed program"
+[[ $(stat -c %a "$user_home/.config/pixwell") == 700 ]] || fail "the settings folder is not the user's alone"
+[[ $(sed -n 16p "$settings" | tr -d '\r') == "Inverse=1" ]] || fail "I is not kept: $(sed -n 16p "$settings")"
+
+# The second start reads the file: the disk's first screen comes inverted.
+"$render" "$files/screens.trd" "$e2e_tmp/disk0.bmp" 0 inverse
+"$render" "$files/screens.trd" "$e2e_tmp/disk1.bmp" 1 inverse
+start_installed "$files/screens.trd" '^Pixwell - \[bands   \]$'
+wait_picture "$win" "$e2e_tmp/disk0.bmp" "$e2e_tmp/disk1.bmp" ||
+  fail "the disk's first screen is not shown as drawn, inverted"
+only_window
+focus "$win"
+xdotool key Escape
+wait_exit "$app"
+(( e2e_status == 0 )) || fail "the program exited with status $e2e_status"
+[[ $(sed -n 16p "$settings" | tr -d '\r') == "Inverse=1" ]] || fail "the second run lost the inverse setting"
+echo "e2e installed: ok"
