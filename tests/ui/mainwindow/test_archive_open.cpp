@@ -1,10 +1,14 @@
-// Opening a ZIP archive, a tape and a damaged tape in the real main window:
-// the screens inside are listed, named in the caption and stepped through.
+// Opening a ZIP archive, a tape and a damaged tape in the real main window,
+// through F3, the command line and drops: the screens inside are listed,
+// named in the caption and stepped through.
 #include "support/ProgramFixture.h"
 #include "support/SpectrumFiles.h"
 #include "ui/filelist/FileListWindow.h"
 
+#include <QApplication>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <fstream>
 
@@ -49,6 +53,23 @@ private:
     {
         dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(file), 1});
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
+    }
+
+    // The drag and the drop of files onto the picture, as a file manager's.
+    void drop(const std::vector<std::string>& files)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& f : files)
+            urls << QUrl::fromLocalFile(QString::fromStdString(f));
+        mime.setUrls(urls);
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mainWindow->pictureView, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mainWindow->pictureView, &dropped);
+        QVERIFY(dropped.isAccepted());
     }
 
 private slots:
@@ -96,6 +117,38 @@ private slots:
         QTRY_COMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [game.tap/1 SCREEN]"));
         QCOMPARE(list().count(), 2);
         QCOMPARE(shown(), QColor(200, 0, 0));
+    }
+
+    void droppedTapeFillsTheList()
+    {
+        // One tape opens as F3 would, named by its extension or, without
+        // one, by its content; the first screen is shown.
+        writeFile(path("game.tap"), twoScreenTape());
+        writeFile(path("GAME"), twoScreenTape());
+        const struct {
+            const char* name;
+            QString title;
+            int count;
+        } cases[] = {{"game.tap", "Pixwell - [game.tap/1 SCREEN]", 2}, {"GAME", "Pixwell - [GAME/1 SCREEN]", 4}};
+        for (const auto& c : cases) {
+            drop({path(c.name)});
+            QVERIFY(dialogs->errors.empty());
+            QCOMPARE(mainWindow->windowTitle(), c.title);
+            QCOMPARE(list().count(), c.count);
+            QCOMPARE(program->windows.fileListWindow->windowTitle(),
+                     QStringLiteral("File List.  Files: %1").arg(c.count));
+            QCOMPARE(shown(), QColor(200, 0, 0));
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+            QCOMPARE(shown(), QColor(0, 200, 0));
+        }
+
+        // Several files join the list, a tape with its screens; the shown
+        // entry stays current.
+        writeFile(path("A.scr"), paperScreen(6));
+        drop({path("game.tap"), path("A.scr")});
+        QVERIFY(dialogs->errors.empty());
+        QCOMPARE(list().count(), 5);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME/2 SCREEN]"));
     }
 
     void damagedTapeIsReportedAndTheViewerGoesOn()
