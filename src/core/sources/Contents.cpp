@@ -8,8 +8,12 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/TapeSnapshot.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 
 namespace pxw {
 namespace {
@@ -230,15 +234,22 @@ std::size_t copyScreenFile(std::string_view name, std::span<const std::uint8_t> 
 
 PlatformError notThisEntry() { return PlatformError::fileNotFound(); }
 
-// Follows inner's steps from index on, starting from bytes, the content of
-// the file named name.
-std::size_t readSteps(const InnerEntry& inner, std::size_t index, std::string name, std::span<const std::uint8_t> bytes,
-                      const ZipArchive* openArchive, ScreenData& screen)
+// What the steps into a container reached: the bytes of the file they name
+// (a tape, a snapshot, a disk image, a ZIP member) and that file's name.
+struct Unpacked {
+    std::vector<std::uint8_t> bytes;
+    std::string name;
+};
+
+// Follows inner's steps [0, end), each a ZIP member, gzip or bzip2 step,
+// from the bytes of the file named name (or, for a first ZIP step, the
+// archive opened from disk).
+Unpacked unpackSteps(const InnerEntry& inner, std::size_t end, std::string name, std::span<const std::uint8_t> bytes,
+                     const ZipArchive* openArchive)
 {
-    std::vector<std::uint8_t> held;  // the bytes of the current step, when unpacked here
-    for (; index < inner.steps.size(); ++index) {
+    Unpacked out;
+    for (std::size_t index = 0; index < end; ++index) {
         const InnerStep& step = inner.steps[index];
-        const bool last = index + 1 == inner.steps.size();
         switch (step.kind) {
         case InnerStep::Kind::ZipMember: {
             std::optional<ZipArchive> own;
@@ -250,8 +261,7 @@ std::size_t readSteps(const InnerEntry& inner, std::size_t index, std::string na
             if (!stored || printableLabel(*stored) != labelName(step.label))
                 throw notThisEntry();
             std::vector<std::uint8_t> member = archive.readMember(step.number);
-            held = std::move(member);
-            bytes = held;
+            out.bytes = std::move(member);
             name = std::string(fileNamePart(*stored));
             break;
         }
@@ -259,35 +269,136 @@ std::size_t readSteps(const InnerEntry& inner, std::size_t index, std::string na
         case InnerStep::Kind::Bunzip2: {
             std::vector<std::uint8_t> content =
                 step.kind == InnerStep::Kind::Gunzip ? gunzipBytes(bytes, name) : bunzip2Bytes(bytes, name);
-            held = std::move(content);
-            bytes = held;
+            out.bytes = std::move(content);
             name = step.label;
             break;
         }
         case InnerStep::Kind::TapeBlock:
-            if (!last)
-                throw notThisEntry();
-            return readTapeScreen(name, bytes, static_cast<std::size_t>(step.number), screen);
         case InnerStep::Kind::Snapshot:
-            if (!last)
-                throw notThisEntry();
-            return readSnapshotScreen(name, bytes, screen);
-        case InnerStep::Kind::DiskFile: {
-            if (!last)
-                throw notThisEntry();
-            // As for a disk entry: an offset past the end reads nothing.
-            if (step.number >= bytes.size())
-                return 0;
-            const std::size_t from = static_cast<std::size_t>(step.number);
-            const std::size_t got =
-                std::min({bytes.size() - from, kScreenBytes,
-                          static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
-            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), got, screen.begin());
-            return got;
+        case InnerStep::Kind::DiskFile: throw notThisEntry();  // only ever the last step
         }
-        }
+        bytes = out.bytes;
     }
-    return copyScreenFile(name, bytes, screen);
+    if (out.bytes.empty() && !bytes.empty())
+        out.bytes.assign(bytes.begin(), bytes.end());
+    out.name = std::move(name);
+    return out;
+}
+
+// Takes the last step of an entry from the bytes of the file named name.
+std::size_t readLastStep(const InnerEntry& inner, std::string name, std::span<const std::uint8_t> bytes,
+                         const ZipArchive* openArchive, ScreenData& screen)
+{
+    const InnerStep& step = inner.steps.back();
+    switch (step.kind) {
+    case InnerStep::Kind::ZipMember:
+    case InnerStep::Kind::Gunzip:
+    case InnerStep::Kind::Bunzip2: {
+        // A screen file inside an archive or a compressed file.
+        InnerEntry one{inner.path, {step}};
+        const Unpacked content = unpackSteps(one, 1, std::move(name), bytes, openArchive);
+        return copyScreenFile(content.name, content.bytes, screen);
+    }
+    case InnerStep::Kind::TapeBlock: return readTapeScreen(name, bytes, static_cast<std::size_t>(step.number), screen);
+    case InnerStep::Kind::Snapshot: return readSnapshotScreen(name, bytes, screen);
+    case InnerStep::Kind::DiskFile: {
+        // As for a disk entry: an offset past the end reads nothing.
+        if (step.number >= bytes.size())
+            return 0;
+        const std::size_t from = static_cast<std::size_t>(step.number);
+        const std::size_t got = std::min(
+            {bytes.size() - from, kScreenBytes, static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), got, screen.begin());
+        return got;
+    }
+    }
+    return 0;
+}
+
+// Follows every step of inner from bytes, the content of the file named name.
+std::size_t readSteps(const InnerEntry& inner, std::string name, std::span<const std::uint8_t> bytes,
+                      const ZipArchive* openArchive, ScreenData& screen)
+{
+    if (inner.steps.empty())
+        return copyScreenFile(name, bytes, screen);
+    if (inner.steps.size() == 1)
+        return readLastStep(inner, std::move(name), bytes, openArchive, screen);
+    const Unpacked held = unpackSteps(inner, inner.steps.size() - 1, std::move(name), bytes, openArchive);
+    return readLastStep(inner, held.name, held.bytes, nullptr, screen);
+}
+
+// The last file that inner entries were read from, after the steps into it:
+// stepping through one tape, or the screens of one ZIP member, reads and
+// unpacks it once. Keyed by the path, the file's identity (device, inode),
+// size, modification and change times and the steps taken, so a file
+// replaced or changed on disk is read again. One file of
+// at most kCachedByteLimit bytes is held. Entries are read from several
+// threads by pixwell-convert, hence the lock.
+class ContainerCache {
+public:
+    struct Key {
+        std::string path;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        std::int64_t changedSeconds = 0;
+        std::int64_t changedNanoseconds = 0;
+        std::string steps;
+        bool operator==(const Key&) const = default;
+    };
+
+    std::shared_ptr<const Unpacked> find(const Key& key)
+    {
+        const std::lock_guard lock(mutex_);
+        return held_ && key_ == key ? held_ : nullptr;
+    }
+
+    void keep(Key key, std::shared_ptr<const Unpacked> held)
+    {
+        if (held->bytes.size() > kCachedByteLimit)
+            return;
+        const std::lock_guard lock(mutex_);
+        key_ = std::move(key);
+        held_ = std::move(held);
+    }
+
+private:
+    static constexpr std::size_t kCachedByteLimit = kTapeByteLimit;
+    std::mutex mutex_;
+    Key key_;
+    std::shared_ptr<const Unpacked> held_;
+};
+
+ContainerCache& containerCache()
+{
+    static ContainerCache cache;
+    return cache;
+}
+
+// The cache key of inner's file and of the steps before its last one;
+// nothing when the file cannot be looked at (reading it reports why).
+std::optional<ContainerCache::Key> cacheKey(const InnerEntry& inner)
+{
+    struct stat st {};
+    if (::stat(inner.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    ContainerCache::Key key;
+    key.path = inner.path;
+    key.device = static_cast<std::uint64_t>(st.st_dev);
+    key.inode = static_cast<std::uint64_t>(st.st_ino);
+    key.size = static_cast<std::uint64_t>(st.st_size);
+    key.modifiedSeconds = st.st_mtim.tv_sec;
+    key.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    key.changedSeconds = st.st_ctim.tv_sec;
+    key.changedNanoseconds = st.st_ctim.tv_nsec;
+    for (std::size_t i = 0; i + 1 < inner.steps.size(); ++i) {
+        const InnerStep& step = inner.steps[i];
+        key.steps += std::to_string(static_cast<int>(step.kind)) + ' ' + std::to_string(step.number) + ' ' +
+                     std::to_string(step.size) + ' ' + step.label + '\n';
+    }
+    return key;
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
@@ -379,18 +490,37 @@ std::vector<std::string> listInnerEntriesOfBytes(const std::string& path, Conten
 std::size_t readInnerScreen(const InnerEntry& inner, ScreenData& screen)
 {
     const std::string name(fileNamePart(inner.path));
-    if (!inner.steps.empty() && inner.steps.front().kind == InnerStep::Kind::ZipMember) {
+    const bool zipFirst = !inner.steps.empty() && inner.steps.front().kind == InnerStep::Kind::ZipMember;
+    if (inner.steps.empty())
+        return copyScreenFile(name, readWholeFile(inner.path), screen);
+    if (zipFirst && inner.steps.size() == 1) {
         // Only the central directory and the one member are read.
         const ZipArchive archive = ZipArchive::openFile(inner.path);
-        return readSteps(inner, 0, name, {}, &archive, screen);
+        return readSteps(inner, name, {}, &archive, screen);
     }
-    const std::vector<std::uint8_t> bytes = readWholeFile(inner.path);
-    return readSteps(inner, 0, name, bytes, nullptr, screen);
+    const std::optional<ContainerCache::Key> key = cacheKey(inner);
+    if (key) {
+        if (const std::shared_ptr<const Unpacked> held = containerCache().find(*key))
+            return readLastStep(inner, held->name, held->bytes, nullptr, screen);
+    }
+    std::shared_ptr<const Unpacked> held;
+    if (zipFirst) {
+        const ZipArchive archive = ZipArchive::openFile(inner.path);
+        held = std::make_shared<const Unpacked>(unpackSteps(inner, inner.steps.size() - 1, name, {}, &archive));
+    } else {
+        std::vector<std::uint8_t> bytes = readWholeFile(inner.path);
+        held = inner.steps.size() == 1
+                   ? std::make_shared<const Unpacked>(Unpacked{std::move(bytes), name})
+                   : std::make_shared<const Unpacked>(unpackSteps(inner, inner.steps.size() - 1, name, bytes, nullptr));
+    }
+    if (key)
+        containerCache().keep(*key, held);
+    return readLastStep(inner, held->name, held->bytes, nullptr, screen);
 }
 
 std::size_t readInnerScreenOfBytes(const InnerEntry& inner, std::span<const std::uint8_t> bytes, ScreenData& screen)
 {
-    return readSteps(inner, 0, std::string(fileNamePart(inner.path)), bytes, nullptr, screen);
+    return readSteps(inner, std::string(fileNamePart(inner.path)), bytes, nullptr, screen);
 }
 
 }  // namespace pxw

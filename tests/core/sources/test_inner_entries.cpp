@@ -18,6 +18,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <chrono>
 #include <optional>
 
 namespace pxw {
@@ -388,6 +390,44 @@ TEST(InnerEntries, EntryOfAFileThatChangedSinceFailsClearly)
         FAIL();
     } catch (const PlatformError& e) {
         EXPECT_STREQ(e.what(), "File not found");
+    }
+}
+
+TEST(InnerEntries, FileRewrittenWithTheSameSizeIsReadAgain)
+{
+    // Stepping within one tape or ZIP member reuses its bytes; a file
+    // replaced since, even by one of the same size, is read again.
+    const auto twoScreens = [](std::uint8_t seed) {
+        Bytes tap;
+        test::appendTapBlock(tap, 0x00, test::headerData(3, "SCREEN", 6912));
+        test::appendTapBlock(tap, 0xFF, test::seededScreen(seed));
+        test::appendTapBlock(tap, 0xFF, test::seededScreen(static_cast<std::uint8_t>(seed + 1)));
+        return tap;
+    };
+    Folder folder;
+    const std::string tap = folder.path("game.tap");
+    const std::string zip = folder.path("games.zip");
+    const struct {
+        std::string path;
+        std::function<void(std::uint8_t)> write;
+    } cases[] = {
+        {tap, [&](std::uint8_t seed) { folder.write("game.tap", twoScreens(seed)); }},
+        {zip, [&](std::uint8_t seed) { test::writeZip(zip, {{"game.tap", twoScreens(seed)}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        c.write(1);
+        const auto entries = scanned(c.path);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(screenOf(entries[0]), test::seededScreen(1));
+        EXPECT_EQ(screenOf(entries[1]), test::seededScreen(2));
+        EXPECT_EQ(screenOf(entries[0]), test::seededScreen(1));
+        const auto before = fs::last_write_time(c.path);
+        c.write(11);
+        // The clock behind file times may not have moved on yet.
+        fs::last_write_time(c.path, before + std::chrono::seconds(1));
+        EXPECT_EQ(screenOf(entries[1]), test::seededScreen(12));
+        EXPECT_EQ(screenOf(entries[0]), test::seededScreen(11));
     }
 }
 
