@@ -306,8 +306,8 @@ std::size_t readLastStep(const InnerEntry& inner, std::string name, std::span<co
         if (step.number >= bytes.size())
             return 0;
         const std::size_t from = static_cast<std::size_t>(step.number);
-        const std::size_t got = std::min(
-            {bytes.size() - from, kScreenBytes, static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
+        const std::size_t got = std::min({bytes.size() - from, kScreenBytes,
+                                          static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), got, screen.begin());
         return got;
     }

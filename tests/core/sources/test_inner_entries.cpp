@@ -16,10 +16,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <chrono>
 #include <optional>
 
 namespace pxw {
@@ -412,7 +412,10 @@ TEST(InnerEntries, FileRewrittenWithTheSameSizeIsReadAgain)
         std::function<void(std::uint8_t)> write;
     } cases[] = {
         {tap, [&](std::uint8_t seed) { folder.write("game.tap", twoScreens(seed)); }},
-        {zip, [&](std::uint8_t seed) { test::writeZip(zip, {{"game.tap", twoScreens(seed)}}); }},
+        {zip,
+         [&](std::uint8_t seed) {
+             test::writeZip(zip, {{"game.tap", twoScreens(seed)}});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
