@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME pixwell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Pixwell developers")
 set(CPACK_PACKAGE_CONTACT "Pixwell developers <pixwell@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for ZX Spectrum screens, TR-DOS disk images and SCL archives")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for ZX Spectrum screens, also inside disks, tapes and snapshots")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -15,9 +15,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pixwell developers <pixwell@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "viewer for ZX Spectrum screens, TR-DOS disk images and SCL archives
+  "viewer for ZX Spectrum screens, also inside disks, tapes and snapshots
  Pixwell shows 6912-byte ZX Spectrum screens, Hobeta files and the screens
- stored in TR-DOS disk images and SCL archives with the machine's 16 colours.
+ stored in TR-DOS disk images and SCL archives, on tapes (TAP, TZX, PZX), in
+ snapshots (Z80, SNA, SZX) and in ZIP, gzip and bzip2 archives of those, with
+ the machine's 16 colours.
  It steps through them, zooms with sharp square pixels, switches colour,
  brightness, flash and inverse, tunes the palette and exports the picture.")
 # The Depends line is computed from the libraries the programs link

@@ -21,18 +21,13 @@ int main(int argc, char** argv)
     }
     try {
         const std::string path = argv[1];
-        // The entry the viewer loads: a disk image's or archive's first
-        // listed screen, or the file itself.
+        // The entry the viewer loads: a container's first listed screen
+        // (through the same dispatch as the viewer's open), or the file itself.
         pxw::EntryList list;
         pxw::Selection selection;
         pxw::FolderNames names;
-        std::string entry = path;
-        switch (pxw::sourceKindOf(path)) {
-        case pxw::SourceKind::TrdImage: pxw::scanTrdCatalogue(list, path, selection); break;
-        case pxw::SourceKind::SclArchive: pxw::scanSclCatalogue(list, path, selection); break;
-        case pxw::SourceKind::Folder: pxw::scanFolder(list, path, selection, &names); break;
-        }
-        entry = pxw::entryToLoad(list.get(selection.currentIndex), path, names);
+        pxw::scanSource(list, path, selection, &names);
+        const std::string entry = pxw::entryToLoad(list.get(selection.currentIndex), path, names);
         pxw::ScreenData screen{};
         if (pxw::readEntryScreen(entry, screen, &names) < pxw::kScreenBytes) {
             std::fprintf(stderr, "render_entry: %s holds no whole screen\n", argv[1]);

@@ -2,7 +2,8 @@
 # The installed thumbnailer file: well formed ([Thumbnailer Entry] with
 # TryExec, Exec and MimeType only; the MIME types those of pixwell-mime.xml),
 # and its Exec line, with %s %i %o filled in as a file manager does, writes a
-# PNG thumbnail of the right size for every kind of file, without a display.
+# PNG thumbnail of the right size for every kind of file (a tape made here
+# too), without a display. The desktop entry lists the same types.
 # Usage: thumbnailer.sh PIXWELL_CONVERT DATA_DIR SAMPLES_DIR
 set -euo pipefail
 convert_program=$1 data=$2 samples=$3
@@ -22,9 +23,13 @@ done
 [[ ${keys[TryExec]:-} == pixwell-convert ]] || fail "TryExec is '${keys[TryExec]:-}'"
 [[ ${keys[Exec]:-} == 'pixwell-convert --thumbnail %s %i %o' ]] || fail "Exec is '${keys[Exec]:-}'"
 [[ ${keys[MimeType]} == *';' ]] || fail "MimeType does not end with ';'"
+# Our own types, as pixwell-mime.xml declares them, and ZIP archives, whose
+# type is the standard one.
 listed=$(tr ';' '\n' <<<"${keys[MimeType]}" | grep -v '^$' | sort)
-declared=$(grep -o '<mime-type type="[^"]*"' "$data/pixwell-mime.xml" | cut -d'"' -f2 | sort)
+declared=$({ grep -o '<mime-type type="[^"]*"' "$data/pixwell-mime.xml" | cut -d'"' -f2; echo application/zip; } | sort)
 [[ $listed == "$declared" ]] || fail "MimeType '$listed' is not the declared '$declared'"
+desktop_types=$(grep '^MimeType=' "$data/pixwell.desktop" | cut -d= -f2- | tr ';' '\n' | grep -v '^$' | sort)
+[[ $desktop_types == "$declared" ]] || fail "the desktop entry's MimeType '$desktop_types' is not '$declared'"
 
 # PNG width and height from the IHDR chunk (bytes 16..23, big-endian).
 png_size() {
@@ -36,7 +41,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 ln -s "$(realpath "$convert_program")" "$work/bin/pixwell-convert"
-for input in testcard.scr 'testcard.$c' screens.trd screens.scl; do
+# A tape of the test card: one headerless data block (length word, flag
+# 0xFF, the 6912 bytes, their XOR with the flag), made here byte by byte.
+tape() {
+  local screen=$1 sum=255 b
+  for b in $(od -An -tu1 -v "$screen"); do sum=$((sum ^ b)); done
+  printf '\x02\x1b\xff'
+  cat "$screen"
+  printf "\\x$(printf %02x "$sum")"
+}
+tape "$samples/testcard.scr" >"$work/testcard.tap"
+[[ $(stat -c %s "$work/testcard.tap") == 6916 ]] || fail "the made tape is not 6916 bytes"
+for input in testcard.scr 'testcard.$c' screens.trd screens.scl "$work/testcard.tap"; do
+  [[ $input == /* ]] || input=$samples/$input
   for case in "128 128x96" "256 256x192" "100 85x64"; do
     read -r size expected <<<"$case"
     out="$work/thumb.png"
@@ -46,7 +63,7 @@ for input in testcard.scr 'testcard.$c' screens.trd screens.scl; do
     read -ra argv <<<"$exec_line"
     # %i and %o are whole arguments; a path with blanks must stay one.
     for i in "${!argv[@]}"; do
-      [[ ${argv[$i]} == %i ]] && argv[$i]=$samples/$input
+      [[ ${argv[$i]} == %i ]] && argv[$i]=$input
       [[ ${argv[$i]} == %o ]] && argv[$i]=$out
     done
     env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" "${argv[@]}" ||

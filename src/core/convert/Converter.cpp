@@ -6,6 +6,7 @@
 #include "core/platform/PlatformError.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sources/Entry.h"
+#include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -58,6 +60,26 @@ bool isScreenEntry(const ContainerEntry& c)
 {
     const std::string& size = c.size;
     return size.size() > 4 || (!size.empty() && std::stoul(size) >= kPixelBytes);
+}
+
+// The output base name of a container's entry that holds a screen: a disk
+// entry's stored name, or an inner entry's labels joined by "-" (each made
+// safe), so that "03 MANIC.TAP" and "1 SCREEN" give "03 MANIC.TAP-1 SCREEN";
+// nothing for an entry too small to be a screen.
+std::optional<std::string> screenEntryBaseName(const std::string& entry)
+{
+    if (const auto c = parseContainerEntry(entry))
+        return isScreenEntry(*c) ? std::optional(safeFileName(c->name)) : std::nullopt;
+    const auto inner = parseInnerEntry(entry);
+    if (!inner || inner->steps.empty())
+        return std::nullopt;
+    const InnerStep& last = inner->steps.back();
+    if (last.kind == InnerStep::Kind::DiskFile && last.size < kPixelBytes)
+        return std::nullopt;
+    std::string base;
+    for (const InnerStep& step : inner->steps)
+        base += (base.empty() ? "" : "-") + safeFileName(step.label);
+    return base;
 }
 
 // The screen files of folder, sorted by path; throws PlatformError when the
@@ -221,13 +243,13 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
             if (isFolder(input)) {
                 for (const std::string& path : folderScreens(input, options.recursive))
                     addPlain(path);
-            } else if (isContainerPath(input)) {
+            } else if (isContainerFile(input)) {
                 const std::string folder = folderFor(input) + safeFileName(inputBaseName(input)) + "/";
                 for (std::string& entry : containerEntries(input)) {
-                    const auto c = parseContainerEntry(entry);
-                    if (!c || !isScreenEntry(*c))
+                    const auto base = screenEntryBaseName(entry);
+                    if (!base)
                         continue;
-                    std::string output = names.claim(folder, safeFileName(c->name), extension);
+                    std::string output = names.claim(folder, *base, extension);
                     items.push_back({std::move(entry), std::move(output)});
                 }
             } else {
@@ -251,6 +273,19 @@ std::string listLine(const std::string& entry)
         return std::string(fileNamePart(c->container)) + "/" + name + "\t" + c->offset + "\t" + c->size +
                (mono ? "\tmono" : "");
     }
+    if (const auto inner = parseInnerEntry(entry)) {
+        const std::size_t read = readScreen(entry, screen);
+        const InnerStep& last = inner->steps.back();
+        std::string where = "0";
+        switch (last.kind) {
+        case InnerStep::Kind::TapeBlock: where = "block " + std::to_string(last.number + 1); break;
+        case InnerStep::Kind::Snapshot: where = "snapshot"; break;
+        case InnerStep::Kind::DiskFile: where = std::to_string(last.number); break;
+        default: break;  // a screen file inside an archive or a compressed file
+        }
+        return innerDisplayName(*inner) + "\t" + where + "\t" + std::to_string(read) +
+               (read < kScreenBytes ? "\tmono" : "");
+    }
     const std::size_t read = readScreen(entry, screen);
     std::error_code ec;
     const auto size = fs::file_size(entry, ec);
@@ -267,12 +302,10 @@ int thumbnailScale(int size)
 void writeThumbnail(const std::string& input, int size, const std::string& output)
 {
     std::string entry = input;
-    if (isContainerPath(input)) {
+    if (isContainerFile(input)) {
         const std::vector<std::string> entries = containerEntries(input);
-        const auto first = std::find_if(entries.begin(), entries.end(), [](const std::string& e) {
-            const auto c = parseContainerEntry(e);
-            return c && isScreenEntry(*c);
-        });
+        const auto first = std::find_if(entries.begin(), entries.end(),
+                                        [](const std::string& e) { return screenEntryBaseName(e).has_value(); });
         if (first == entries.end())
             throw PlatformError("No screen in " + input);
         entry = *first;

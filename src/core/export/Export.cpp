@@ -3,6 +3,7 @@
 #include "core/platform/FileWrite.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/InnerEntry.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -132,6 +133,8 @@ std::string exportDefaultName(std::string_view entry)
 {
     if (entry.empty())
         return {};
+    if (const auto inner = parseInnerEntry(entry))
+        return innerExportName(*inner);
     std::string text;
     if (const auto c = parseContainerEntry(entry)) {
         const std::string_view rest = entry.substr(c->container.size() + 1);

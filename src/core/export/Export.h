@@ -23,7 +23,9 @@ struct PictureRows {
 // The save dialog's default name for an entry: its file name (for a
 // container entry the container's file name, "/" and the rest of the
 // entry), cut before its last "." when it has one; "" for an empty entry.
-// /pics/Game.scr gives Game, every entry of /disks/game.trd gives game.
+// /pics/Game.scr gives Game, every entry of /disks/game.trd gives game. An
+// inner entry gives its file's and members' names joined by "-"
+// (GAMES-MANIC-SCREEN, see innerExportName).
 std::string exportDefaultName(std::string_view entry);
 
 enum class ExportFormat { Bmp, Jpeg, Png, Gif };

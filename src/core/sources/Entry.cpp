@@ -2,6 +2,7 @@
 
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
+#include "core/sources/Contents.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/FolderNames.h"
 
@@ -101,6 +102,13 @@ std::optional<std::string> findIgnoringCase(const std::string& path)
     return std::nullopt;
 }
 
+// The folder part of a path, up to and including its last "/".
+std::string_view folderOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
 bool isFileNotFound(const PlatformError& e)
 {
     return std::string_view(e.what()) == PlatformError::fileNotFound().what();
@@ -155,9 +163,16 @@ std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t m
 
 std::size_t readPlainFile(const std::string& path, ScreenData& screen, const FolderNames* names)
 {
-    const bool hobeta = isHobetaExtension(path);
-    const std::size_t got =
-        copyToScreen(readPlainPrefix(path, hobeta ? kHobetaFileBytes : kScreenBytes, names), screen);
+    const bool hobetaName = isHobetaExtension(path);
+    // A name of unknown extension is a Hobeta file when its header's checksum
+    // holds; the known screen extensions keep their meaning.
+    const bool unknownName = !contentKindByExtension(fileNamePart(path));
+    std::vector<std::uint8_t> bytes =
+        readPlainPrefix(path, hobetaName || unknownName ? kHobetaFileBytes : kScreenBytes, names);
+    const bool hobeta = hobetaName || (unknownName && hasValidHobetaHeader(bytes));
+    if (!hobeta && bytes.size() > kScreenBytes)
+        bytes.resize(kScreenBytes);
+    const std::size_t got = copyToScreen(bytes, screen);
     // The test looks at the buffer, not at what was read: a short file is
     // judged with the cleared screen behind its bytes.
     if (hobeta && hasHobetaHeader(screen))
@@ -216,6 +231,8 @@ std::string entryFileName(std::string_view entry)
 {
     if (entry.empty())
         return std::string(kNoFile);
+    if (const auto inner = parseInnerEntry(entry))
+        return std::string(folderOf(inner->path)) + innerDisplayName(*inner);
     if (const auto c = parseContainerEntry(entry))
         return c->container + "/" + c->name;
     return std::string(entry);
@@ -223,6 +240,8 @@ std::string entryFileName(std::string_view entry)
 
 EntryLabel entryLabel(std::string_view entry)
 {
+    if (auto inner = parseInnerEntry(entry))
+        return {innerDisplayName(*inner), std::move(inner->path)};
     if (auto c = parseContainerEntry(entry))
         return {std::move(c->name), std::move(c->container)};
     return {std::string(fileNamePart(entry)), std::string(entry)};
@@ -249,6 +268,8 @@ void dropHobetaHeader(ScreenData& buffer)
 
 std::size_t readEntryScreen(std::string_view entry, ScreenData& screen, const FolderNames* names)
 {
+    if (const auto inner = parseInnerEntry(entry))
+        return readInnerScreen(*inner, screen);
     if (const auto c = parseContainerEntry(entry))
         return readContainerSlice(*c, screen);
     return readPlainFile(std::string(entry), screen, names);

@@ -5,8 +5,10 @@
 // image or archive, recognised only by its complete form at the end:
 //   container path, "/", name (exactly 8 characters, or "Unknown"),
 //   " > ", decimal offset, ",", decimal size
-// Anything else is a plain path (Linux paths contain "/" everywhere, and a
-// file name may contain " > ").
+// An inner entry names a screen inside a tape, a snapshot, a ZIP archive or
+// a compressed file; its form ends in ">" (see InnerEntry.cpp), so it is never
+// taken for a container entry. Anything else is a plain path (Linux paths
+// contain "/" everywhere, and a file name may contain " > ").
 #pragma once
 
 #include "core/screen/ScreenData.h"
@@ -47,7 +49,8 @@ std::string_view fileNamePart(std::string_view path);
 std::string_view extensionOf(std::string_view path);
 
 // The file part of an entry: "NO FILE" for an empty entry, container "/"
-// name for a container entry, the whole path for a plain one.
+// name for a container entry, the folder, the file name and every label
+// joined by "/" for an inner entry, the whole path for a plain one.
 std::string entryFileName(std::string_view entry);
 
 // What the main window shows for an entry: the name in its caption
@@ -73,7 +76,9 @@ void dropHobetaHeader(ScreenData& buffer);
 // caller has cleared) and returns the number of bytes read, a Hobeta header
 // included. A plain entry reads 6912 bytes, or 6929 for the extensions
 // ".$c" and ".$c!" (any case), dropping a Hobeta header when the file starts
-// with one. A container entry reads its slice (at most 6912 bytes; an offset
+// with one; a name of unknown extension is read as a Hobeta file when it
+// starts with a Hobeta header whose checksum holds. An inner entry reads
+// the screen inside its tape, snapshot or archive (readInnerScreen). A container entry reads its slice (at most 6912 bytes; an offset
 // past the end reads nothing). A plain file that is missing under its exact
 // name is looked for in its folder ignoring letter case, since listed names
 // are normalised: first among names, when that indexes the entry's folder,

@@ -1,7 +1,9 @@
 #include "core/sources/Scans.h"
 
 #include "core/platform/FileRead.h"
+#include "core/platform/PlatformError.h"
 #include "core/sources/Catalogues.h"
+#include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
 #include "core/sources/FolderNames.h"
 
@@ -78,14 +80,44 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
     return std::string(twins ? picked : listed);
 }
 
+namespace {
+
+SourceKind sourceKindFor(ContentKind kind)
+{
+    switch (kind) {
+    case ContentKind::TrdImage: return SourceKind::TrdImage;
+    case ContentKind::SclArchive: return SourceKind::SclArchive;
+    case ContentKind::ScreenFile: return SourceKind::Folder;
+    default: return SourceKind::InnerEntries;
+    }
+}
+
+}  // namespace
+
 SourceKind sourceKindOf(std::string_view path)
 {
-    const std::string_view ext = extensionOf(path);
-    if (equalIgnoringCase(ext, ".trd"))
-        return SourceKind::TrdImage;
-    if (equalIgnoringCase(ext, ".scl"))
-        return SourceKind::SclArchive;
-    return SourceKind::Folder;
+    const auto kind = contentKindByExtension(fileNamePart(path));
+    return kind ? sourceKindFor(*kind) : SourceKind::Folder;
+}
+
+SourceKind sourceKindOfFile(const std::string& path)
+{
+    const std::string_view name = fileNamePart(path);
+    if (const auto kind = contentKindByExtension(name))
+        return sourceKindFor(*kind);
+    try {
+        return sourceKindFor(contentKindOf(name, readFilePrefix(path, recognitionBytes())));
+    } catch (const PlatformError&) {
+        return SourceKind::Folder;
+    }
+}
+
+std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
+{
+    if (isContainerFile(path))
+        return scanContainer(list, path, selection);
+    scanFolder(list, path, selection, names);
+    return path;
 }
 
 bool isScreenFileName(std::string_view name)
@@ -148,21 +180,46 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
     selectEntryIndex(list, list.count(), path, selection);
 }
 
-bool isContainerPath(std::string_view path) { return sourceKindOf(path) != SourceKind::Folder; }
+bool isContainerFile(const std::string& path) { return sourceKindOfFile(path) != SourceKind::Folder; }
 
-std::vector<std::string> containerEntries(const std::string& path)
+namespace {
+
+std::vector<std::string> containerEntriesOf(SourceKind kind, const std::string& path)
 {
-    switch (sourceKindOf(path)) {
+    switch (kind) {
     case SourceKind::TrdImage: return trdCatalogueEntries(path, readFileExact(path, kTrdCatalogueBytes));
     case SourceKind::SclArchive: return sclCatalogueEntries(path, readFileExact(path, kSclHeaderBytes));
+    case SourceKind::InnerEntries: {
+        const std::string_view name = fileNamePart(path);
+        const auto byName = contentKindByExtension(name);
+        const ContentKind content = byName ? *byName : contentKindOf(name, readFilePrefix(path, recognitionBytes()));
+        std::vector<std::string> texts = listInnerEntries(path, content);
+        if (texts.empty())
+            throw PlatformError("No screens in " + std::string(name));
+        return texts;
+    }
     case SourceKind::Folder: break;
     }
     return {};
 }
 
+}  // namespace
+
+std::vector<std::string> containerEntries(const std::string& path)
+{
+    return containerEntriesOf(sourceKindOfFile(path), path);
+}
+
 std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
 {
-    return addAndSelectAtOldCount(list, containerEntries(path), selection);
+    const SourceKind kind = sourceKindOfFile(path);
+    std::vector<std::string> texts = containerEntriesOf(kind, path);
+    if (kind != SourceKind::InnerEntries || texts.empty())
+        return addAndSelectAtOldCount(list, std::move(texts), selection);
+    std::string first = texts.front();
+    list.addAbsent(std::move(texts));
+    selectEntryIndex(list, list.count(), first, selection);
+    return first;
 }
 
 std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)

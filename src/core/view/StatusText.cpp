@@ -2,6 +2,7 @@
 
 #include "core/screen/ScreenData.h"
 #include "core/sources/Entry.h"
+#include "core/sources/InnerEntry.h"
 
 namespace pxw {
 
@@ -25,6 +26,8 @@ std::string overlayName(std::string_view entry)
     // so that the overlay still tells which image it came from.
     if (const auto c = parseContainerEntry(entry))
         return std::string(fileNamePart(c->container)) + "/" + c->name;
+    if (const auto inner = parseInnerEntry(entry))
+        return innerDisplayName(*inner);
     return std::string(fileNamePart(entry));
 }
 

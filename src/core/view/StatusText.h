@@ -19,7 +19,8 @@ StatusTexts statusTexts(int width, int height);
 
 // The name the overlay shows for an entry: the file-name part of a plain
 // entry; for a container entry the container's file name, "/" and the
-// stored name (DISK.TRD/SCREEN  ); "NO FILE" for an empty entry.
+// stored name (DISK.TRD/SCREEN  ); for an inner entry the file name and
+// every label (GAMES.ZIP/03 MANIC.TAP/1 SCREEN); "NO FILE" for an empty entry.
 std::string overlayName(std::string_view entry);
 
 // The overlay's text: "File: [" + name + "]  Dx: " + width + "  Dy: " + height.

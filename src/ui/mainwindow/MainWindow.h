@@ -212,6 +212,7 @@ public:
     std::string listTrdCatalogue(const std::string& path);
     std::string listSclCatalogue(const std::string& path);
     std::string listContainer(const std::string& path);
+    std::string listSource(const std::string& path);
     void runDeferredLoads();
     void showNextPicture();
     void showPreviousPicture();

@@ -24,8 +24,11 @@ namespace pxw {
 namespace {
 
 // The first pattern gives the extension added to a name typed without one.
+// Tapes, snapshots and archives follow the screens' own patterns; the
+// description stays as users know it.
 const QString kOpenFilter =
-    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl"
+    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)"
+                   "|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl;*.tap;*.tzx;*.pzx;*.z80;*.sna;*.szx;*.zip;*.gz;*.bz2"
                    "|All files (*)|*");
 
 }  // namespace
@@ -43,7 +46,8 @@ void MainWindow::runDeferredLoads()
     if (pendingCommandLineLoad) {
         pendingCommandLineLoad = false;
         // What a file manager hands over opens as the same file would from
-        // the open dialog: a disk image or archive through its catalogue.
+        // the open dialog: a disk image or archive through its catalogue, a
+        // tape, snapshot or ZIP archive through the screens inside it.
         openPath(firstArgument_, ShownName::AsGiven);
     }
     if (pendingReload) {
@@ -112,6 +116,11 @@ std::string MainWindow::listContainer(const std::string& path)
     return scanIntoFileList([&](EntryList& l, Selection& s) { return scanContainer(l, path, s); });
 }
 
+std::string MainWindow::listSource(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSource(l, path, s, &folderNames_); });
+}
+
 void MainWindow::openFile()
 {
     FileDialogRequest request;
@@ -128,13 +137,11 @@ void MainWindow::openFile()
 
 void MainWindow::openPath(const std::string& path, ShownName name)
 {
-    const bool container = isContainerPath(path);
-    if (container) {
-        currentEntry = listContainer(path);
-    } else {
-        currentEntry = path;
-        listFolder(currentEntry);
-    }
+    // The extension decides, or for an unknown one the content: a folder's
+    // screens, a disk catalogue, or the screens inside a tape or archive.
+    // Only a screen file gives back path itself.
+    currentEntry = listSource(path);
+    const bool container = currentEntry != path;
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
     if (container || name == ShownName::AsListed)
@@ -149,7 +156,7 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
     // Read every container first, so one that fails adds nothing.
     std::vector<std::string> texts;
     for (const std::string& path : paths) {
-        if (isContainerPath(path)) {
+        if (isContainerFile(path)) {
             std::vector<std::string> entries = containerEntries(path);
             texts.insert(texts.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
         } else {

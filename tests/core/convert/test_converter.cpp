@@ -1,12 +1,14 @@
 // pixwell-convert run as a whole on files made by code: a disk image with
 // repeated and odd stored names converted and compared pixel for pixel,
 // --list, exit statuses, outputs kept without --force, a bad input among
-// good ones, parallel jobs, folders, --palette and thumbnails.
+// good ones, parallel jobs, folders, --palette and thumbnails; tapes,
+// snapshots and ZIP archives listed, converted and thumbnailed.
 #include "core/convert/Converter.h"
 #include "core/export/PictureExport.h"
 #include "core/screen/Renderer.h"
 #include "core/settings/SettingsFile.h"
 #include "support/DiskImages.h"
+#include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,83 @@ TEST_F(ConverterTest, ThumbnailIsTheFirstScreenAtTheLargestFittingScale)
     EXPECT_TRUE(readPng(path("thumb.png")).bgr == expectedPixels(test::patternScreen(8), 2));
     write("empty.trd", test::trdImage({{"boot", Bytes(300, 1)}}));
     EXPECT_EQ(run({"--thumbnail", "128", path("empty.trd"), path("t2.png")}).status, kExitFailed);
+}
+
+TEST_F(ConverterTest, ListOfATapeAndASnapshotNamesBlocksAndMono)
+{
+    // sampleTap: blocks 4 and 5 hold screens after the header "SCREEN",
+    // block 6 pixels only.
+    write("game.tap", test::sampleTap());
+    write("shot.z80", test::z80v1(test::seededScreen(4)));
+    write("none.tap", [] {
+        test::Bytes tap;
+        test::appendTapBlock(tap, 0x00, test::headerData(0, "loader", 5));
+        return tap;
+    }());
+    const Outcome r = run({"--list", path("game.tap"), path("shot.z80"), path("none.tap")});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.out, "game.tap/1 SCREEN\tblock 4\t6912\n"
+                     "game.tap/2 SCREEN\tblock 5\t6912\n"
+                     "game.tap/3 SCREEN\tblock 6\t6144\tmono\n"
+                     "shot.z80/Screen\tsnapshot\t6912\n");
+    EXPECT_EQ(r.err, "pixwell-convert: " + path("none.tap") + ": No screens in none.tap\n");
+}
+
+TEST_F(ConverterTest, ZipOfATapeAndADiskConvertsPixelForPixel)
+{
+    const Bytes picture = test::patternScreen(5);
+    test::writeZip(path("games.zip"),
+                   {{"game.tap", test::sampleTap()},
+                    {"readme.txt", Bytes{'h', 'i'}},
+                    {"disk.trd", test::trdImage({{"PICTURE", picture}, {"boot", Bytes(300, 1)}})}});
+    const Outcome r = run({"-o", path("out"), path("games.zip")});
+    EXPECT_EQ(r.status, kExitConverted) << r.err;
+    EXPECT_EQ(r.out, "converted 4, skipped 0, failed 0\n");
+    const struct {
+        const char* file;
+        Bytes screen;
+    } expected[] = {
+        {"games/1 game.tap-1 SCREEN.png", test::seededScreen(1)},
+        {"games/1 game.tap-2 SCREEN.png", test::seededScreen(2)},
+        {"games/1 game.tap-3 SCREEN.png", test::seededScreen(3, 6144)},
+        {"games/3 disk.trd-PICTURE.png", picture},
+    };
+    std::set<std::string> names;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.file);
+        names.insert(e.file);
+        const Png png = readPng(path("out/") + e.file);
+        ASSERT_EQ(png.width, 256);
+        ASSERT_EQ(png.height, 192);
+        EXPECT_TRUE(png.bgr == expectedPixels(e.screen, 1));
+    }
+    EXPECT_EQ(filesUnder("out"), names);  // neither the text nor the short file
+}
+
+TEST_F(ConverterTest, ThumbnailOfATapeIsItsFirstScreen)
+{
+    write("game.tap", test::sampleTap());
+    Bytes monoFirst;
+    test::appendTapBlock(monoFirst, 0xFF, test::seededScreen(6, 6144));
+    test::appendTapBlock(monoFirst, 0xFF, test::seededScreen(7));
+    write("mono.tap", monoFirst);
+    const struct {
+        const char* input;
+        Bytes screen;
+    } cases[] = {{"game.tap", test::seededScreen(1)}, {"mono.tap", test::seededScreen(6, 6144)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const Outcome r = run({"--thumbnail", "512", path(c.input), path("thumb.png")});
+        ASSERT_EQ(r.status, kExitConverted) << r.err;
+        const Png png = readPng(path("thumb.png"));
+        EXPECT_EQ(png.width, 512);
+        EXPECT_TRUE(png.bgr == expectedPixels(c.screen, 2));
+    }
+    const Bytes tap = test::sampleTap();
+    write("cut.tap", Bytes(tap.begin(), tap.begin() + 40));
+    const Outcome cut = run({"--thumbnail", "128", path("cut.tap"), path("t2.png")});
+    EXPECT_EQ(cut.status, kExitFailed);
+    EXPECT_FALSE(fs::exists(path("t2.png")));
 }
 
 }  // namespace

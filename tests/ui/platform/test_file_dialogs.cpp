@@ -100,6 +100,19 @@ private slots:
 
     void cleanup() { stop(); }
 
+    // Tapes, snapshots and archives follow the screens' patterns, in any case.
+    void openListsTapesSnapshotsAndArchivesToo()
+    {
+        const QStringList kInner{"GAME.TAP", "b.tzx", "c.Pzx", "d.z80", "E.SNA", "f.szx", "G.ZIP", "h.tap.gz", "i.trd.BZ2"};
+        for (const QString& name : kInner) {
+            QFile f(folder() + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto dialog = shown(requestOf(Qt::Key_F3), FileDialogMode::Open);
+        QTRY_COMPARE(listed(*dialog), sorted(QStringList{"SUB"} + kScreens + kInner));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("$c"));
+    }
+
     void openListsEveryScreenWhateverItsCaseAndPicksByMouse()
     {
         auto dialog = shown(requestOf(Qt::Key_F3), FileDialogMode::Open);

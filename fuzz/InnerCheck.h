@@ -1,0 +1,37 @@
+// The whole path from a file's bytes to its inner entries and their screens:
+// every listed entry must read back as an inner entry of the same file and
+// load from the same bytes to a screen of at most 6912 bytes, or fail with
+// the user's message (PlatformError); anything else is a crash.
+#pragma once
+
+#include "core/platform/PlatformError.h"
+#include "core/sources/Contents.h"
+#include "core/sources/InnerEntry.h"
+
+#include <cstdlib>
+#include <span>
+#include <string>
+
+inline void checkInnerEntries(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::string> entries;
+    try {
+        const pxw::ContentKind kind = pxw::contentKindOf(path, bytes);
+        if (!pxw::holdsInnerEntries(kind))
+            return;
+        entries = pxw::listInnerEntriesOfBytes(path, kind, bytes);
+    } catch (const pxw::PlatformError&) {
+        return;
+    }
+    for (const std::string& text : entries) {
+        const auto inner = pxw::parseInnerEntry(text);
+        if (!inner || inner->path != path || inner->steps.empty())
+            std::abort();
+        pxw::ScreenData screen{};
+        try {
+            if (pxw::readInnerScreenOfBytes(*inner, bytes, screen) > pxw::kScreenDataBytes)
+                std::abort();
+        } catch (const pxw::PlatformError&) {
+        }
+    }
+}

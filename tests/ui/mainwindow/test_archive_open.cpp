@@ -1,0 +1,174 @@
+// Opening a ZIP archive, a tape and a damaged tape in the real main window,
+// through F3, the command line and drops: the screens inside are listed,
+// named in the caption and stepped through.
+#include "support/ProgramFixture.h"
+#include "support/SpectrumFiles.h"
+#include "ui/filelist/FileListWindow.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <fstream>
+
+using namespace pxw;
+
+namespace {
+
+// A screen of blank pixels on one paper colour (0..7).
+test::Bytes paperScreen(int paper)
+{
+    test::Bytes s(kScreenBytes, 0);
+    std::fill(s.begin() + kPixelBytes, s.end(), static_cast<std::uint8_t>(paper << 3));
+    return s;
+}
+
+// A tape: a header "SCREEN" with a red screen, then a headerless green one.
+test::Bytes twoScreenTape()
+{
+    test::Bytes tap;
+    test::appendTapBlock(tap, 0x00, test::headerData(3, "SCREEN", 6912));
+    test::appendTapBlock(tap, 0xFF, paperScreen(2));
+    test::appendTapBlock(tap, 0xFF, paperScreen(4));
+    return tap;
+}
+
+void writeFile(const std::string& path, const test::Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+class ArchiveOpenTest : public QObject, public test::ProgramFixture {
+    Q_OBJECT
+
+private:
+    const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
+    QColor shown() const { return mainWindow->pictureView->picture().pixelColor(128, 96); }
+
+    void open(const std::string& file)
+    {
+        dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(file), 1});
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
+    }
+
+    // The drag and the drop of files onto the picture, as a file manager's.
+    void drop(const std::vector<std::string>& files)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& f : files)
+            urls << QUrl::fromLocalFile(QString::fromStdString(f));
+        mime.setUrls(urls);
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mainWindow->pictureView, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mainWindow->pictureView, &dropped);
+        QVERIFY(dropped.isAccepted());
+    }
+
+private slots:
+    void init()
+    {
+        reset();
+        start();
+    }
+
+    void cleanup() { stop(); }
+
+    void zipIsListedAndSteppedInMemberOrder()
+    {
+        test::writeZip(path("games.zip"), {{"game.tap", twoScreenTape()},
+                                           {"readme.txt", test::Bytes{'x'}},
+                                           {"game.sna", test::sna48(paperScreen(1))}});
+        open(path("games.zip"));
+        QVERIFY(dialogs->errors.empty());
+        QCOMPARE(list().count(), 3);
+        QCOMPARE(program->windows.fileListWindow->windowTitle(), QStringLiteral("File List.  Files: 3"));
+        const struct {
+            QString title;
+            QColor colour;
+        } steps[] = {
+            {"Pixwell - [games.zip/1 game.tap/1 SCREEN]", QColor(200, 0, 0)},
+            {"Pixwell - [games.zip/1 game.tap/2 SCREEN]", QColor(0, 200, 0)},
+            {"Pixwell - [games.zip/3 game.sna/Screen]", QColor(0, 0, 200)},
+            {"Pixwell - [games.zip/1 game.tap/1 SCREEN]", QColor(200, 0, 0)},  // wrapped round
+        };
+        for (const auto& s : steps) {
+            QCOMPARE(mainWindow->windowTitle(), s.title);
+            QCOMPARE(shown(), s.colour);
+            QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("games.zip")));
+            QVERIFY(mainWindow->colorAction->isEnabled());
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        }
+        QVERIFY(dialogs->errors.empty());
+    }
+
+    void tapeOnTheCommandLineListsItsScreens()
+    {
+        stop();
+        writeFile(path("game.tap"), twoScreenTape());
+        start(path("game.tap"));
+        QTRY_COMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [game.tap/1 SCREEN]"));
+        QCOMPARE(list().count(), 2);
+        QCOMPARE(shown(), QColor(200, 0, 0));
+    }
+
+    void droppedTapeFillsTheList()
+    {
+        // One tape opens as F3 would, named by its extension or, without
+        // one, by its content; the first screen is shown.
+        writeFile(path("game.tap"), twoScreenTape());
+        writeFile(path("GAME"), twoScreenTape());
+        const struct {
+            const char* name;
+            QString title;
+            int count;
+        } cases[] = {{"game.tap", "Pixwell - [game.tap/1 SCREEN]", 2}, {"GAME", "Pixwell - [GAME/1 SCREEN]", 4}};
+        for (const auto& c : cases) {
+            drop({path(c.name)});
+            QVERIFY(dialogs->errors.empty());
+            QCOMPARE(mainWindow->windowTitle(), c.title);
+            QCOMPARE(list().count(), c.count);
+            QCOMPARE(program->windows.fileListWindow->windowTitle(),
+                     QStringLiteral("File List.  Files: %1").arg(c.count));
+            QCOMPARE(shown(), QColor(200, 0, 0));
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+            QCOMPARE(shown(), QColor(0, 200, 0));
+        }
+
+        // Several files join the list, a tape with its screens; the shown
+        // entry stays current.
+        writeFile(path("A.scr"), paperScreen(6));
+        drop({path("game.tap"), path("A.scr")});
+        QVERIFY(dialogs->errors.empty());
+        QCOMPARE(list().count(), 5);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME/2 SCREEN]"));
+    }
+
+    void damagedTapeIsReportedAndTheViewerGoesOn()
+    {
+        writeFile(path("A.scr"), paperScreen(4));
+        open(path("A.scr"));
+        QCOMPARE(shown(), QColor(0, 200, 0));
+        test::Bytes cut = twoScreenTape();
+        cut.resize(cut.size() / 2);
+        writeFile(path("cut.tap"), cut);
+        open(path("cut.tap"));
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+        QVERIFY(dialogs->errors[0].startsWith(QStringLiteral("Cannot read cut.tap: ")));
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [A.scr]"));
+        QCOMPARE(list().count(), 1);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QCOMPARE(shown(), QColor(0, 200, 0));
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+    }
+};
+
+QTEST_MAIN(ArchiveOpenTest)
+#include "test_archive_open.moc"
