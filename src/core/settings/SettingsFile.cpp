@@ -4,8 +4,10 @@
 #include "core/platform/FileWrite.h"
 #include "core/platform/IntegerText.h"
 #include "core/platform/PlatformError.h"
+#include "core/sheet/SheetLayout.h"
 #include "core/view/Zoom.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <vector>
@@ -32,6 +34,8 @@ public:
         if (const std::size_t mark = text_.find(kEndOfFileMark); mark != std::string_view::npos)
             text_ = text_.substr(0, mark);
     }
+
+    bool hasMore() const { return pos_ < text_.size(); }
 
     std::string_view next()
     {
@@ -75,6 +79,38 @@ void addSetting(std::string& out, std::string_view key, long long value)
     out += "\r\n";
 }
 
+// The key text of a line: what comes before its first "=" (the search from
+// the second character, as settingValue does).
+std::string_view settingKey(std::string_view line)
+{
+    const std::size_t eq = line.find('=', 1);
+    return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+}
+
+// Reads the lines after line 35 by their key text; unknown lines are left
+// alone, so files of later versions load too.
+ContactSheetSettings readAddedLines(LineReader& lines)
+{
+    ContactSheetSettings sheet;
+    while (lines.hasMore()) {
+        const std::string_view line = lines.next();
+        const std::string_view key = settingKey(line);
+        if (key == "Contact Sheet")
+            sheet.open = settingValue(line) == 1;
+        else if (key == "Contact Sheet Left")
+            sheet.left = settingValue(line);
+        else if (key == "Contact Sheet Top")
+            sheet.top = settingValue(line);
+        else if (key == "Contact Sheet Width")
+            sheet.width = std::max(0, settingValue(line));
+        else if (key == "Contact Sheet Height")
+            sheet.height = std::max(0, settingValue(line));
+        else if (key == "Contact Sheet Scale")
+            sheet.scale = validSheetScale(settingValue(line));
+    }
+    return sheet;
+}
+
 } // namespace
 
 std::int32_t settingValue(std::string_view line)
@@ -114,6 +150,13 @@ std::string settingsText(const SettingsState& state)
     addLine(out, "Palette:");
     for (int k = 0; k < kPaletteEntries; ++k)
         addLine(out, std::to_string(paletteColorValue(state.palette, k)));
+    const ContactSheetSettings& sheet = state.contactSheet;
+    addSetting(out, "Contact Sheet", sheet.open ? 1 : 0);
+    addSetting(out, "Contact Sheet Left", sheet.left);
+    addSetting(out, "Contact Sheet Top", sheet.top);
+    addSetting(out, "Contact Sheet Width", sheet.width);
+    addSetting(out, "Contact Sheet Height", sheet.height);
+    addSetting(out, "Contact Sheet Scale", validSheetScale(sheet.scale));
     return out;
 }
 
@@ -178,6 +221,7 @@ void loadSettings(const std::string& path, SettingsTarget& target)
         const std::int32_t color = strToInt(lines.next());
         target.setPaletteEntry(k, static_cast<std::uint32_t>(color) & 0xFFFFFFu);
     }
+    target.setContactSheet(readAddedLines(lines));
 }
 
 } // namespace pxw

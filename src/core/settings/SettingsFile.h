@@ -12,6 +12,13 @@
 //  12  "Caption=" (0 borderless)          13 "Colors="
 //  14  "Brightness="  15 "Flash="  16 "Inverse="  17 "Auto SlideShow="
 //  18  "Interval=" (milliseconds, unsigned)
+//
+// Lines added after line 35 are recognised by their key text, so a file
+// without them (or with them in another order) still loads and a missing
+// one keeps its default:
+//  "Contact Sheet=" (1 open)  "Contact Sheet Left="  "Contact Sheet Top="
+//  "Contact Sheet Width="  "Contact Sheet Height="
+//  "Contact Sheet Scale=" (4 1/4 x, 2 1/2 x, 1 1 x)
 #pragma once
 
 #include "core/screen/Palette.h"
@@ -30,6 +37,18 @@ inline constexpr int kSettingsLines = 35;
 // "'%s' is not a valid integer value" for a value text that is no integer
 // (an empty one included).
 std::int32_t settingValue(std::string_view line);
+
+// The contact sheet window: whether it is open, its place and size, and its
+// thumbnail scale divisor.
+struct ContactSheetSettings {
+    bool open = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;   // 0: the window's own default size
+    int height = 0;
+    int scale = 2;
+    bool operator==(const ContactSheetSettings&) const = default;
+};
 
 // Everything the file stores, as the main window holds it.
 struct SettingsState {
@@ -50,10 +69,11 @@ struct SettingsState {
     bool autoSlideShow = false;
     std::uint32_t interval = 5000;
     Palette palette = defaultPalette();
+    ContactSheetSettings contactSheet;
     bool operator==(const SettingsState&) const = default;
 };
 
-// The file's 35 lines for state, each ended by CR LF; loadSettings reads
+// The file's lines for state (the 35 fixed ones, then the added ones), each ended by CR LF; loadSettings reads
 // them back to the same state (an interval above 2147483647 is written as
 // its negative 32-bit pattern, which reads back as the same interval).
 std::string settingsText(const SettingsState& state);
@@ -91,6 +111,8 @@ public:
     virtual void setAutoSlideShow(bool on) = 0;
     virtual void setInterval(std::uint32_t ms) = 0;
     virtual void setPaletteEntry(int index, std::uint32_t value) = 0;
+    // After the palette, with the added lines found (defaults for missing ones).
+    virtual void setContactSheet(const ContactSheetSettings&) {}
     // Writes the file from the current state (writeSettings).
     virtual void writeSettings() = 0;
 };

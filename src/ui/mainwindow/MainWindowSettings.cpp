@@ -3,6 +3,7 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "ui/platform/ShadowLabel.h"
+#include "ui/sheet/ContactSheetWindow.h"
 
 #include <QAction>
 #include <QFrame>
@@ -34,6 +35,8 @@ SettingsState MainWindow::settingsState() const
     s.autoSlideShow = autoSlideShowAction->isChecked();
     s.interval = slideShowTimer->interval();
     s.palette = palette;
+    s.contactSheet = windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : contactSheetSettings;
+    s.contactSheet.open = contactSheetAction->isChecked();
     return s;
 }
 
@@ -78,6 +81,12 @@ void MainWindow::setInverse(bool on) { inverseAction->setChecked(on); }
 void MainWindow::setAutoSlideShow(bool on) { autoSlideShowAction->setChecked(on); }
 
 void MainWindow::setInterval(std::uint32_t ms) { slideShowTimer->setInterval(ms); }
+
+void MainWindow::setContactSheet(const ContactSheetSettings& settings)
+{
+    contactSheetSettings = settings;
+    contactSheetAction->setChecked(settings.open);
+}
 
 void MainWindow::setPaletteEntry(int index, std::uint32_t value) { setPaletteColorValue(palette, index, value); }
 

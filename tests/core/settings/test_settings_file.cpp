@@ -49,6 +49,13 @@ public:
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
     void writeSettings() override { calls.push_back("save"); }
+    void setContactSheet(const ContactSheetSettings& c) override
+    {
+        std::ostringstream s;
+        s << "sheet " << c.open << ' ' << c.left << ' ' << c.top << ' ' << c.width << ' ' << c.height << ' '
+          << c.scale;
+        calls.push_back(s.str());
+    }
 
 private:
     template <typename T> void add(const char* name, T value)
@@ -80,7 +87,7 @@ Calls concat(Calls a, const Calls& b)
     return a;
 }
 
-const Calls kDefaultCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+const Calls kDefaultCalls = concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), {"sheet 0 0 0 0 0 2"});
 
 // The lines of a default file without their CR LF, to build variants from.
 std::vector<std::string> defaultLines()
@@ -129,6 +136,7 @@ SettingsState customState()
     s.autoSlideShow = true;
     s.interval = 12000;
     setPaletteColorValue(s.palette, 1, 0x123456);
+    s.contactSheet = {true, -20, 30, 640, 480, 4};
     return s;
 }
 
@@ -244,7 +252,13 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "65280\r\n"
                       "16776960\r\n"
                       "65535\r\n"
-                      "16777215\r\n");
+                      "16777215\r\n"
+                      "Contact Sheet=1\r\n"
+                      "Contact Sheet Left=-20\r\n"
+                      "Contact Sheet Top=30\r\n"
+                      "Contact Sheet Width=640\r\n"
+                      "Contact Sheet Height=480\r\n"
+                      "Contact Sheet Scale=4\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
@@ -254,21 +268,58 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         const char* name;
         SettingsState state;
         Calls settingCalls;
+        const char* sheetCall;
     };
     const Case cases[] = {
-        {"default", SettingsState{}, kDefaultSettingCalls},
+        {"default", SettingsState{}, kDefaultSettingCalls, "sheet 0 0 0 0 0 2"},
         {"custom",
          custom,
          {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
           "maximize", "borderless 0", "toggleBorderless", "colors 0", "brightness 0", "flash 1", "inverse 1", "auto 1",
-          "interval 12000"}},
+          "interval 12000"},
+         "sheet 1 -20 30 640 480 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeSettingsFile(path_, c.state);
         const Result r = load(path_);
         EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.calls, concat(c.settingCalls, paletteCalls(c.state.palette)));
+        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), {c.sheetCall}));
+    }
+}
+
+// The lines after line 35 are found by their key text: an older file
+// without them keeps the defaults, and their order does not matter.
+TEST_F(SettingsFileTest, AddedLinesReadByKeyText)
+{
+    auto fixed = defaultLines();
+    fixed.resize(35);
+    struct Case {
+        const char* name;
+        std::vector<std::string> added;
+        const char* sheetCall;
+    };
+    const Case cases[] = {
+        {"older 35-line file", {}, "sheet 0 0 0 0 0 2"},
+        {"all, in another order",
+         {"Contact Sheet Scale=1", "Contact Sheet Height=300", "Contact Sheet=1", "Contact Sheet Left=5",
+          "Contact Sheet Top=-6", "Contact Sheet Width=400"},
+         "sheet 1 5 -6 400 300 1"},
+        {"some missing", {"Contact Sheet=1", "Contact Sheet Scale=4"}, "sheet 1 0 0 0 0 4"},
+        {"unknown lines and blanks left alone", {"Something Later=7", "", "Contact Sheet Top=9"}, "sheet 0 0 9 0 0 2"},
+        {"scale other than 1, 2, 4", {"Contact Sheet Scale=3"}, "sheet 0 0 0 0 0 2"},
+        {"negative size", {"Contact Sheet Width=-5", "Contact Sheet Height=-1"}, "sheet 0 0 0 0 0 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixed;
+        lines.insert(lines.end(), c.added.begin(), c.added.end());
+        write(joined(lines));
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        ASSERT_FALSE(r.calls.empty());
+        EXPECT_EQ(r.calls.back(), c.sheetCall);
+        EXPECT_EQ(r.calls.size(), kDefaultCalls.size());
     }
 }
 
@@ -306,7 +357,7 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 35u);
+        ASSERT_EQ(lines.size(), 41u);  // the 35 fixed lines and the 6 added ones
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);
