@@ -41,11 +41,13 @@ SheetPicture composeSheet(int count, int columns, int divisor, const SheetCellSo
     const SheetLayout layout = sheetImageLayout(divisor);
     count = std::max(0, count);
     columns = std::max(1, std::min(columns, std::max(1, count)));
-    SheetPicture picture;
-    picture.width = columns * layout.cellWidth();
-    picture.height = std::max(layout.cellHeight(), sheetHeight(layout, count, columns));
-    if (static_cast<long long>(picture.width) * picture.height > kMaxSheetPixels)
+    const long long width = static_cast<long long>(columns) * layout.cellWidth();
+    const long long height = std::max(1, sheetRows(count, columns)) * static_cast<long long>(layout.cellHeight());
+    if (width * height > kMaxSheetPixels)
         throw PlatformError("Contact sheet too large");
+    SheetPicture picture;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
     picture.stride = static_cast<std::ptrdiff_t>(picture.width) * 3;
     picture.pixels.resize(static_cast<std::size_t>(picture.stride) * static_cast<std::size_t>(picture.height));
     fill(picture.pixels.data(), picture.stride, picture.width, picture.height, kSheetBackground);
