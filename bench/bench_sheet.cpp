@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     // and painted before the next.
     QScrollBar* bar = view->verticalScrollBar();
     const long long drawnBefore = view->thumbnailsDrawn();
+    const long long renderedBefore = view->thumbnailsRendered();
     clock.restart();
     constexpr int kSteps = 500;
     for (int s = 0; s < kSteps; ++s) {
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     }
     const double scrollSeconds = clock.nsecsElapsed() / 1e9;
     const long long drawn = view->thumbnailsDrawn() - drawnBefore;
+    const long long rendered = view->thumbnailsRendered() - renderedBefore;
 
     // Through the whole list a page at a time.
     clock.restart();
@@ -130,8 +132,9 @@ int main(int argc, char** argv)
                 view->columns(), onPage);
     std::printf("first page: %.2f ms; reading its screens alone: %.2f ms (%.1f us each); ratio %.2f (target <= 2)\n",
                 firstPage * 1e3, readOne * onPage * 1e3, readOne * 1e6, firstPage / (readOne * onPage));
-    std::printf("scrolling: %lld thumbnails drawn in %.2f s = %.0f thumbnails/s (%.0f steps/s)\n", drawn,
-                scrollSeconds, drawn / scrollSeconds, kSteps / scrollSeconds);
+    std::printf("scrolling: %lld thumbnails drawn (%lld of them newly rendered) in %.2f s = %.0f thumbnails/s "
+                "(%.0f steps/s)\n",
+                drawn, rendered, scrollSeconds, drawn / scrollSeconds, kSteps / scrollSeconds);
     std::printf("whole list scrolled through in %.2f s; screens cached at the end: %d\n", wholeSeconds,
                 view->cachedCount());
     std::printf("peak memory: %.1f MB above the %.1f MB after listing (target < 64 MB)\n", (peak - baseline) / 1024.0,

@@ -32,7 +32,8 @@ QRect toQRect(const Rect& r, int dy) { return QRect(r.left, r.top - dy, r.width,
 
 ContactSheetView::ContactSheetView(MainWindow* mainWindow, FileListWindow* fileListWindow, QWidget* parent)
     : QAbstractScrollArea(parent), mainWindow_(mainWindow), fileListWindow_(fileListWindow),
-      entries_(fileListWindow->entries), screens_(kCacheBytes)
+      entries_(fileListWindow->entries), screens_(kCacheBytes),
+      thumbnails_(kThumbnailCacheBytes)
 {
     setObjectName(QStringLiteral("contactSheetView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -153,7 +154,11 @@ void ContactSheetView::scheduleLoad()
         loadTimer->start();
 }
 
-void ContactSheetView::refresh() { viewport()->update(); }
+void ContactSheetView::refresh()
+{
+    thumbnails_.clear();
+    viewport()->update();
+}
 
 void ContactSheetView::drawThumbnail(const SheetScreen& screen, QImage& image) const
 {
@@ -194,9 +199,16 @@ void ContactSheetView::paintEvent(QPaintEvent*)
         if (i == current_)
             painter.fillRect(toQRect(cellRect(layout, i, cols), scrollY), kHighlightColor);
         const QRect thumb = toQRect(thumbnailRect(layout, i, cols), scrollY);
-        if (const SheetScreen* screen = screens_.object(keyOf(i))) {
+        const QByteArray key = keyOf(i);
+        if (const QImage* drawn = thumbnails_.object(key)) {
+            painter.drawImage(thumb.topLeft(), *drawn);
+            ++drawn_;
+        } else if (const SheetScreen* screen = screens_.object(key)) {
             drawThumbnail(*screen, scratch_);
-            painter.drawImage(thumb.topLeft(), scratch_);
+            auto* image = new QImage(scratch_.convertToFormat(QImage::Format_RGB32));
+            painter.drawImage(thumb.topLeft(), *image);
+            thumbnails_.insert(key, image, image->sizeInBytes());
+            ++rendered_;
             ++drawn_;
         } else {
             painter.fillRect(thumb, kLoadingColor);
@@ -237,6 +249,7 @@ void ContactSheetView::entriesReset()
 {
     // A new scan may list files that changed since they were read.
     screens_.clear();
+    thumbnails_.clear();
     current_ = std::min(current_, count() - 1);
     updateScrollBars();
     viewport()->update();

@@ -23,8 +23,10 @@ class MainWindow;
 class ContactSheetView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // The cache's limit in bytes of screens held.
+    // The caches' limits in bytes: of screens read, and of thumbnails drawn
+    // for the present palette, switches, flash phase and scale.
     static constexpr int kCacheBytes = 32 * 1024 * 1024;
+    static constexpr int kThumbnailCacheBytes = 16 * 1024 * 1024;
     // How long one batch of reads may take, in milliseconds.
     static constexpr int kBatchMilliseconds = 8;
 
@@ -59,9 +61,11 @@ public:
     // The thumbnail of index as the sheet draws it now (placeholder for a
     // failed read); a null image while its screen is not read yet.
     QImage thumbnail(int index) const;
-    // The screens cached, and the thumbnails painted since the start.
+    // The screens cached, the thumbnails painted and those rendered for
+    // painting since the start.
     int cachedCount() const { return screens_.count(); }
     long long thumbnailsDrawn() const { return drawn_; }
+    long long thumbnailsRendered() const { return rendered_; }
 
     // The timer that runs the read batches.
     QTimer* loadTimer;
@@ -95,8 +99,10 @@ private:
     int scale_ = kDefaultSheetScale;
     int current_ = -1;
     long long drawn_ = 0;
+    long long rendered_ = 0;
     mutable QCache<QByteArray, SheetScreen> screens_;
-    QImage scratch_;  // reused for each thumbnail painted
+    QCache<QByteArray, QImage> thumbnails_;
+    QImage scratch_;  // each thumbnail is rendered here, then kept in the window's format
 };
 
 }  // namespace pxw
