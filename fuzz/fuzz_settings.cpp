@@ -57,6 +57,19 @@ public:
         pxw::setPaletteColorValue(state.palette, index, value);
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
+    void setExportScale(int scale) override
+    {
+        if (scale < 1 || scale > 8)
+            std::abort();
+        add("exportScale", state.exportScale = scale);
+    }
+    void setContactSheet(const pxw::ContactSheetSettings& sheet) override
+    {
+        if (sheet.width < 0 || sheet.height < 0 || (sheet.scale != 1 && sheet.scale != 2 && sheet.scale != 4))
+            std::abort();
+        state.contactSheet = sheet;
+        calls.push_back("contactSheet");
+    }
     void writeSettings() override
     {
         replaced = true;
@@ -95,6 +108,15 @@ bool isInvalidIntegerMessage(const std::string& message)
 Calls withoutScale(Calls calls)
 {
     std::erase_if(calls, [](const std::string& c) { return c.starts_with("scale "); });
+    return calls;
+}
+
+// The calls of the fixed lines: a file may lack the added lines (or repeat
+// them), while the state written back has each once; the states compare them.
+Calls fixedLineCalls(Calls calls)
+{
+    std::erase_if(calls,
+                  [](const std::string& c) { return c.starts_with("exportScale ") || c == "contactSheet"; });
     return calls;
 }
 
@@ -138,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                         written.size()});
     const Load second = load(again);
     if (!second.error.empty() || second.target.replaced || second.target.state != first.target.state ||
-        withoutScale(second.target.calls) != withoutScale(first.target.calls) ||
+        withoutScale(fixedLineCalls(second.target.calls)) != withoutScale(fixedLineCalls(first.target.calls)) ||
         second.target.calls.size() != withoutScale(second.target.calls).size() + 1)
         std::abort();
     // The written file is a fixed point: it writes back to itself.

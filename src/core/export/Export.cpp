@@ -145,22 +145,67 @@ std::string exportDefaultName(std::string_view entry)
     return text;
 }
 
-ExportFormat exportFormat(int filterIndex, std::string_view path)
+std::optional<ExportFormat> formatOfName(std::string_view path)
 {
-    constexpr int kBitmapFilter = 1;
-    constexpr int kJpegFilter = 2;
-    if (filterIndex == kBitmapFilter)
-        return ExportFormat::Bmp;
-    if (filterIndex == kJpegFilter)
-        return ExportFormat::Jpeg;
     const std::string_view name = fileNamePart(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos)
-        return ExportFormat::Bmp;
+        return std::nullopt;
     std::string extension(name.substr(dot + 1));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return extension == "jpg" || extension == "jpeg" ? ExportFormat::Jpeg : ExportFormat::Bmp;
+    if (extension == "bmp")
+        return ExportFormat::Bmp;
+    if (extension == "jpg" || extension == "jpeg")
+        return ExportFormat::Jpeg;
+    if (extension == "png")
+        return ExportFormat::Png;
+    if (extension == "gif")
+        return ExportFormat::Gif;
+    return std::nullopt;
+}
+
+std::string_view formatExtension(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Bmp: return ".bmp";
+    case ExportFormat::Jpeg: return ".jpg";
+    case ExportFormat::Png: return ".png";
+    case ExportFormat::Gif: return ".gif";
+    }
+    return ".bmp";
+}
+
+namespace {
+
+// The format of a filter of the save dialog; nothing for All files.
+std::optional<ExportFormat> filterFormat(int filterIndex)
+{
+    switch (filterIndex) {
+    case 1: return ExportFormat::Bmp;
+    case 2: return ExportFormat::Jpeg;
+    case 3: return ExportFormat::Png;
+    case 4: return ExportFormat::Gif;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+ExportFormat exportFormat(int filterIndex, std::string_view path)
+{
+    if (const auto named = formatOfName(path))
+        return *named;
+    return filterFormat(filterIndex).value_or(ExportFormat::Bmp);
+}
+
+std::string exportPath(int filterIndex, std::string_view path)
+{
+    std::string out(path);
+    const auto filter = filterFormat(filterIndex);
+    if (!formatOfName(path) && filter)
+        out += formatExtension(*filter);
+    return out;
 }
 
 std::vector<std::uint8_t> encodeBmp(const PictureRows& picture)

@@ -1,8 +1,10 @@
-// Exporting the 256 x 192 picture as a BMP or JPEG file.
+// Exporting the picture: the save dialog's names and formats, the BMP and
+// JPEG encodings (PNG and GIF in their own files) and writing the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +26,30 @@ struct PictureRows {
 // /pics/Game.scr gives Game, every entry of /disks/game.trd gives game.
 std::string exportDefaultName(std::string_view entry);
 
-enum class ExportFormat { Bmp, Jpeg };
+enum class ExportFormat { Bmp, Jpeg, Png, Gif };
+
+// The save dialog's filters in order (1-based): Bitmap, Jpeg, PNG image, GIF
+// image, then All files.
+inline constexpr int kExportFilterCount = 5;
+
+// The format a file name's extension names: .bmp, .jpg or .jpeg, .png, .gif
+// in any letter case; nothing for any other extension or none. Only the
+// file-name part counts, not a folder's extension.
+std::optional<ExportFormat> formatOfName(std::string_view path);
+
+// The extension of a format's files with its dot: ".bmp", ".jpg", ".png", ".gif".
+std::string_view formatExtension(ExportFormat format);
 
 // The format of an export saved under path with the save dialog's filter
-// filterIndex (1-based): the Bitmap filter (1) BMP, the Jpeg filter (2) JPEG;
-// under any other ("All files") the extension of the file-name part decides,
-// .jpg or .jpeg in any letter case JPEG, anything else (or none) BMP.
+// filterIndex (1-based): the name's extension when it names a format (so
+// "shot.jpg" is a JPEG under any filter), else the filter's (1 BMP, 2 JPEG,
+// 3 PNG, 4 GIF), else (All files) BMP.
 ExportFormat exportFormat(int filterIndex, std::string_view path);
+
+// The file an export saved under path with filter filterIndex is written to:
+// path itself when its extension names a format or the filter is All files,
+// else path with the filter's extension added.
+std::string exportPath(int filterIndex, std::string_view path);
 
 // An uncompressed 24-bit bottom-up Windows bitmap of the picture.
 std::vector<std::uint8_t> encodeBmp(const PictureRows& picture);

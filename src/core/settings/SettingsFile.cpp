@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -35,8 +36,6 @@ public:
             text_ = text_.substr(0, mark);
     }
 
-    bool hasMore() const { return pos_ < text_.size(); }
-
     std::string_view next()
     {
         if (pos_ >= text_.size())
@@ -53,6 +52,9 @@ public:
             ++pos_;
         return line;
     }
+
+    // True once every line has been handed out.
+    bool atEnd() const { return pos_ >= text_.size(); }
 
 private:
     std::string_view text_;
@@ -79,37 +81,89 @@ void addSetting(std::string& out, std::string_view key, long long value)
     out += "\r\n";
 }
 
-// The key text of a line: what comes before its first "=" (the search from
-// the second character, as settingValue does).
-std::string_view settingKey(std::string_view line)
+// The keys of the lines added after line 35, in the order they are written.
+constexpr std::string_view kExportScaleKey = "Export Scale";
+constexpr std::string_view kContactSheetKey = "Contact Sheet";
+constexpr std::string_view kContactSheetLeftKey = "Contact Sheet Left";
+constexpr std::string_view kContactSheetTopKey = "Contact Sheet Top";
+constexpr std::string_view kContactSheetWidthKey = "Contact Sheet Width";
+constexpr std::string_view kContactSheetHeightKey = "Contact Sheet Height";
+constexpr std::string_view kContactSheetScaleKey = "Contact Sheet Scale";
+
+// The value text of an added line when it is key's ("Key=value"), else nothing.
+std::optional<std::string_view> addedLineValue(std::string_view line, std::string_view key)
 {
-    const std::size_t eq = line.find('=', 1);
-    return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=')
+        return std::nullopt;
+    return line.substr(key.size() + 1);
 }
 
-// Reads the lines after line 35 by their key text; unknown lines are left
-// alone, so files of later versions load too.
-ContactSheetSettings readAddedLines(LineReader& lines)
-{
+// The contact sheet's lines, gathered so that the window gets its place,
+// size and scale at once.
+struct ContactSheetLines {
     ContactSheetSettings sheet;
-    while (lines.hasMore()) {
-        const std::string_view line = lines.next();
-        const std::string_view key = settingKey(line);
-        if (key == "Contact Sheet")
-            sheet.open = settingValue(line) == 1;
-        else if (key == "Contact Sheet Left")
-            sheet.left = settingValue(line);
-        else if (key == "Contact Sheet Top")
-            sheet.top = settingValue(line);
-        else if (key == "Contact Sheet Width")
-            sheet.width = std::max(0, settingValue(line));
-        else if (key == "Contact Sheet Height")
-            sheet.height = std::max(0, settingValue(line));
-        else if (key == "Contact Sheet Scale")
-            sheet.scale = validSheetScale(settingValue(line));
+    bool found = false;
+};
+
+// Applies one line after line 35 when its key is known; others are left
+// alone, so a file from a later version still loads. The contact sheet's
+// lines go into sheet, which loadSettings hands over after the last line.
+void applyAddedLine(std::string_view line, SettingsTarget& target, ContactSheetLines& sheet)
+{
+    if (const auto v = addedLineValue(line, kExportScaleKey)) {
+        target.setExportScale(std::clamp<std::int32_t>(strToInt(*v), 1, 8));
+        return;
     }
-    return sheet;
+    const struct {
+        std::string_view key;
+        void (*apply)(ContactSheetSettings&, std::int32_t);
+    } sheetLines[] = {
+        {kContactSheetKey, [](ContactSheetSettings& c, std::int32_t n) { c.open = n == 1; }},
+        {kContactSheetLeftKey, [](ContactSheetSettings& c, std::int32_t n) { c.left = n; }},
+        {kContactSheetTopKey, [](ContactSheetSettings& c, std::int32_t n) { c.top = n; }},
+        {kContactSheetWidthKey, [](ContactSheetSettings& c, std::int32_t n) { c.width = std::max(0, n); }},
+        {kContactSheetHeightKey, [](ContactSheetSettings& c, std::int32_t n) { c.height = std::max(0, n); }},
+        {kContactSheetScaleKey, [](ContactSheetSettings& c, std::int32_t n) { c.scale = validSheetScale(n); }},
+    };
+    for (const auto& entry : sheetLines) {
+        if (const auto v = addedLineValue(line, entry.key)) {
+            entry.apply(sheet.sheet, strToInt(*v));
+            sheet.found = true;
+            return;
+        }
+    }
 }
+
+// Collects what loadSettings applies into a state.
+class StateReader : public SettingsTarget {
+public:
+    SettingsState state;
+    bool foreign = false;
+
+    void setCenter(bool on) override { state.center = on; }
+    void setWindowLeft(int left) override { state.windowLeft = left; }
+    void setWindowTop(int top) override { state.windowTop = top; }
+    void setShowToolBar(bool on) override { state.showToolBar = on; }
+    void setShowStatusLine(bool on) override { state.showStatusLine = on; }
+    void setShowFileList(bool on) override { state.showFileList = on; }
+    void setShowStatus(bool on) override { state.showStatus = on; }
+    void setZoomFactor(double zoom) override { state.zoomFactor = zoom; }
+    void setScale100() override { state.windowScale = 1; }
+    void setScale200() override { state.windowScale = 2; }
+    void maximize() override { state.windowScale = 3; }
+    void setBorderlessChecked(bool on) override { state.borderless = on; }
+    void toggleBorderless() override { state.borderless = !state.borderless; }
+    void setColors(bool on) override { state.colors = on; }
+    void setBrightness(bool on) override { state.brightness = on; }
+    void setFlash(bool on) override { state.flash = on; }
+    void setInverse(bool on) override { state.inverse = on; }
+    void setAutoSlideShow(bool on) override { state.autoSlideShow = on; }
+    void setInterval(std::uint32_t ms) override { state.interval = ms; }
+    void setPaletteEntry(int index, std::uint32_t value) override { setPaletteColorValue(state.palette, index, value); }
+    void setExportScale(int scale) override { state.exportScale = scale; }
+    void setContactSheet(const ContactSheetSettings& sheet) override { state.contactSheet = sheet; }
+    void writeSettings() override { foreign = true; }
+};
 
 } // namespace
 
@@ -150,13 +204,15 @@ std::string settingsText(const SettingsState& state)
     addLine(out, "Palette:");
     for (int k = 0; k < kPaletteEntries; ++k)
         addLine(out, std::to_string(paletteColorValue(state.palette, k)));
+    // Lines added after the fixed 35, one per option.
+    addSetting(out, kExportScaleKey, state.exportScale);
     const ContactSheetSettings& sheet = state.contactSheet;
-    addSetting(out, "Contact Sheet", sheet.open ? 1 : 0);
-    addSetting(out, "Contact Sheet Left", sheet.left);
-    addSetting(out, "Contact Sheet Top", sheet.top);
-    addSetting(out, "Contact Sheet Width", sheet.width);
-    addSetting(out, "Contact Sheet Height", sheet.height);
-    addSetting(out, "Contact Sheet Scale", validSheetScale(sheet.scale));
+    addSetting(out, kContactSheetKey, sheet.open ? 1 : 0);
+    addSetting(out, kContactSheetLeftKey, sheet.left);
+    addSetting(out, kContactSheetTopKey, sheet.top);
+    addSetting(out, kContactSheetWidthKey, std::max(0, sheet.width));
+    addSetting(out, kContactSheetHeightKey, std::max(0, sheet.height));
+    addSetting(out, kContactSheetScaleKey, validSheetScale(sheet.scale));
     return out;
 }
 
@@ -221,7 +277,23 @@ void loadSettings(const std::string& path, SettingsTarget& target)
         const std::int32_t color = strToInt(lines.next());
         target.setPaletteEntry(k, static_cast<std::uint32_t>(color) & 0xFFFFFFu);
     }
-    target.setContactSheet(readAddedLines(lines));
+
+    ContactSheetLines sheet;
+    while (!lines.atEnd())
+        applyAddedLine(lines.next(), target, sheet);
+    if (sheet.found)
+        target.setContactSheet(sheet.sheet);
+}
+
+SettingsState readSettingsState(const std::string& path)
+{
+    if (fileIsMissing(path))
+        throw PlatformError::fileNotFound();
+    StateReader reader;
+    loadSettings(path, reader);
+    if (reader.foreign)
+        throw PlatformError("Not a Pixwell settings file: " + path);
+    return reader.state;
 }
 
 } // namespace pxw

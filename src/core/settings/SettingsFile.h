@@ -13,12 +13,14 @@
 //  14  "Brightness="  15 "Flash="  16 "Inverse="  17 "Auto SlideShow="
 //  18  "Interval=" (milliseconds, unsigned)
 //
-// Lines added after line 35 are recognised by their key text, so a file
-// without them (or with them in another order) still loads and a missing
-// one keeps its default:
-//  "Contact Sheet=" (1 open)  "Contact Sheet Left="  "Contact Sheet Top="
-//  "Contact Sheet Width="  "Contact Sheet Height="
-//  "Contact Sheet Scale=" (4 1/4 x, 2 1/2 x, 1 1 x)
+// Options added later are lines after line 35, "Key=value", recognised by
+// their key wherever they stand there (a file without them keeps their
+// defaults, so older 35-line files still load); they are written in this
+// order:
+//  36  "Export Scale=" (1..8, the export's nearest-neighbour scale)
+//  37  "Contact Sheet=" (1 open)  38 "Contact Sheet Left="
+//  39  "Contact Sheet Top="  40 "Contact Sheet Width="  41 "Contact Sheet Height="
+//  42  "Contact Sheet Scale=" (4 1/4 x, 2 1/2 x, 1 1 x)
 #pragma once
 
 #include "core/screen/Palette.h"
@@ -30,7 +32,7 @@
 namespace pxw {
 
 inline constexpr std::string_view kSettingsFirstLine = "INI File For Pixwell";
-inline constexpr int kSettingsLines = 35;
+inline constexpr int kSettingsLines = 35;  // the fixed lines; added ones follow
 
 // The value of a key line: the integer after the first "=" found from the
 // line's second character on; -1 when there is none. Throws PlatformError
@@ -69,11 +71,13 @@ struct SettingsState {
     bool autoSlideShow = false;
     std::uint32_t interval = 5000;
     Palette palette = defaultPalette();
-    ContactSheetSettings contactSheet;
+    int exportScale = 1;                // added line "Export Scale="
+    ContactSheetSettings contactSheet;  // added lines "Contact Sheet..."
     bool operator==(const SettingsState&) const = default;
 };
 
-// The file's lines for state (the 35 fixed ones, then the added ones), each ended by CR LF; loadSettings reads
+// The file's 35 fixed lines for state, then the added ones, each ended by
+// CR LF; loadSettings reads
 // them back to the same state (an interval above 2147483647 is written as
 // its negative 32-bit pattern, which reads back as the same interval).
 std::string settingsText(const SettingsState& state);
@@ -111,8 +115,11 @@ public:
     virtual void setAutoSlideShow(bool on) = 0;
     virtual void setInterval(std::uint32_t ms) = 0;
     virtual void setPaletteEntry(int index, std::uint32_t value) = 0;
-    // After the palette, with the added lines found (defaults for missing ones).
-    virtual void setContactSheet(const ContactSheetSettings&) {}
+    // Added lines (after line 35), called only for a line the file has.
+    virtual void setExportScale(int scale) = 0;  // clamped to 1..8
+    // Once after the added lines, when the file has any "Contact Sheet..."
+    // line: those found, with defaults for the missing ones.
+    virtual void setContactSheet(const ContactSheetSettings& sheet) = 0;
     // Writes the file from the current state (writeSettings).
     virtual void writeSettings() = 0;
 };
@@ -123,5 +130,11 @@ public:
 // stops at the first value that is no integer, with the PlatformError
 // thrown and the earlier lines applied. The file is closed in every case.
 void loadSettings(const std::string& path, SettingsTarget& target);
+
+// The state a settings file holds, for a program that only reads it: what
+// loadSettings applies, starting from the defaults. Throws PlatformError
+// "File not found" for a missing file, "Not a Pixwell settings file: %s"
+// for one whose first line is not the expected one, and as loadSettings.
+SettingsState readSettingsState(const std::string& path);
 
 }  // namespace pxw

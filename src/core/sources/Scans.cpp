@@ -148,6 +148,23 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
     selectEntryIndex(list, list.count(), path, selection);
 }
 
+bool isContainerPath(std::string_view path) { return sourceKindOf(path) != SourceKind::Folder; }
+
+std::vector<std::string> containerEntries(const std::string& path)
+{
+    switch (sourceKindOf(path)) {
+    case SourceKind::TrdImage: return trdCatalogueEntries(path, readFileExact(path, kTrdCatalogueBytes));
+    case SourceKind::SclArchive: return sclCatalogueEntries(path, readFileExact(path, kSclHeaderBytes));
+    case SourceKind::Folder: break;
+    }
+    return {};
+}
+
+std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
+{
+    return addAndSelectAtOldCount(list, containerEntries(path), selection);
+}
+
 std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)
 {
     const std::vector<std::uint8_t> bytes = readFileExact(path, kTrdCatalogueBytes);

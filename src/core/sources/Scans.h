@@ -55,4 +55,17 @@ std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection
 // As scanTrdCatalogue, for an SCL archive (at least 2048 bytes).
 std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection);
 
+// True when path opens as a container whose entries are listed (every kind
+// but a screen file and its folder).
+bool isContainerPath(std::string_view path);
+
+// The entries of the container at path in stored order (duplicates kept), as
+// opening it lists them: the one dispatch by kind that the window's open and
+// the command line share. Empty for a path that opens as a screen file.
+// Throws PlatformError as the kind's scan does.
+std::vector<std::string> containerEntries(const std::string& path);
+
+// Adds containerEntries(path) to the list as scanTrdCatalogue does.
+std::string scanContainer(EntryList& list, const std::string& path, Selection& selection);
+
 }  // namespace pxw

@@ -1,5 +1,5 @@
 // The JPEG quality dialog asked before a JPEG export: a track bar for the
-// quality and an OK button (closing the window cancels the export).
+// quality and an OK button (closing the window exports at the default quality, 90).
 #pragma once
 
 #include "ui/platform/FixedDialog.h"

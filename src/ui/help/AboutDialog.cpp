@@ -84,6 +84,7 @@ QLabel* panelLabel(QFrame* panel, const char* name, const QString& text)
 AboutDialog::AboutDialog(QWidget* parent) : FixedDialog(QStringLiteral("About"), 306, 165, parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
+    setCentredOnScreen(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, kActiveBorder);
     grey.setColor(QPalette::WindowText, Qt::black);

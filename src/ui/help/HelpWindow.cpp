@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <optional>
@@ -46,6 +45,7 @@ std::optional<HelpKey> helpKeyOf(int key)
 HelpWindow::HelpWindow(QWidget* parent) : FixedDialog(QStringLiteral("Help"), 403, 275, parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    setCentredOnScreen(true);
 
     helpTextEdit = new QPlainTextEdit(this);
     helpTextEdit->setObjectName(QStringLiteral("helpTextEdit"));
@@ -101,9 +101,6 @@ void HelpWindow::showEvent(QShowEvent* event)
     FixedDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // The Help window stands in the middle of the desktop, not over the main window.
-    if (const QScreen* desktop = screen())
-        centreOn(desktop->geometry());
     okButton->setFocus();
     guarded(this, [this] { startScrolling(); });
 }

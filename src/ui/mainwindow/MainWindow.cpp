@@ -30,6 +30,7 @@ MainWindow::MainWindow(std::string firstArgument, std::string settingsPath, QWid
     setWindowTitle(QStringLiteral("Pixwell"));
     setToolTip(QStringLiteral("Pixwell"));
     setFont(windowFont());
+    setAcceptDrops(true);
 
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);

@@ -2,6 +2,7 @@
 // the three timers, and the screen state the whole program shares.
 #pragma once
 
+#include "core/export/PictureExport.h"
 #include "core/screen/Palette.h"
 #include "core/screen/Renderer.h"
 #include "core/screen/ScreenData.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -90,6 +92,10 @@ public:
     QMenu* fileMenu;
     QAction* openAction;
     QAction* exportAction;
+    QMenu* exportScaleMenu;
+    QActionGroup* exportScaleGroup;
+    QAction* exportScaleActions[8];  // 1x .. 8x, radio items
+    QAction* copyAction;             // Ctrl+C: the picture to the clipboard
     QAction* exitAction;
     QMenu* toolsMenu;
     QMenu* colorsMenu;
@@ -196,10 +202,19 @@ public:
 
     // Opening, loading and stepping through the list (MainWindowNavigation.cpp).
     void openFile();
+    // Opens path as the open dialog's choice is opened: a container lists
+    // its entries, a screen file its folder; the entry is shown.
+    void openPath(const std::string& path);
+    // Adds every path to the file list (a container's entries, a screen file
+    // itself) without changing the picture shown.
+    void addToFileList(const std::vector<std::string>& paths);
+    // Opens one dropped file as openPath does, or adds several to the list.
+    void openDroppedFiles(const std::vector<std::string>& paths);
     void loadCurrentEntry();
     void listFolder(const std::string& path);
     std::string listTrdCatalogue(const std::string& path);
     std::string listSclCatalogue(const std::string& path);
+    std::string listContainer(const std::string& path);
     void runDeferredLoads();
     void showNextPicture();
     void showPreviousPicture();
@@ -207,8 +222,14 @@ public:
     void toggleSlideShow();
     void showIntervalDialog();
 
-    // Export (MainWindowExport.cpp).
+    // Export and the clipboard (MainWindowExport.cpp).
     void exportPicture();
+    void copyPicture();
+    // The checked "Export scale" item: 1..8.
+    int exportScale() const;
+    void setExportScale(int scale) override;
+    // The screen as shown now, for the export path.
+    ExportSource exportSource() const;
 
     // The settings file (MainWindowSettings.cpp).
     void readSettings();
@@ -242,6 +263,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

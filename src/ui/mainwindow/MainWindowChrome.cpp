@@ -60,6 +60,25 @@ void MainWindow::createMenus()
     fileMenu->menuAction()->setToolTip(QStringLiteral("Open, Export files..."));
     openAction = menuItem(fileMenu, "openAction", QStringLiteral("&Open..."), Qt::Key_F3);
     exportAction = menuItem(fileMenu, "exportAction", QStringLiteral("&Export to...    "), Qt::Key_F2);
+    // The scale of every export and of the picture Ctrl+C copies.
+    exportScaleMenu = fileMenu->addMenu(QStringLiteral("Export &scale"));
+    exportScaleMenu->setObjectName(QStringLiteral("exportScaleMenu"));
+    exportScaleGroup = new QActionGroup(this);
+    exportScaleGroup->setExclusive(true);
+    for (int k = 1; k <= 8; ++k) {
+        QAction* a = exportScaleMenu->addAction(QStringLiteral("&%1x").arg(k));
+        a->setObjectName(QStringLiteral("exportScale%1Action").arg(k));
+        a->setCheckable(true);
+        a->setChecked(k == 1);
+        a->setData(k);
+        exportScaleGroup->addAction(a);
+        exportScaleActions[k - 1] = a;
+    }
+    // Ctrl+C is a key of the window alone; the menus stay as they were.
+    copyAction = new QAction(QStringLiteral("Copy picture"), this);
+    copyAction->setObjectName(QStringLiteral("copyAction"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    addAction(copyAction);
     separator(fileMenu, "fileSeparator", false);
     exitAction = menuItem(fileMenu, "exitAction", QStringLiteral("E&xit"), Qt::Key_Escape);
 
@@ -133,6 +152,7 @@ void MainWindow::createMenus()
 
     onTriggered(openAction, this, [this] { openFile(); });
     onTriggered(exportAction, this, [this] { exportPicture(); });
+    onTriggered(copyAction, this, [this] { copyPicture(); });
     onTriggered(exitAction, this, [this] { exitProgram(); });
     onTriggered(nextPictureAction, this, [this] { showNextPicture(); });
     onTriggered(previousPictureAction, this, [this] { showPreviousPicture(); });

@@ -1,41 +1,85 @@
-// Exporting the picture as a BMP or JPEG file.
+// Exporting the picture as a BMP, JPEG, PNG or GIF file at the export
+// scale, and copying it to the clipboard.
 #include "ui/mainwindow/MainWindow.h"
 
 #include "core/export/Export.h"
+#include "core/export/PictureExport.h"
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/platform/Dialogs.h"
 
+#include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+
 namespace pxw {
+
+namespace {
+
+// The filters in the order exportFormat numbers them.
+const QString kExportFilter = QStringLiteral(
+    "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG image (*.png)|*.png|GIF image (*.gif)|*.gif|All files (*)|*");
+
+}  // namespace
+
+int MainWindow::exportScale() const
+{
+    const QAction* checked = exportScaleGroup->checkedAction();
+    return checked != nullptr ? checked->data().toInt() : 1;
+}
+
+void MainWindow::setExportScale(int scale)
+{
+    exportScaleActions[std::clamp(scale, kMinExportScale, kMaxExportScale) - 1]->setChecked(true);
+}
+
+ExportSource MainWindow::exportSource() const
+{
+    ExportSource source;
+    source.screen = screenData;
+    source.palette = palette;
+    source.options = displayOptions();
+    source.flashPhase = flashPhase;
+    source.flash = flashAction->isChecked();
+    return source;
+}
 
 void MainWindow::exportPicture()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Export to...");
-    request.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|All files (*)|*");
+    request.filter = kExportFilter;
     request.filterIndex = exportFilterIndex_;
     request.fileName = QString::fromStdString(exportDefaultName(currentEntry));
     const auto chosen = dialogs().saveFile(this, request);
     if (!chosen)
         return;
     exportFilterIndex_ = chosen->filterIndex;
-    // The path is final: the dialog added the filter's extension to a bare
-    // name before it asked about replacing the file, so nothing is added here.
-    const std::string path = chosen->path.toStdString();
-    const auto rows = [this] {
-        const QImage& picture = pictureView->picture();
-        return PictureRows{picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
-    };
-    if (exportFormat(chosen->filterIndex, path) == ExportFormat::Bmp) {
-        writeExportFile(path, encodeBmp(rows()));
-        return;
+    // A typed name's extension decides the format; a name with another
+    // extension gets the filter's (the dialog adds it only to a bare name).
+    const std::string typed = chosen->path.toStdString();
+    const std::string path = exportPath(chosen->filterIndex, typed);
+    const ExportFormat format = exportFormat(chosen->filterIndex, typed);
+    int quality = kDefaultJpegQuality;
+    if (format == ExportFormat::Jpeg) {
+        JpegQualityDialog* dialog = windows_.jpegQualityDialog;
+        dialog->qualitySlider->setValue(kDefaultJpegQuality);
+        if (dialogs().showModal(dialog) == QDialog::Accepted)
+            quality = dialog->qualitySlider->value();
     }
-    constexpr int kDefaultQuality = 90;
-    JpegQualityDialog* quality = windows_.jpegQualityDialog;
-    quality->qualitySlider->setValue(kDefaultQuality);
-    const int chosenQuality =
-        dialogs().showModal(quality) == QDialog::Accepted ? quality->qualitySlider->value() : kDefaultQuality;
     // The picture is taken now: the flash timer may have redrawn it meanwhile.
-    writeExportFile(path, encodeJpeg(rows(), chosenQuality));
+    writeExportFile(path, encodeExport(format, exportSource(), exportScale(), quality));
+}
+
+void MainWindow::copyPicture()
+{
+    const IndexedPicture picture = pxw::exportPicture(exportSource(), exportScale());
+    const std::vector<std::uint8_t> pixels = bgrPixels(picture);
+    const QImage image(pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_BGR888);
+    // The clipboard keeps a deep copy; pixels goes away with this frame.
+    QGuiApplication::clipboard()->setImage(image.copy());
 }
 
 }  // namespace pxw

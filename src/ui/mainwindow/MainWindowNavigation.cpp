@@ -11,7 +11,14 @@
 #include "ui/platform/Guard.h"
 #include "ui/sheet/ContactSheetWindow.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QWheelEvent>
+
+#include <iterator>
 
 namespace pxw {
 
@@ -107,6 +114,11 @@ std::string MainWindow::listSclCatalogue(const std::string& path)
     return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSclCatalogue(l, path, s); });
 }
 
+std::string MainWindow::listContainer(const std::string& path)
+{
+    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanContainer(l, path, s); });
+}
+
 void MainWindow::openFile()
 {
     FileDialogRequest request;
@@ -118,14 +130,16 @@ void MainWindow::openFile()
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
-    const std::string path = chosen->path.toStdString();
-    switch (sourceKindOf(path)) {
-    case SourceKind::TrdImage: currentEntry = listTrdCatalogue(path); break;
-    case SourceKind::SclArchive: currentEntry = listSclCatalogue(path); break;
-    case SourceKind::Folder:
+    openPath(chosen->path.toStdString());
+}
+
+void MainWindow::openPath(const std::string& path)
+{
+    if (isContainerPath(path)) {
+        currentEntry = listContainer(path);
+    } else {
         currentEntry = path;
         listFolder(currentEntry);
-        break;
     }
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
@@ -133,6 +147,55 @@ void MainWindow::openFile()
     loadCurrentEntry();
     renderPicture();
     updateStatus();
+}
+
+void MainWindow::addToFileList(const std::vector<std::string>& paths)
+{
+    // Read every container first, so one that fails adds nothing.
+    std::vector<std::string> texts;
+    for (const std::string& path : paths) {
+        if (isContainerPath(path)) {
+            std::vector<std::string> entries = containerEntries(path);
+            texts.insert(texts.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+        } else {
+            texts.push_back(path);
+        }
+    }
+    const std::string shown = currentEntry;
+    scanIntoFileList([&](EntryList& l, Selection& s) {
+        l.addAbsent(std::move(texts));
+        // The entry shown keeps its place as the current one.
+        selectEntryIndex(l, l.count(), shown, s);
+        s.measureExtent = true;
+        return 0;
+    });
+}
+
+void MainWindow::openDroppedFiles(const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        openPath(paths.front());
+    else if (!paths.empty())
+        addToFileList(paths);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    guarded(this, [&] { openDroppedFiles(paths); });
 }
 
 void MainWindow::showNextPicture() { stepThroughList(+1); }

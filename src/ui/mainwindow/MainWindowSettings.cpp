@@ -35,6 +35,7 @@ SettingsState MainWindow::settingsState() const
     s.autoSlideShow = autoSlideShowAction->isChecked();
     s.interval = slideShowTimer->interval();
     s.palette = palette;
+    s.exportScale = exportScale();
     s.contactSheet = windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : contactSheetSettings;
     s.contactSheet.open = contactSheetAction->isChecked();
     return s;

@@ -2,6 +2,7 @@
 
 #include "ui/platform/Application.h"
 
+#include <QScreen>
 #include <QShowEvent>
 
 namespace pxw {
@@ -17,6 +18,11 @@ FixedDialog::FixedDialog(const QString& caption, int width, int height, QWidget*
 void FixedDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (centredOnScreen_) {
+        if (const QScreen* desktop = screen())
+            centreOn(desktop->geometry());
+        return;
+    }
     // Qt's own placement is off centre when the window has no frame.
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr)
         centreOn(host->frameGeometry());

@@ -80,41 +80,49 @@ TEST(ExportNames, DefaultNameIsTheFileNameWithoutItsLastExtension)
         EXPECT_EQ(exportDefaultName(c.entry), c.name) << c.entry;
 }
 
-TEST(ExportNames, FormatFollowsTheFilterOrUnderAllFilesTheExtension)
+TEST(ExportNames, TypedExtensionDecidesElseTheFilterWithItsExtensionAdded)
 {
     using enum ExportFormat;
+    // Filters: 1 Bitmap, 2 Jpeg, 3 PNG image, 4 GIF image, 5 All files.
     const struct {
         int filter;
-        const char* path;
+        const char* typed;
         ExportFormat format;
+        const char* path;
     } cases[] = {
-        // The Bitmap and Jpeg filters decide whatever the name says.
-        {1, "/pics/river.bmp", Bmp},
-        {1, "/pics/river.jpg", Bmp},
-        {2, "/pics/river.jpg", Jpeg},
-        {2, "/pics/river.bmp", Jpeg},
-        {2, "/pics/river", Jpeg},
-        // "All files": the extension, in any letter case.
-        {3, "/pics/river", Bmp},
-        {3, "/pics/river.bmp", Bmp},
-        {3, "/pics/river.jpg", Jpeg},
-        {3, "/pics/river.JPG", Jpeg},
-        {3, "/pics/river.jpeg", Jpeg},
-        {3, "/pics/river.JpEg", Jpeg},
-        {3, "/pics/river.png", Bmp},
-        {3, "/pics/river.jpgx", Bmp},
-        {3, "/pics/river.jp", Bmp},
-        {3, "/pics/river.", Bmp},
-        {3, "/pics/shot.jpg.bmp", Bmp},
-        {3, "/pics/shot.bmp.jpg", Jpeg},
+        // A name that names a format wins over any filter, in any letter case.
+        {1, "/pics/shot.jpg", Jpeg, "/pics/shot.jpg"},  // was a BMP under a .jpg name
+        {1, "/pics/river.bmp", Bmp, "/pics/river.bmp"},
+        {2, "/pics/river.bmp", Bmp, "/pics/river.bmp"},
+        {3, "/pics/river.JPEG", Jpeg, "/pics/river.JPEG"},
+        {4, "/pics/river.Png", Png, "/pics/river.Png"},
+        {1, "/pics/river.GIF", Gif, "/pics/river.GIF"},
+        {5, "/pics/river.png", Png, "/pics/river.png"},
+        {5, "/pics/river.gif", Gif, "/pics/river.gif"},
+        {5, "/pics/river.JpEg", Jpeg, "/pics/river.JpEg"},
+        {2, "/pics/shot.jpg.bmp", Bmp, "/pics/shot.jpg.bmp"},
+        {1, "/pics/shot.bmp.jpg", Jpeg, "/pics/shot.bmp.jpg"},
+        // Otherwise the filter decides and its extension is added.
+        {1, "/pics/river", Bmp, "/pics/river.bmp"},
+        {2, "/pics/river", Jpeg, "/pics/river.jpg"},
+        {3, "/pics/river", Png, "/pics/river.png"},
+        {4, "/pics/river", Gif, "/pics/river.gif"},
+        {3, "/pics/river.txt", Png, "/pics/river.txt.png"},
+        {4, "/pics/river.jpgx", Gif, "/pics/river.jpgx.gif"},
+        {2, "/pics/river.", Jpeg, "/pics/river..jpg"},
         // Only the file-name part counts, not a folder's extension.
-        {3, "/pics.jpg/river", Bmp},
-        {3, "/pics.bmp/river.jpeg", Jpeg},
-        {3, "river.jpg", Jpeg},
-        {3, "", Bmp},
+        {3, "/pics.jpg/river", Png, "/pics.jpg/river.png"},
+        {1, "/pics.bmp/river.jpeg", Jpeg, "/pics.bmp/river.jpeg"},
+        // All files: BMP, the name as typed.
+        {5, "/pics/river", Bmp, "/pics/river"},
+        {5, "/pics/river.jp", Bmp, "/pics/river.jp"},
+        {5, "", Bmp, ""},
+        {0, "river", Bmp, "river"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(exportFormat(c.filter, c.path), c.format) << c.filter << " " << c.path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(exportFormat(c.filter, c.typed), c.format) << c.filter << " " << c.typed;
+        EXPECT_EQ(exportPath(c.filter, c.typed), c.path) << c.filter << " " << c.typed;
+    }
 }
 
 // ---------------------------------------------------------------- BMP

@@ -48,6 +48,7 @@ public:
     {
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
+    void setExportScale(int scale) override { add("exportScale", scale); }
     void writeSettings() override { calls.push_back("save"); }
     void setContactSheet(const ContactSheetSettings& c) override
     {
@@ -87,7 +88,11 @@ Calls concat(Calls a, const Calls& b)
     return a;
 }
 
-const Calls kDefaultCalls = concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), {"sheet 0 0 0 0 0 2"});
+// The calls of the lines added after line 35 of a default file: line 36,
+// then the contact sheet's lines 37..42 handed over at once.
+const Calls kDefaultAddedCalls = {"exportScale 1", "sheet 0 0 0 0 0 2"};
+
+const Calls kDefaultCalls = concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), kDefaultAddedCalls);
 
 // The lines of a default file without their CR LF, to build variants from.
 std::vector<std::string> defaultLines()
@@ -136,6 +141,7 @@ SettingsState customState()
     s.autoSlideShow = true;
     s.interval = 12000;
     setPaletteColorValue(s.palette, 1, 0x123456);
+    s.exportScale = 3;
     s.contactSheet = {true, -20, 30, 640, 480, 4};
     return s;
 }
@@ -253,6 +259,7 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "16776960\r\n"
                       "65535\r\n"
                       "16777215\r\n"
+                      "Export Scale=3\r\n"
                       "Contact Sheet=1\r\n"
                       "Contact Sheet Left=-20\r\n"
                       "Contact Sheet Top=30\r\n"
@@ -268,47 +275,57 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         const char* name;
         SettingsState state;
         Calls settingCalls;
-        const char* sheetCall;
+        Calls addedCalls;
     };
     const Case cases[] = {
-        {"default", SettingsState{}, kDefaultSettingCalls, "sheet 0 0 0 0 0 2"},
+        {"default", SettingsState{}, kDefaultSettingCalls, kDefaultAddedCalls},
         {"custom",
          custom,
          {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
           "maximize", "borderless 0", "toggleBorderless", "colors 0", "brightness 0", "flash 1", "inverse 1", "auto 1",
           "interval 12000"},
-         "sheet 1 -20 30 640 480 4"},
+         {"exportScale 3", "sheet 1 -20 30 640 480 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeSettingsFile(path_, c.state);
         const Result r = load(path_);
         EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), {c.sheetCall}));
+        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), c.addedCalls));
     }
 }
 
-// The lines after line 35 are found by their key text: an older file
-// without them keeps the defaults, and their order does not matter.
-TEST_F(SettingsFileTest, AddedLinesReadByKeyText)
+// The contact sheet's lines after line 35 are found by their key text: an
+// older file without them keeps the defaults (and makes no call), their order
+// does not matter, and missing ones keep their defaults.
+TEST_F(SettingsFileTest, ContactSheetLinesReadByKeyText)
 {
     auto fixed = defaultLines();
-    fixed.resize(35);
+    fixed.resize(kSettingsLines);
+    const Calls fixedCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
     struct Case {
         const char* name;
         std::vector<std::string> added;
-        const char* sheetCall;
+        Calls addedCalls;
     };
     const Case cases[] = {
-        {"older 35-line file", {}, "sheet 0 0 0 0 0 2"},
+        {"older 35-line file", {}, {}},
         {"all, in another order",
          {"Contact Sheet Scale=1", "Contact Sheet Height=300", "Contact Sheet=1", "Contact Sheet Left=5",
           "Contact Sheet Top=-6", "Contact Sheet Width=400"},
-         "sheet 1 5 -6 400 300 1"},
-        {"some missing", {"Contact Sheet=1", "Contact Sheet Scale=4"}, "sheet 1 0 0 0 0 4"},
-        {"unknown lines and blanks left alone", {"Something Later=7", "", "Contact Sheet Top=9"}, "sheet 0 0 9 0 0 2"},
-        {"scale other than 1, 2, 4", {"Contact Sheet Scale=3"}, "sheet 0 0 0 0 0 2"},
-        {"negative size", {"Contact Sheet Width=-5", "Contact Sheet Height=-1"}, "sheet 0 0 0 0 0 2"},
+         {"sheet 1 5 -6 400 300 1"}},
+        {"some missing", {"Contact Sheet=1", "Contact Sheet Scale=4"}, {"sheet 1 0 0 0 0 4"}},
+        {"unknown lines and blanks left alone",
+         {"Something Later=7", "", "Contact Sheet Top=9"},
+         {"sheet 0 0 9 0 0 2"}},
+        {"scale other than 1, 2, 4", {"Contact Sheet Scale=3"}, {"sheet 0 0 0 0 0 2"}},
+        {"negative size", {"Contact Sheet Width=-5", "Contact Sheet Height=-1"}, {"sheet 0 0 0 0 0 2"}},
+        {"with the export scale, after the sheet's lines",
+         {"Contact Sheet=1", "Export Scale=5"},
+         {"exportScale 5", "sheet 1 0 0 0 0 2"}},
+        {"the key is matched exactly",
+         {"contact sheet=1", "Contact Sheet =1", " Contact Sheet=1", "Contact Sheet Columns=6"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,9 +334,7 @@ TEST_F(SettingsFileTest, AddedLinesReadByKeyText)
         write(joined(lines));
         const Result r = load(path_);
         EXPECT_EQ(r.error, "");
-        ASSERT_FALSE(r.calls.empty());
-        EXPECT_EQ(r.calls.back(), c.sheetCall);
-        EXPECT_EQ(r.calls.size(), kDefaultCalls.size());
+        EXPECT_EQ(r.calls, concat(fixedCalls, c.addedCalls));
     }
 }
 
@@ -357,7 +372,7 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 41u);  // the 35 fixed lines and the 6 added ones
+        ASSERT_EQ(lines.size(), 42u);  // the 35 fixed lines, "Export Scale=" and the contact sheet's 6
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);
@@ -568,3 +583,61 @@ TEST_F(SettingsFileUnprivileged, ReadOnlyFileIsNotReplaced)
 
 } // namespace
 } // namespace pxw
+
+namespace pxw {
+namespace {
+
+TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
+{
+    auto fixed = defaultLines();
+    fixed.resize(kSettingsLines);
+    const Calls fixedCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+    const struct {
+        const char* name;
+        std::vector<std::string> added;
+        Calls calls;  // after the fixed lines' calls
+    } cases[] = {
+        {"a 35-line file keeps the default", {}, {}},
+        {"line 36", {"Export Scale=4"}, {"exportScale 4"}},
+        {"after an unknown line", {"Contact Sheet Columns=6", "Export Scale=2"}, {"exportScale 2"}},
+        {"an empty line before it", {"", "Export Scale=5"}, {"exportScale 5"}},
+        {"above 8 clamps", {"Export Scale=12"}, {"exportScale 8"}},
+        {"below 1 clamps", {"Export Scale=0"}, {"exportScale 1"}},
+        {"the key is matched exactly", {"export scale=3", "Export Scale =3", " Export Scale=3"}, {}},
+        {"the last of two wins", {"Export Scale=3", "Export Scale=6"}, {"exportScale 3", "exportScale 6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixed;
+        lines.insert(lines.end(), c.added.begin(), c.added.end());
+        write(joined(lines));
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, concat(fixedCalls, c.calls));
+    }
+    // A value that is no integer stops the load as on the fixed lines.
+    auto bad = fixed;
+    bad.push_back("Export Scale=big");
+    write(joined(bad));
+    EXPECT_EQ(load(path_).error, "'big' is not a valid integer value");
+}
+
+TEST_F(SettingsFileTest, ReadSettingsStateGivesTheStateWritten)
+{
+    const SettingsState custom = customState();
+    writeSettingsFile(path_, custom);
+    SettingsState expected = custom;
+    expected.zoomFactor = 512 / 100.0;  // written as a whole percentage
+    EXPECT_EQ(readSettingsState(path_), expected);
+    EXPECT_THROW(readSettingsState((dir_ / "none.ini").string()), PlatformError);
+    write("foreign\r\n");
+    try {
+        readSettingsState(path_);
+        ADD_FAILURE() << "a foreign file was read";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Not a Pixwell settings file: " + path_);
+    }
+}
+
+}  // namespace
+}  // namespace pxw

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -192,11 +193,12 @@ private slots:
         window.setGeometry(100, 100, 500, 400);
         window.show();
         AboutDialog box(&window);
-        // The second opening behaves like the first.
+        // The second opening behaves like the first: the box stands in the
+        // middle of the screen wherever the main window is.
         for (int opening = 0; opening < 2; ++opening) {
             box.setResult(-1);
             box.show();
-            QCOMPARE(box.geometry().center(), window.geometry().center());
+            QVERIFY((box.frameGeometry().center() - box.screen()->geometry().center()).manhattanLength() <= 2);
             QCOMPARE(box.focusWidget(), box.okButton);
             QTest::keyEvent(QTest::Click, box.focusWidget(), Qt::Key(key));
             QCOMPARE(box.isVisible(), !closes);

@@ -51,9 +51,10 @@ private slots:
         start();
         const std::string written = contents(path("pxw.ini"));
         QVERIFY(written.starts_with("INI File For Pixwell\r\n\r\nCenter Window=1\r\n"));
-        // The 35 fixed lines, then the contact sheet's.
-        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 41);
-        QVERIFY(written.ends_with("Contact Sheet=0\r\nContact Sheet Left=0\r\nContact Sheet Top=0\r\n"
+        // The 35 fixed lines, "Export Scale=" and the contact sheet's.
+        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 42);
+        QVERIFY(written.ends_with("16777215\r\nExport Scale=1\r\n"
+                                  "Contact Sheet=0\r\nContact Sheet Left=0\r\nContact Sheet Top=0\r\n"
                                   "Contact Sheet Width=0\r\nContact Sheet Height=0\r\nContact Sheet Scale=2\r\n"));
         QVERIFY(written.find("Interval=5000\r\nPalette:\r\n0\r\n13107200\r\n") != std::string::npos);
     }
@@ -229,15 +230,15 @@ private slots:
             const char* magic;
             int qualityQuestions;
         } cases[] = {
-            {"river", "BM", 0}, {"river.png", "BM", 0}, {"shot.JPEG", "\xFF\xD8", 1},
-            {"shot.Jpg", "\xFF\xD8", 1}, {"shot.jpg.bmp", "BM", 0},
+            {"river", "BM", 0},         {"river.png", "\x89PNG", 0},    {"river.GIF", "GIF89a", 0},
+            {"shot.JPEG", "\xFF\xD8", 1}, {"shot.Jpg", "\xFF\xD8", 1}, {"shot.jpg.bmp", "BM", 0},
         };
         for (const auto& c : cases) {
             asked = 0;
-            exportAs(c.name, 3);
+            exportAs(c.name, 5);
             QVERIFY2(contents(path(c.name)).starts_with(c.magic), c.name);
             QCOMPARE(asked, c.qualityQuestions);
-            QCOMPARE(dialogs->saveRequests.back().filterIndex, dialogs->saveRequests.size() == 1 ? 1 : 3);
+            QCOMPARE(dialogs->saveRequests.back().filterIndex, dialogs->saveRequests.size() == 1 ? 1 : 5);
         }
         // The name is written as the dialog gave it: nothing is added.
         QVERIFY(!QFile::exists(QString::fromStdString(path("river.bmp"))));

@@ -137,11 +137,12 @@ private slots:
     void exportSuffixFollowsTheFilter()
     {
         auto dialog = shown(requestOf(Qt::Key_F2), FileDialogMode::Save);
-        QCOMPARE(filterTexts(*dialog), (QStringList{"Bitmap (*.bmp)", "Jpeg (*.jpg)", "All files (*)"}));
+        QCOMPARE(filterTexts(*dialog), (QStringList{"Bitmap (*.bmp)", "Jpeg (*.jpg)", "PNG image (*.png)",
+                                                    "GIF image (*.gif)", "All files (*)"}));
         const struct {
             int filter;
             const char* suffix;
-        } steps[] = {{0, "bmp"}, {1, "jpg"}, {2, ""}, {0, "bmp"}, {2, ""}, {1, "jpg"}};
+        } steps[] = {{0, "bmp"}, {1, "jpg"}, {4, ""}, {2, "png"}, {3, "gif"}, {0, "bmp"}, {4, ""}, {1, "jpg"}};
         for (const auto& s : steps) {
             chooseFilter(*dialog, s.filter);
             QCOMPARE(dialog->defaultSuffix(), QString::fromLatin1(s.suffix));
@@ -163,7 +164,9 @@ private slots:
             {"river", 0, QMessageBox::Yes, "river.bmp", true},
             {"river.bmp", 0, QMessageBox::No, "river.bmp", false},
             {"river", 1, QMessageBox::NoButton, "river.jpg", true},
-            {"river", 2, QMessageBox::NoButton, "river", true},
+            {"river", 2, QMessageBox::NoButton, "river.png", true},
+            {"river", 3, QMessageBox::NoButton, "river.gif", true},
+            {"river", 4, QMessageBox::NoButton, "river", true},
         };
         for (const auto& c : cases) {
             auto dialog = shown(requestOf(Qt::Key_F2), FileDialogMode::Save);

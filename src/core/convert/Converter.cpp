@@ -1,0 +1,374 @@
+#include "core/convert/Converter.h"
+
+#include "core/convert/OutputNames.h"
+#include "core/export/PictureExport.h"
+#include "core/export/PngEncoder.h"
+#include "core/platform/PlatformError.h"
+#include "core/settings/SettingsFile.h"
+#include "core/sources/Entry.h"
+#include "core/sources/Scans.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef PIXWELL_VERSION
+#define PIXWELL_VERSION "unknown"
+#endif
+
+namespace pxw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgram = "pixwell-convert";
+constexpr int kThumbnailBaseSize = kScreenWidth;  // the wider side decides the fit
+constexpr int kProgressWidth = 30;
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A folder as the start of an output path: empty (the current folder) or
+// ending in "/".
+std::string asFolder(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// Container entries big enough to hold a screen's pixels.
+bool isScreenEntry(const ContainerEntry& c)
+{
+    const std::string& size = c.size;
+    return size.size() > 4 || (!size.empty() && std::stoul(size) >= kPixelBytes);
+}
+
+// The screen files of folder, sorted by path; throws PlatformError when the
+// folder cannot be read.
+std::vector<std::string> folderScreens(const std::string& folder, bool recursive)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    const auto take = [&out](const fs::directory_entry& e) {
+        std::error_code typeError;
+        if (e.is_regular_file(typeError) && isScreenFileName(e.path().filename().string()))
+            out.push_back(e.path().string());
+    };
+    const auto options = fs::directory_options::skip_permission_denied;
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
+            take(*it);
+    } else {
+        for (fs::directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
+            take(*it);
+    }
+    if (ec)
+        throw PlatformError(ec.value() == ENOENT ? "File not found" : "Cannot read folder: " + ec.message());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Reads the screen an entry names; throws "Read beyond end of file" when it
+// holds less than the pixels. Returns the bytes read.
+std::size_t readScreen(const std::string& entry, ScreenData& screen)
+{
+    clearScreen(screen);
+    const std::size_t read = readEntryScreen(entry, screen);
+    if (read < kPixelBytes)
+        throw PlatformError::readBeyondEndOfFile();
+    return read;
+}
+
+// The picture of an entry as the window shows it after loading it: a screen
+// without attributes in white on black.
+ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayOptions display)
+{
+    ExportSource source;
+    source.palette = palette;
+    source.options = display;
+    source.flash = true;
+    if (readScreen(entry, source.screen) < kScreenBytes) {
+        source.options.color = false;
+        source.options.brightness = false;
+    }
+    return source;
+}
+
+// Writes bytes to a file that must not exist yet; false when it does.
+bool writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw PlatformError::cannotCreateFile(path);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            throw PlatformError::cannotCreateFile(path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        ::unlink(path.c_str());
+        throw PlatformError::cannotCreateFile(path);
+    }
+    return true;
+}
+
+enum class Outcome { Converted, Skipped, Failed };
+
+struct ItemResult {
+    Outcome outcome = Outcome::Failed;
+    std::string message;
+};
+
+ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, const Palette& palette)
+{
+    try {
+        if (!options.force && exists(item.output))
+            return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
+        const std::vector<std::uint8_t> bytes =
+            encodeExport(options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
+        const std::string folder(folderPart(item.output));
+        if (!folder.empty()) {
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            if (ec)
+                throw PlatformError::cannotCreateFile(item.output);
+        }
+        if (options.force)
+            writeExportFile(item.output, bytes);
+        else if (!writeNewFile(item.output, bytes))
+            return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
+        return {Outcome::Converted, {}};
+    } catch (const PlatformError& e) {
+        return {Outcome::Failed, entryFileName(item.entry) + ": " + e.what()};
+    } catch (const std::exception& e) {
+        return {Outcome::Failed, entryFileName(item.entry) + ": " + e.what()};
+    }
+}
+
+// Draws the progress bar on err (a terminal) as the outputs finish.
+class Progress {
+public:
+    Progress(std::ostream& err, std::size_t total, bool shown) : err_(err), total_(total), shown_(shown) {}
+
+    void advance()
+    {
+        if (!shown_)
+            return;
+        const std::lock_guard lock(mutex_);
+        ++done_;
+        const auto filled = static_cast<int>(done_ * kProgressWidth / total_);
+        err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(kProgressWidth - filled), ' ') << "] " << done_ << "/" << total_
+             << std::flush;
+    }
+
+    void finish()
+    {
+        if (shown_ && done_ > 0)
+            err_ << "\n";
+    }
+
+private:
+    std::ostream& err_;
+    std::size_t total_;
+    bool shown_;
+    std::size_t done_ = 0;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures)
+{
+    std::vector<ConvertItem> items;
+    OutputNames names;
+    const std::string extension(formatExtension(options.format));
+    const auto folderFor = [&options](const std::string& input) {
+        return options.outputFolder.empty() ? std::string(folderPart(input)) : asFolder(options.outputFolder);
+    };
+    const auto addPlain = [&](const std::string& path) {
+        items.push_back({path, names.claim(folderFor(path), safeFileName(inputBaseName(path)), extension)});
+    };
+    for (const std::string& input : options.inputs) {
+        try {
+            if (isFolder(input)) {
+                for (const std::string& path : folderScreens(input, options.recursive))
+                    addPlain(path);
+            } else if (isContainerPath(input)) {
+                const std::string folder = folderFor(input) + safeFileName(inputBaseName(input)) + "/";
+                for (std::string& entry : containerEntries(input)) {
+                    const auto c = parseContainerEntry(entry);
+                    if (!c || !isScreenEntry(*c))
+                        continue;
+                    std::string output = names.claim(folder, safeFileName(c->name), extension);
+                    items.push_back({std::move(entry), std::move(output)});
+                }
+            } else {
+                addPlain(input);
+            }
+        } catch (const PlatformError& e) {
+            failures.push_back(input + ": " + e.what());
+        }
+    }
+    return items;
+}
+
+std::string listLine(const std::string& entry)
+{
+    ScreenData screen;
+    if (const auto c = parseContainerEntry(entry)) {
+        std::string name(c->name);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        const bool mono = std::stoull(c->size) < kScreenBytes;
+        return std::string(fileNamePart(c->container)) + "/" + name + "\t" + c->offset + "\t" + c->size +
+               (mono ? "\tmono" : "");
+    }
+    const std::size_t read = readScreen(entry, screen);
+    std::error_code ec;
+    const auto size = fs::file_size(entry, ec);
+    return entry + "\t0\t" + std::to_string(ec ? read : size) + (read < kScreenBytes ? "\tmono" : "");
+}
+
+int thumbnailScale(int size)
+{
+    if (size >= kThumbnailBaseSize)
+        return std::min(size / kThumbnailBaseSize, kMaxExportScale);
+    return -((kThumbnailBaseSize + size - 1) / std::max(size, 1));
+}
+
+void writeThumbnail(const std::string& input, int size, const std::string& output)
+{
+    std::string entry = input;
+    if (isContainerPath(input)) {
+        const std::vector<std::string> entries = containerEntries(input);
+        const auto first = std::find_if(entries.begin(), entries.end(), [](const std::string& e) {
+            const auto c = parseContainerEntry(e);
+            return c && isScreenEntry(*c);
+        });
+        if (first == entries.end())
+            throw PlatformError("No screen in " + input);
+        entry = *first;
+    }
+    const ExportSource source = sourceOf(entry, defaultPalette(), DisplayOptions{});
+    const int scale = thumbnailScale(size);
+    const IndexedPicture full = exportPicture(source, 1);
+    writeExportFile(output, encodePng(scale > 0 ? scaledUp(full, scale) : scaledDown(full, -scale)));
+}
+
+int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+    const ParsedArguments parsed = parseConvertArguments(args);
+    if (!parsed.error.empty()) {
+        err << kProgram << ": " << parsed.error << "\nTry '" << kProgram << " --help' for more information.\n";
+        return kExitUsage;
+    }
+    const ConvertOptions& options = parsed.options;
+    if (options.help) {
+        out << convertUsage();
+        return kExitConverted;
+    }
+    if (options.version) {
+        out << kProgram << " " << PIXWELL_VERSION << "\n";
+        return kExitConverted;
+    }
+    if (options.thumbnail) {
+        try {
+            writeThumbnail(options.inputs.front(), options.thumbnailSize, options.thumbnailOutput);
+            return kExitConverted;
+        } catch (const std::exception& e) {
+            err << kProgram << ": " << options.inputs.front() << ": " << e.what() << "\n";
+            return kExitFailed;
+        }
+    }
+    Palette palette = defaultPalette();
+    if (options.paletteFile) {
+        try {
+            palette = readSettingsState(*options.paletteFile).palette;
+        } catch (const PlatformError& e) {
+            err << kProgram << ": --palette " << *options.paletteFile << ": " << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
+
+    std::vector<std::string> failures;
+    const std::vector<ConvertItem> items = convertItems(options, failures);
+    if (options.list) {
+        for (const ConvertItem& item : items) {
+            try {
+                out << listLine(item.entry) << "\n";
+            } catch (const std::exception& e) {
+                failures.push_back(entryFileName(item.entry) + ": " + e.what());
+            }
+        }
+        for (const std::string& f : failures)
+            err << kProgram << ": " << f << "\n";
+        return failures.empty() ? kExitConverted : kExitFailed;
+    }
+
+    std::vector<ItemResult> results(items.size());
+    Progress progress(err, items.size(), errIsTerminal && items.size() > 1);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
+            results[i] = convertOne(items[i], options, palette);
+            progress.advance();
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t jobs = std::min<std::size_t>(options.jobs != 0 ? options.jobs : cores, items.size());
+    if (jobs <= 1) {
+        work();
+    } else {
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 0; k < jobs; ++k)
+            workers.emplace_back(work);
+    }
+    progress.finish();
+
+    std::size_t converted = 0;
+    std::size_t skipped = 0;
+    for (const ItemResult& r : results) {
+        if (r.outcome == Outcome::Converted)
+            ++converted;
+        else if (r.outcome == Outcome::Skipped)
+            ++skipped;
+        else
+            failures.push_back(r.message);
+        if (r.outcome == Outcome::Skipped)
+            err << kProgram << ": " << r.message << "\n";
+    }
+    for (const std::string& f : failures)
+        err << kProgram << ": " << f << "\n";
+    out << "converted " << converted << ", skipped " << skipped << ", failed " << failures.size() << "\n";
+    return failures.empty() ? kExitConverted : kExitFailed;
+}
+
+}  // namespace pxw

@@ -1,0 +1,54 @@
+// pixwell-convert: screens, Hobeta files, the screens inside containers and
+// folders of screens converted to pictures through the export path the
+// window uses, in parallel; also --list and --thumbnail. No Qt, no display.
+#pragma once
+
+#include "core/convert/ConvertOptions.h"
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pxw {
+
+inline constexpr int kExitConverted = 0;  // every output written (or left as it was)
+inline constexpr int kExitFailed = 1;     // some input or output failed
+inline constexpr int kExitUsage = 2;      // the command line was not valid
+
+// One screen to convert: the entry to read, the file to write, the text
+// that names it in messages.
+struct ConvertItem {
+    std::string entry;
+    std::string output;
+};
+
+// The screens of the inputs with their output files: a screen or Hobeta
+// file gives itself; a container (every kind the window's open lists) its
+// entries of at least 6144 bytes, into a folder named after it; a folder its
+// screen files (its subfolders' too when recursive), sorted by path. Names
+// that repeat get "-2", "-3", ... An input that cannot be read is reported
+// through failures ("<input>: <error>") and gives nothing.
+std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures);
+
+// The --list line of an entry: its name (a container's file name, "/" and
+// the stored name without trailing blanks, or the path of a plain file), its
+// offset and its size, tab separated, and "mono" when it holds pixels only.
+std::string listLine(const std::string& entry);
+
+// The largest integer scale at which the 256 x 192 picture fits in
+// size x size: a factor up to 8 (positive), or a divisor (negative) when it
+// must shrink.
+int thumbnailScale(int size);
+
+// Writes a PNG thumbnail of input's first screen no larger than size x size
+// to output. Throws PlatformError when input holds no screen or a file fails.
+void writeThumbnail(const std::string& input, int size, const std::string& output);
+
+// Runs pixwell-convert with args (those after the program's name): lists
+// go to out, the summary line to out, errors and the progress bar (only
+// when errIsTerminal and there is more than one output) to err. Returns
+// the exit status.
+int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal);
+
+}  // namespace pxw

@@ -1,0 +1,330 @@
+// pixwell-convert run as a whole on files made by code: a disk image with
+// repeated and odd stored names converted and compared pixel for pixel,
+// --list, exit statuses, outputs kept without --force, a bad input among
+// good ones, parallel jobs, folders, --palette and thumbnails.
+#include "core/convert/Converter.h"
+#include "core/export/PictureExport.h"
+#include "core/screen/Renderer.h"
+#include "core/settings/SettingsFile.h"
+#include "support/DiskImages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+#include <png.h>
+
+namespace pxw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    Bytes bgr;
+};
+
+Png readPng(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    Png out;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_BGR;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.bgr.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.bgr.data(), 0, nullptr))
+        out.bgr.clear();
+    return out;
+}
+
+// The renderer's picture of screen bytes (6144 of them: white on black), scaled.
+Bytes expectedPixels(const Bytes& screen, int scale, const Palette& palette = defaultPalette())
+{
+    ScreenData s{};
+    std::fill(s.begin() + 6144, s.begin() + 6912, std::uint8_t{7});
+    std::copy(screen.begin(), screen.end(), s.begin());
+    DisplayOptions options;
+    if (screen.size() < kScreenBytes)
+        options = {false, false, false};
+    Bytes one(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    renderScreen(s, palette, 0, options, one.data(), kScreenWidth * 3);
+    Bytes out;
+    for (int y = 0; y < kScreenHeight * scale; ++y)
+        for (int x = 0; x < kScreenWidth * scale; ++x) {
+            const std::uint8_t* p = &one[(static_cast<std::size_t>(y / scale) * kScreenWidth + x / scale) * 3];
+            out.insert(out.end(), p, p + 3);
+        }
+    return out;
+}
+
+class ConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("pxw_convert_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void write(const std::string& name, const Bytes& bytes) const
+    {
+        fs::create_directories(fs::path(path(name)).parent_path());
+        std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    Outcome run(std::vector<std::string> args) const
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome r;
+        r.status = runConvert(args, out, err, false);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    // Every file under folder, as paths relative to it.
+    std::set<std::string> filesUnder(const std::string& folder) const
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(path(folder)))
+            if (e.is_regular_file())
+                out.insert(fs::relative(e.path(), path(folder)).string());
+        return out;
+    }
+
+    // A disk with repeated names, names unsafe as file names, a deleted file,
+    // a pixels-only screen and a short file that is no screen.
+    std::vector<test::StoredFile> oddDisk() const
+    {
+        Bytes pixelsOnly = test::patternScreen(5);
+        pixelsOnly.resize(6144);
+        Bytes deleted = test::patternScreen(6);
+        return {
+            {"SCREEN", test::patternScreen(1)},
+            {"SCREEN", test::patternScreen(2)},
+            {"a/b:c*?", test::patternScreen(3)},
+            {"boot    ", Bytes(300, 0xAA)},
+            {"..", test::patternScreen(4)},
+            {"pixels", pixelsOnly},
+            {"\x01" "gone", deleted},
+        };
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ConverterTest, DiskEntriesConvertPixelForPixelUnderSafeNumberedNames)
+{
+    const auto files = oddDisk();
+    write("game.trd", test::trdImage(files));
+    const Outcome r = run({"-s", "2", "-o", path("out"), path("game.trd")});
+    EXPECT_EQ(r.status, kExitConverted) << r.err;
+    EXPECT_EQ(r.out, "converted 6, skipped 0, failed 0\n");
+    const struct {
+        const char* file;
+        std::size_t stored;
+    } expected[] = {
+        {"game/SCREEN.png", 0}, {"game/SCREEN-2.png", 1}, {"game/a_b_c__.png", 2},
+        {"game/_.png", 4},      {"game/pixels.png", 5},   {"game/Unknown.png", 6},
+    };
+    std::set<std::string> names;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.file);
+        names.insert(e.file);
+        const Png png = readPng(path("out/") + e.file);
+        ASSERT_EQ(png.width, 512);
+        ASSERT_EQ(png.height, 384);
+        EXPECT_TRUE(png.bgr == expectedPixels(files[e.stored].data, 2));
+    }
+    EXPECT_EQ(filesUnder("out"), names);  // the 300-byte file is no screen
+}
+
+TEST_F(ConverterTest, ListPrintsOneLinePerScreen)
+{
+    write("game.trd", test::trdImage(oddDisk()));
+    Bytes pixelsOnly = test::patternScreen(7);
+    pixelsOnly.resize(6144);
+    write("p.scr", pixelsOnly);
+    const Outcome r = run({"--list", path("game.trd"), path("p.scr")});
+    EXPECT_EQ(r.status, kExitConverted) << r.err;
+    EXPECT_EQ(r.out, "game.trd/SCREEN\t4096\t6912\n"
+                     "game.trd/SCREEN\t11008\t6912\n"
+                     "game.trd/a/b:c*?\t17920\t6912\n"
+                     "game.trd/..\t25344\t6912\n"
+                     "game.trd/pixels\t32256\t6144\tmono\n"
+                     "game.trd/Unknown\t38400\t6912\n" +
+                         path("p.scr") + "\t0\t6144\tmono\n");
+    EXPECT_FALSE(fs::exists(path("game")));  // nothing converted
+}
+
+TEST_F(ConverterTest, ExitStatuses)
+{
+    write("a.scr", test::patternScreen(1));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"all converted", {"-o", path("o1"), path("a.scr")}, kExitConverted},
+        {"missing input", {"-o", path("o2"), path("missing.scr")}, kExitFailed},
+        {"unknown option", {"--bogus", path("a.scr")}, kExitUsage},
+        {"scale out of range", {"-s", "9", path("a.scr")}, kExitUsage},
+        {"no input", {"-o", path("o3")}, kExitUsage},
+        {"missing palette file", {"--palette", path("none.ini"), path("a.scr")}, kExitUsage},
+        {"help", {"--help"}, kExitConverted},
+        {"version", {"--version"}, kExitConverted},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    }
+    EXPECT_TRUE(run({"--help"}).out.starts_with("Usage: pixwell-convert [options] INPUT...\n"));
+    EXPECT_TRUE(run({"--version"}).out.starts_with("pixwell-convert "));
+    EXPECT_EQ(run({"--bogus"}).err,
+              "pixwell-convert: unknown option --bogus\nTry 'pixwell-convert --help' for more information.\n");
+}
+
+TEST_F(ConverterTest, ExistingOutputIsReplacedOnlyWithForce)
+{
+    write("a.scr", test::patternScreen(1));
+    write("out/a.png", Bytes{'k', 'e', 'e', 'p'});
+    const Outcome kept = run({"-o", path("out"), path("a.scr")});
+    EXPECT_EQ(kept.status, kExitConverted);
+    EXPECT_EQ(kept.out, "converted 0, skipped 1, failed 0\n");
+    EXPECT_NE(kept.err.find(path("out/a.png") + ": exists, not replaced"), std::string::npos) << kept.err;
+    EXPECT_EQ(contents("out/a.png"), "keep");
+
+    const Outcome forced = run({"--force", "-o", path("out"), path("a.scr")});
+    EXPECT_EQ(forced.status, kExitConverted);
+    EXPECT_EQ(forced.out, "converted 1, skipped 0, failed 0\n");
+    EXPECT_TRUE(readPng(path("out/a.png")).bgr == expectedPixels(test::patternScreen(1), 1));
+}
+
+TEST_F(ConverterTest, BadInputAmongGoodOnesFailsAloneAndIsNamed)
+{
+    write("a.scr", test::patternScreen(1));
+    write("b.scr", test::patternScreen(2));
+    write("short.scr", Bytes(100, 1));
+    write("broken.trd", Bytes(1000, 0));
+    const Outcome r = run({"-o", path("out"), path("a.scr"), path("missing.scr"), path("short.scr"), path("broken.trd"),
+                       path("b.scr")});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.out, "converted 2, skipped 0, failed 3\n");
+    EXPECT_NE(r.err.find("pixwell-convert: " + path("broken.trd") + ": Read beyond end of file\n"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("pixwell-convert: " + path("missing.scr") + ": File not found\n"), std::string::npos);
+    EXPECT_NE(r.err.find("pixwell-convert: " + path("short.scr") + ": Read beyond end of file\n"), std::string::npos);
+    EXPECT_EQ(filesUnder("out"), (std::set<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(ConverterTest, ParallelJobsWriteTheSameFiles)
+{
+    std::vector<test::StoredFile> files;
+    for (int k = 0; k < 20; ++k)
+        files.push_back({"S" + std::to_string(k), test::patternScreen(k, k % 2 == 0)});
+    write("many.trd", test::trdImage(files));
+    for (const char* format : {"png", "gif", "bmp", "jpg"}) {
+        SCOPED_TRACE(format);
+        const Outcome one = run({"-j", "1", "-f", format, "-s", "2", "-o", path("j1"), path("many.trd")});
+        const Outcome four = run({"-j", "4", "-f", format, "-s", "2", "-o", path("j4"), path("many.trd")});
+        EXPECT_EQ(one.status, kExitConverted);
+        EXPECT_EQ(four.status, kExitConverted);
+        const auto names = filesUnder("j1");
+        EXPECT_EQ(names.size(), 20u);
+        EXPECT_EQ(filesUnder("j4"), names);
+        for (const std::string& n : names)
+            EXPECT_EQ(contents("j1/" + n), contents("j4/" + n)) << n;
+        fs::remove_all(path("j1"));
+        fs::remove_all(path("j4"));
+    }
+}
+
+TEST_F(ConverterTest, FoldersGiveTheirScreenFilesAndSubfoldersWithR)
+{
+    write("pics/one.scr", test::patternScreen(1));
+    write("pics/two.$c", [] {
+        Bytes h{'t', 'w', 'o', ' ', ' ', ' ', ' ', ' ', '$', 'C', 0, 0, 0, 0, 0, 27, 0};
+        const Bytes s = test::patternScreen(2);
+        h.insert(h.end(), s.begin(), s.end());
+        return h;
+    }());
+    write("pics/notes.txt", Bytes(6912, 0));
+    write("pics/deeper/three.s", test::patternScreen(3));
+    EXPECT_EQ(run({"-o", path("flat"), path("pics")}).status, kExitConverted);
+    EXPECT_EQ(filesUnder("flat"), (std::set<std::string>{"one.png", "two.png"}));
+    EXPECT_TRUE(readPng(path("flat/two.png")).bgr == expectedPixels(test::patternScreen(2), 1));
+    EXPECT_EQ(run({"-r", "-o", path("deep"), path("pics")}).status, kExitConverted);
+    EXPECT_EQ(filesUnder("deep"), (std::set<std::string>{"one.png", "two.png", "three.png"}));
+    // Without -o each output goes beside its input.
+    EXPECT_EQ(run({path("pics/one.scr")}).status, kExitConverted);
+    EXPECT_TRUE(fs::exists(path("pics/one.png")));
+}
+
+TEST_F(ConverterTest, PaletteComesFromASettingsFile)
+{
+    SettingsState settings;
+    for (int k = 0; k < kPaletteEntries; ++k)
+        setPaletteColorValue(settings.palette, k, static_cast<std::uint32_t>(0x010203 * (k + 1)));
+    writeSettingsFile(path("pxw.ini"), settings);
+    write("a.scr", test::patternScreen(1));
+    EXPECT_EQ(run({"--palette", path("pxw.ini"), "-o", path("out"), path("a.scr")}).status, kExitConverted);
+    EXPECT_TRUE(readPng(path("out/a.png")).bgr == expectedPixels(test::patternScreen(1), 1, settings.palette));
+    write("foreign.ini", Bytes{'x'});
+    EXPECT_EQ(run({"--palette", path("foreign.ini"), path("a.scr")}).status, kExitUsage);
+}
+
+TEST_F(ConverterTest, ThumbnailIsTheFirstScreenAtTheLargestFittingScale)
+{
+    write("game.trd", test::trdImage({{"boot", Bytes(300, 1)}, {"first", test::patternScreen(8)},
+                                      {"second", test::patternScreen(9)}}));
+    const struct {
+        int size;
+        int width;
+        int height;
+    } cases[] = {{128, 128, 96}, {100, 85, 64}, {256, 256, 192}, {600, 512, 384}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome r = run({"--thumbnail", std::to_string(c.size), path("game.trd"), path("thumb.png")});
+        ASSERT_EQ(r.status, kExitConverted) << r.err;
+        const Png png = readPng(path("thumb.png"));
+        EXPECT_EQ(png.width, c.width);
+        EXPECT_EQ(png.height, c.height);
+    }
+    // At 512 the thumbnail is the first screen at 2x.
+    run({"--thumbnail", "512", path("game.trd"), path("thumb.png")});
+    EXPECT_TRUE(readPng(path("thumb.png")).bgr == expectedPixels(test::patternScreen(8), 2));
+    write("empty.trd", test::trdImage({{"boot", Bytes(300, 1)}}));
+    EXPECT_EQ(run({"--thumbnail", "128", path("empty.trd"), path("t2.png")}).status, kExitFailed);
+}
+
+}  // namespace
+}  // namespace pxw

@@ -1,0 +1,119 @@
+// pixwell-convert's names and arguments: safe stored names, base names,
+// "-2", "-3" where names repeat, the thumbnail's scale and usage errors.
+#include "core/convert/ConvertOptions.h"
+#include "core/convert/Converter.h"
+#include "core/convert/OutputNames.h"
+
+#include <gtest/gtest.h>
+
+namespace pxw {
+namespace {
+
+TEST(OutputNames, StoredNamesBecomeSafeFileNames)
+{
+    const struct {
+        std::string stored;
+        std::string file;
+    } cases[] = {
+        {"SCREEN  ", "SCREEN"},
+        {"a/b:c*? ", "a_b_c__"},
+        {"<>|\"\\x  ", "_____x"},
+        {"  lead  ", "  lead"},
+        {"        ", "_"},
+        {"..      ", "_"},
+        {".       ", "_"},
+        {"...     ", "..."},
+        {std::string("ab\x01\x7F\xC3\xA9", 6), "ab____"},
+        {"Unknown", "Unknown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeFileName(c.stored), c.file) << c.stored;
+}
+
+TEST(OutputNames, InputBaseNameDropsFolderAndLastExtension)
+{
+    const struct {
+        const char* path;
+        const char* base;
+    } cases[] = {
+        {"/disks/game.trd", "game"}, {"pic.$c", "pic"},          {"dir/archive.tar.scl", "archive.tar"},
+        {"noext", "noext"},          {"/a.b/noext", "noext"},    {".scr", ".scr"},
+        {"screens/", "screens"},     {"/x/Game.SCR", "Game"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inputBaseName(c.path), c.base) << c.path;
+}
+
+TEST(OutputNames, RepeatedNamesGetNumbers)
+{
+    OutputNames names;
+    EXPECT_EQ(names.claim("out/", "SCREEN", ".png"), "out/SCREEN.png");
+    EXPECT_EQ(names.claim("out/", "SCREEN", ".png"), "out/SCREEN-2.png");
+    EXPECT_EQ(names.claim("out/", "SCREEN", ".png"), "out/SCREEN-3.png");
+    EXPECT_EQ(names.claim("out/", "SCREEN-2", ".png"), "out/SCREEN-2-2.png");
+    EXPECT_EQ(names.claim("other/", "SCREEN", ".png"), "other/SCREEN.png");
+    EXPECT_EQ(names.claim("out/", "SCREEN", ".gif"), "out/SCREEN.gif");
+    EXPECT_EQ(names.claim("", "x", ".png"), "x.png");
+}
+
+TEST(ThumbnailScale, LargestIntegerScaleThatFits)
+{
+    const struct {
+        int size;
+        int scale;  // negative: a divisor
+    } cases[] = {{1, -256}, {32, -8}, {100, -3}, {128, -2}, {191, -2}, {255, -2},
+                 {256, 1},  {511, 1}, {512, 2},  {1024, 4}, {4096, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(thumbnailScale(c.size), c.scale) << c.size;
+}
+
+TEST(ConvertArguments, OptionsAsGiven)
+{
+    const ParsedArguments p = parseConvertArguments({"-o", "out", "-f", "gif", "-s", "3", "-q", "40", "--inverse",
+                                                     "--mono", "--no-bright", "--palette", "pxw.ini", "-j", "2", "-r",
+                                                     "--force", "a.scr", "--", "-odd.scr"});
+    ASSERT_EQ(p.error, "");
+    const ConvertOptions& o = p.options;
+    EXPECT_EQ(o.outputFolder, "out");
+    EXPECT_EQ(o.format, ExportFormat::Gif);
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_EQ(o.quality, 40);
+    EXPECT_TRUE(o.display.inverse);
+    EXPECT_FALSE(o.display.color);
+    EXPECT_FALSE(o.display.brightness);
+    EXPECT_EQ(o.paletteFile, "pxw.ini");
+    EXPECT_EQ(o.jobs, 2u);
+    EXPECT_TRUE(o.recursive && o.force && !o.list);
+    EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.scr", "-odd.scr"}));
+
+    const ParsedArguments t = parseConvertArguments({"--thumbnail", "128", "in.trd", "out.png"});
+    ASSERT_EQ(t.error, "");
+    EXPECT_TRUE(t.options.thumbnail);
+    EXPECT_EQ(t.options.thumbnailSize, 128);
+    EXPECT_EQ(t.options.inputs, std::vector<std::string>{"in.trd"});
+    EXPECT_EQ(t.options.thumbnailOutput, "out.png");
+}
+
+TEST(ConvertArguments, UsageErrors)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{}, "no input given"},
+        {{"--bogus", "a.scr"}, "unknown option --bogus"},
+        {{"-s", "9", "a.scr"}, "option -s takes a number from 1 to 8, not '9'"},
+        {{"-s", "0", "a.scr"}, "option -s takes a number from 1 to 8, not '0'"},
+        {{"-s", "2x", "a.scr"}, "option -s takes a number from 1 to 8, not '2x'"},
+        {{"-q", "101", "a.scr"}, "option -q takes a number from 1 to 100, not '101'"},
+        {{"-j", "0", "a.scr"}, "option -j takes a number from 1 to 1024, not '0'"},
+        {{"-f", "tiff", "a.scr"}, "unknown format 'tiff' (png, gif, bmp or jpg)"},
+        {{"a.scr", "-o"}, "option -o needs a folder"},
+        {{"--thumbnail", "128", "in.trd"}, "--thumbnail takes SIZE INPUT OUTPUT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseConvertArguments(c.args).error, c.error) << ::testing::PrintToString(c.args);
+}
+
+}  // namespace
+}  // namespace pxw

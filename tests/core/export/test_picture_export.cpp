@@ -1,0 +1,294 @@
+// The shared export path: every format at scales 1, 3 and 8 decoded back by
+// the libraries' own decoders (libpng's reader, giflib's DGifSlurp, libjpeg)
+// to exactly the renderer's picture, the GIF's flash frames and delay, and
+// the BMP at 1x byte for byte as the renderer's picture encoded.
+#include "core/export/GifEncoder.h"
+#include "core/export/PictureExport.h"
+#include "core/export/PngEncoder.h"
+#include "core/platform/PlatformError.h"
+#include "core/screen/Renderer.h"
+#include "support/DiskImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace pxw {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A decoded picture: width x height pixels of blue, green, red.
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    Bytes bgr;
+};
+
+ScreenData screenOf(const Bytes& bytes)
+{
+    ScreenData s{};
+    std::copy(bytes.begin(), bytes.end(), s.begin());
+    return s;
+}
+
+// The renderer's own picture of source, scaled by repeating each pixel: what
+// every export must show.
+Decoded rendered(const ExportSource& source, int scale, std::uint8_t phase)
+{
+    Bytes one(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    renderScreen(source.screen, source.palette, phase, source.options, one.data(), kScreenWidth * 3);
+    Decoded out{kScreenWidth * scale, kScreenHeight * scale, {}};
+    out.bgr.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const std::size_t from = (static_cast<std::size_t>(y / scale) * kScreenWidth + x / scale) * 3;
+            std::memcpy(&out.bgr[(static_cast<std::size_t>(y) * out.width + x) * 3], &one[from], 3);
+        }
+    }
+    return out;
+}
+
+struct PngInfo {
+    Decoded picture;
+    bool colormapped = false;
+    unsigned entries = 0;
+};
+
+PngInfo decodePng(const Bytes& file)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    PngInfo info;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return info;
+    info.colormapped = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    info.entries = image.colormap_entries;
+    image.format = PNG_FORMAT_BGR;
+    info.picture.width = static_cast<int>(image.width);
+    info.picture.height = static_cast<int>(image.height);
+    info.picture.bgr.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, info.picture.bgr.data(), 0, nullptr))
+        info.picture.bgr.clear();
+    return info;
+}
+
+struct GifFrames {
+    std::vector<Decoded> frames;
+    std::vector<int> delays;  // per frame, -1 without a graphics control block
+    bool loopsForever = false;
+};
+
+int readFromBytes(GifFileType* gif, GifByteType* to, int count)
+{
+    auto* in = static_cast<std::pair<const Bytes*, std::size_t>*>(gif->UserData);
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), in->first->size() - in->second);
+    std::memcpy(to, in->first->data() + in->second, n);
+    in->second += n;
+    return static_cast<int>(n);
+}
+
+GifFrames decodeGif(const Bytes& file)
+{
+    GifFrames out;
+    std::pair<const Bytes*, std::size_t> input{&file, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&input, readFromBytes, &error);
+    if (gif == nullptr)
+        return out;
+    if (DGifSlurp(gif) == GIF_OK) {
+        const ColorMapObject* map = gif->SColorMap;
+        for (int k = 0; k < gif->ImageCount; ++k) {
+            const SavedImage& image = gif->SavedImages[k];
+            Decoded d{image.ImageDesc.Width, image.ImageDesc.Height, {}};
+            for (int i = 0; i < d.width * d.height; ++i) {
+                const GifColorType c = map->Colors[image.RasterBits[i]];
+                d.bgr.insert(d.bgr.end(), {c.Blue, c.Green, c.Red});
+            }
+            out.frames.push_back(std::move(d));
+            GraphicsControlBlock control{};
+            out.delays.push_back(DGifSavedExtensionToGCB(gif, k, &control) == GIF_OK ? control.DelayTime : -1);
+            for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
+                const ExtensionBlock& app = image.ExtensionBlocks[e];
+                const ExtensionBlock& sub = image.ExtensionBlocks[e + 1];
+                if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+                    std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 && sub.ByteCount == 3 && sub.Bytes[0] == 1 &&
+                    sub.Bytes[1] == 0 && sub.Bytes[2] == 0)
+                    out.loopsForever = true;
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+Decoded decodeJpeg(const Bytes& file)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), file.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    Decoded d{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), {}};
+    d.bgr.resize(static_cast<std::size_t>(d.width) * d.height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = &d.bgr[static_cast<std::size_t>(cinfo.output_scanline) * d.width * 3];
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return d;
+}
+
+// A 24-bit bottom-up BMP read by its header fields.
+Decoded decodeBmp(const Bytes& file)
+{
+    const auto u32 = [&](std::size_t at) {
+        return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+    };
+    Decoded d{static_cast<int>(u32(18)), static_cast<int>(u32(22)), {}};
+    const std::size_t offset = u32(10);
+    const std::size_t rowBytes = (static_cast<std::size_t>(d.width) * 3 + 3) / 4 * 4;
+    for (int y = 0; y < d.height; ++y) {
+        const std::uint8_t* row = &file[offset + static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
+        d.bgr.insert(d.bgr.end(), row, row + static_cast<std::size_t>(d.width) * 3);
+    }
+    return d;
+}
+
+ExportSource sampleSource(bool flash = false)
+{
+    ExportSource s;
+    s.screen = screenOf(test::patternScreen(3, flash));
+    setPaletteColorValue(s.palette, 5, 0x123456);  // a palette as tuned, not the default
+    s.flashPhase = 1;
+    s.flash = flash;
+    return s;
+}
+
+TEST(PictureExport, EveryFormatDecodesBackToTheRenderedPictureAtScales1To8)
+{
+    const struct {
+        const char* name;
+        DisplayOptions options;
+        std::uint8_t phase;
+    } variants[] = {
+        {"colour, phase 1", {true, true, false}, 1},
+        {"inverse without bright", {true, false, true}, 0},
+        {"mono", {false, true, false}, 0},
+    };
+    for (const auto& v : variants) {
+        for (const int scale : {1, 3, 8}) {
+            SCOPED_TRACE(std::string(v.name) + " at " + std::to_string(scale) + "x");
+            ExportSource source = sampleSource(true);
+            source.options = v.options;
+            source.flashPhase = v.phase;
+            source.flash = false;  // a still GIF of the phase shown
+            const Decoded expected = rendered(source, scale, v.phase);
+
+            const PngInfo png = decodePng(encodeExport(ExportFormat::Png, source, scale));
+            EXPECT_TRUE(png.colormapped);
+            EXPECT_EQ(png.entries, 16u);
+            EXPECT_EQ(png.picture.width, expected.width);
+            EXPECT_EQ(png.picture.height, expected.height);
+            EXPECT_TRUE(png.picture.bgr == expected.bgr);
+
+            const GifFrames gif = decodeGif(encodeExport(ExportFormat::Gif, source, scale));
+            ASSERT_EQ(gif.frames.size(), 1u);
+            EXPECT_EQ(gif.frames[0].width, expected.width);
+            EXPECT_TRUE(gif.frames[0].bgr == expected.bgr);
+            EXPECT_FALSE(gif.loopsForever);
+
+            const Decoded bmp = decodeBmp(encodeExport(ExportFormat::Bmp, source, scale));
+            EXPECT_EQ(bmp.width, expected.width);
+            EXPECT_EQ(bmp.height, expected.height);
+            EXPECT_TRUE(bmp.bgr == expected.bgr);
+
+            // JPEG is lossy: the file is libjpeg's of exactly the rendered
+            // picture, and it decodes to that picture's size.
+            const Bytes jpegFile = encodeExport(ExportFormat::Jpeg, source, scale, 75);
+            EXPECT_TRUE(jpegFile == encodeJpeg(PictureRows{expected.bgr.data(), expected.width, expected.height,
+                                                           static_cast<std::ptrdiff_t>(expected.width) * 3},
+                                               75));
+            const Decoded jpeg = decodeJpeg(jpegFile);
+            EXPECT_EQ(jpeg.width, expected.width);
+            EXPECT_EQ(jpeg.height, expected.height);
+        }
+    }
+}
+
+TEST(PictureExport, BmpAtOneTimesIsTheRenderersPictureByteForByte)
+{
+    const ExportSource source = sampleSource();
+    Bytes one(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    renderScreen(source.screen, source.palette, source.flashPhase, source.options, one.data(), kScreenWidth * 3);
+    EXPECT_EQ(encodeExport(ExportFormat::Bmp, source, 1),
+              encodeBmp(PictureRows{one.data(), kScreenWidth, kScreenHeight, kScreenWidth * 3}));
+}
+
+TEST(PictureExport, FlashingScreenIsATwoFrameLoopingGifWhileFlashIsOn)
+{
+    const struct {
+        const char* name;
+        bool flashCells;
+        bool flashOn;
+        bool color;
+        std::size_t frames;
+    } cases[] = {
+        {"flashing cells, Flash on", true, true, true, 2},
+        {"flashing cells, Flash off", true, false, true, 1},
+        {"no flashing cells", false, true, true, 1},
+        {"mono shows no flash", true, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportSource source = sampleSource(c.flashCells);
+        source.flash = c.flashOn;
+        source.options.color = c.color;
+        const GifFrames gif = decodeGif(encodeExport(ExportFormat::Gif, source, 2));
+        ASSERT_EQ(gif.frames.size(), c.frames);
+        if (c.frames == 2) {
+            EXPECT_TRUE(gif.loopsForever);
+            EXPECT_EQ(gif.delays, (std::vector<int>{32, 32}));
+            EXPECT_TRUE(gif.frames[0].bgr == rendered(source, 2, 0).bgr);
+            EXPECT_TRUE(gif.frames[1].bgr == rendered(source, 2, 1).bgr);
+            EXPECT_FALSE(gif.frames[0].bgr == gif.frames[1].bgr);
+        } else {
+            EXPECT_FALSE(gif.loopsForever);
+            EXPECT_TRUE(gif.frames[0].bgr == rendered(source, 2, source.flashPhase).bgr);
+        }
+    }
+}
+
+TEST(PictureExport, ScaleIsClampedTo1To8)
+{
+    const ExportSource source = sampleSource();
+    const struct {
+        int asked;
+        int width;
+    } cases[] = {{-3, 256}, {0, 256}, {1, 256}, {8, 2048}, {9, 2048}};
+    for (const auto& c : cases) {
+        const PngInfo png = decodePng(encodeExport(ExportFormat::Png, source, c.asked));
+        EXPECT_EQ(png.picture.width, c.width) << c.asked;
+    }
+}
+
+TEST(PictureExport, EncodersRefuseAnEmptyPicture)
+{
+    EXPECT_THROW(encodeGif({}, kFlashDelayCentiseconds), PlatformError);
+    EXPECT_THROW(encodeGif({IndexedPicture{}}, kFlashDelayCentiseconds), PlatformError);
+    EXPECT_THROW(encodePng(IndexedPicture{}), PlatformError);
+}
+
+}  // namespace
+}  // namespace pxw
