@@ -1,5 +1,6 @@
 #include "core/sheet/SheetImage.h"
 
+#include "core/export/PngEncoder.h"
 #include "core/platform/PlatformError.h"
 #include "core/sheet/PixelFont.h"
 #include "core/sheet/Thumbnail.h"
@@ -78,6 +79,14 @@ SheetCellSource entryCells(const std::vector<std::string>& entries, const Palett
         return true;
     };
     return source;
+}
+
+std::vector<std::uint8_t> sheetPng(const std::vector<std::string>& entries, const Palette& palette,
+                                   DisplayOptions switches, int columns, int divisor, const FolderNames* names)
+{
+    const SheetPicture picture = composeSheet(static_cast<int>(entries.size()), columns, divisor,
+                                              entryCells(entries, palette, switches, divisor, names));
+    return encodeRgbPng(picture.width, picture.height, picture.pixels.data(), picture.stride);
 }
 
 }  // namespace pxw

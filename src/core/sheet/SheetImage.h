@@ -61,4 +61,12 @@ void drawPlaceholder(std::uint8_t* rows, std::ptrdiff_t stride, int width, int h
 SheetCellSource entryCells(const std::vector<std::string>& entries, const Palette& palette, DisplayOptions switches,
                            int divisor, const FolderNames* names = nullptr);
 
+// The PNG file of the sheet of entries in columns columns at a scale
+// divisor, drawn with the palette and switches: what "Save contact sheet..."
+// and pixwell-convert --sheet write. Throws PlatformError "Contact sheet too
+// large" as composeSheet does, and as encodeRgbPng does.
+std::vector<std::uint8_t> sheetPng(const std::vector<std::string>& entries, const Palette& palette,
+                                   DisplayOptions switches, int columns, int divisor,
+                                   const FolderNames* names = nullptr);
+
 }  // namespace pxw

@@ -1,7 +1,6 @@
 #include "ui/sheet/ContactSheetWindow.h"
 
 #include "core/export/Export.h"
-#include "core/platform/PlatformError.h"
 #include "core/sheet/SheetImage.h"
 #include "ui/filelist/FileListWindow.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -10,10 +9,8 @@
 #include "ui/platform/Dialogs.h"
 
 #include <QActionGroup>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -100,18 +97,8 @@ void ContactSheetWindow::followEntry(int index)
 
 std::vector<std::uint8_t> ContactSheetWindow::sheetPng() const
 {
-    const std::vector<std::string>& entries = fileListWindow_->entries->list().entries();
-    const SheetPicture picture =
-        composeSheet(static_cast<int>(entries.size()), view->columns(), view->scale(),
-                     entryCells(entries, mainWindow_->palette, mainWindow_->displayOptions(), view->scale(),
-                                &mainWindow_->folderNames()));
-    const QImage image(picture.pixels.data(), picture.width, picture.height, picture.stride, QImage::Format_BGR888);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw PlatformError("Cannot write the PNG picture");
-    return {bytes.begin(), bytes.end()};
+    return pxw::sheetPng(fileListWindow_->entries->list().entries(), mainWindow_->palette,
+                         mainWindow_->displayOptions(), view->columns(), view->scale(), &mainWindow_->folderNames());
 }
 
 void ContactSheetWindow::saveSheet()

@@ -2,6 +2,7 @@
 // painted, keys, the mouse, picking an entry, following the main window,
 // live updates on Delete, F6, switches, palette and flash, the placeholder of
 // a failing entry, the settings kept in pxw.ini and the saved PNG.
+#include "core/convert/Converter.h"
 #include "core/screen/ScreenData.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sheet/Thumbnail.h"
@@ -344,6 +345,27 @@ private slots:
         }
         // The background around them is the sheet's dark grey.
         QCOMPARE(png.pixelColor(0, 0), QColor(kSheetBackground[2], kSheetBackground[1], kSheetBackground[0]));
+
+        // The command line's sheet of the same folder in the same columns is
+        // the same file, byte for byte; with the switches changed in the
+        // window, the same switches on the command line.
+        const auto convertSheet = [this](std::vector<std::string> extra) {
+            std::vector<std::string> args = {"--sheet", "3", "--force", "-o", path("convert.png")};
+            args.insert(args.end(), extra.begin(), extra.end());
+            for (const char* name : kNames)
+                args.push_back(path(name));
+            std::ostringstream out, err;
+            const int status = runConvert(args, out, err, false);
+            return status == kExitConverted ? readText(path("convert.png")) : err.str();
+        };
+        QCOMPARE(convertSheet({}), readText(path("sheet.png")));
+        mainWindow->inverseAction->trigger();
+        mainWindow->brightnessAction->trigger();
+        dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path("sheet2.png")), 1});
+        sheet->saveSheetAction->trigger();
+        QVERIFY(dialogs->errors.empty());
+        QVERIFY(readText(path("sheet2.png")) != readText(path("sheet.png")));
+        QCOMPARE(convertSheet({"--inverse", "--no-bright"}), readText(path("sheet2.png")));
     }
 };
 
