@@ -1,6 +1,8 @@
 // The contact sheet on a 100 000-entry folder, in the real window on Qt's
-// offscreen platform: the time to the first page against reading its
-// screens alone, thumbnails drawn per second while scrolling, and the peak
+// offscreen platform: the time to the first page (from F7 to the window's
+// paint holding every visible thumbnail) against reading its screens alone,
+// the same on opening again at pages not read yet, thumbnails drawn per
+// second while scrolling, and the peak
 // memory once every entry has been scrolled through, above the program's
 // peak after listing the folder.
 #include "BenchSupport.h"
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,18 +84,45 @@ int main(int argc, char** argv)
     sheet->resize(1000, 700);
     const long baseline = peakKilobytes();
 
-    // Time to the first page: from F7 until every visible screen is read
-    // and painted, through the event loop as a user sees it.
+    // Time to the first page: from F7 until the window has painted every
+    // visible thumbnail, through the event loop as a user sees it (no paint
+    // forced by the benchmark).
     QElapsedTimer clock;
     clock.start();
+    const long long drawnAtStart = view->thumbnailsDrawn();
     main->toggleContactSheet();
-    while (!pageLoaded(view))
+    const double showSeconds = clock.nsecsElapsed() / 1e9;
+    pxw::IndexRange page;
+    int onPage = 0;
+    while (true) {
+        page = pxw::visibleRange(view->sheetLayout(), 0, view->viewport()->height(), view->columns(), view->count());
+        onPage = page.last - page.first;
+        if (pageLoaded(view) && view->thumbnailsDrawn() - drawnAtStart >= onPage)
+            break;
         QCoreApplication::processEvents();
-    view->viewport()->repaint();
+    }
     const double firstPage = clock.nsecsElapsed() / 1e9;
-    const pxw::IndexRange page = pxw::visibleRange(view->sheetLayout(), 0, view->viewport()->height(), view->columns(),
-                                                   view->count());
-    const int onPage = page.last - page.first;
+    // Opening again on pages not read yet (the one-time costs of the first
+    // opening gone): closed, scrolled far ahead, opened, painted; the median.
+    std::vector<double> reopen;
+    for (int k = 1; k <= 15; ++k) {
+        main->toggleContactSheet();
+        QCoreApplication::processEvents();
+        view->verticalScrollBar()->setValue(k * 500 * view->sheetLayout().cellHeight());
+        const pxw::IndexRange r = pxw::visibleRange(view->sheetLayout(), view->verticalScrollBar()->value(),
+                                                    view->viewport()->height(), view->columns(), view->count());
+        const long long drawnBefore = view->thumbnailsDrawn();
+        clock.restart();
+        main->toggleContactSheet();
+        while (!(pageLoaded(view) && view->thumbnailsDrawn() - drawnBefore >= r.last - r.first))
+            QCoreApplication::processEvents();
+        reopen.push_back(clock.nsecsElapsed() / 1e9);
+    }
+    std::sort(reopen.begin(), reopen.end());
+    const double reopenMedian = reopen[reopen.size() / 2];
+    const double reopenBest = reopen.front();
+    view->verticalScrollBar()->setValue(0);
+
     const auto& entries = program.windows.fileListWindow->entries->list();
     const double readOne = pxw::bench::bestSecondsPerCall(5, 200, [&](int i) {
         pxw::ScreenData s{};
@@ -130,8 +160,14 @@ int main(int argc, char** argv)
 
     std::printf("contact sheet of %d entries, %d columns, %d thumbnails on the first page\n", view->count(),
                 view->columns(), onPage);
-    std::printf("first page: %.2f ms; reading its screens alone: %.2f ms (%.1f us each); ratio %.2f (target <= 2)\n",
-                firstPage * 1e3, readOne * onPage * 1e3, readOne * 1e6, firstPage / (readOne * onPage));
+    std::printf("first page: %.2f ms (%.2f ms of it showing the window and reading the page); reading its screens "
+                "alone: %.2f ms (%.1f us each); ratio %.2f (target <= 2)\n",
+                firstPage * 1e3, showSeconds * 1e3, readOne * onPage * 1e3, readOne * 1e6,
+                firstPage / (readOne * onPage));
+    std::printf("opened again on pages not read yet: median %.2f ms, best %.2f ms of %zu; ratios %.2f and %.2f "
+                "(target <= 2)\n",
+                reopenMedian * 1e3, reopenBest * 1e3, reopen.size(), reopenMedian / (readOne * onPage),
+                reopenBest / (readOne * onPage));
     std::printf("scrolling: %lld thumbnails drawn (%lld of them newly rendered) in %.2f s = %.0f thumbnails/s "
                 "(%.0f steps/s)\n",
                 drawn, rendered, scrollSeconds, drawn / scrollSeconds, kSteps / scrollSeconds);

@@ -4,6 +4,7 @@
 #include "core/sources/Entry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +58,53 @@ void renderThumbnail(const ScreenData& screen, const Palette& palette, std::uint
         std::uint8_t* to = rows + y * stride;
         for (int x = 0; x < width; ++x)
             std::memcpy(to + x * 3, from + x * divisor * 3, 3);
+    }
+}
+
+namespace {
+
+// The sampled rows of screen at a fixed step, so the inner loop unrolls: each
+// pixel byte gives 8 / Step pixels, the paper or ink of its cell.
+template <int Step>
+void sampleRows(const ScreenData& screen, const std::array<std::array<std::uint32_t, 2>, 256>& cell,
+                std::uint32_t* rows, std::ptrdiff_t stride)
+{
+    for (int y = 0; y < kScreenHeight / Step; ++y) {
+        const int sourceY = y * Step;
+        const std::uint8_t* pixels = &screen[pixelOffset(sourceY, 0)];
+        const std::uint8_t* attrs = &screen[attributeOffset(sourceY, 0)];
+        std::uint32_t* out = rows + y * stride;
+        for (int c = 0; c < kScreenColumns; ++c, out += 8 / Step) {
+            const auto& pair = cell[attrs[c]];
+            const unsigned byte = pixels[c];
+            for (int k = 0; k < 8 / Step; ++k)
+                out[k] = pair[(byte >> (7 - k * Step)) & 1u];
+        }
+    }
+}
+
+}  // namespace
+
+void renderThumbnail32(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
+                       DisplayOptions options, int divisor, std::uint32_t* rows, std::ptrdiff_t stride)
+{
+    std::array<std::uint32_t, kPaletteEntries> colour;
+    for (int k = 0; k < kPaletteEntries; ++k) {
+        const std::uint8_t* e = &palette[static_cast<std::size_t>(k) * 3];  // blue, green, red
+        colour[static_cast<std::size_t>(k)] = 0xFF000000u | std::uint32_t{e[2]} << 16 | std::uint32_t{e[1]} << 8 | e[0];
+    }
+    // Paper and ink of every attribute value.
+    std::array<std::array<std::uint32_t, 2>, 256> cell;
+    for (int a = 0; a < 256; ++a) {
+        const auto attr = static_cast<std::uint8_t>(a);
+        cell[static_cast<std::size_t>(a)] = {
+            colour[static_cast<std::size_t>(pixelPaletteIndex(false, attr, flashPhase, options))],
+            colour[static_cast<std::size_t>(pixelPaletteIndex(true, attr, flashPhase, options))]};
+    }
+    switch (divisor) {
+    case 2: sampleRows<2>(screen, cell, rows, stride); break;
+    case 4: sampleRows<4>(screen, cell, rows, stride); break;
+    default: sampleRows<1>(screen, cell, rows, stride); break;
     }
 }
 

@@ -40,4 +40,10 @@ bool hasFlashingCells(const ScreenData& screen);
 void renderThumbnail(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
                      DisplayOptions options, int divisor, std::uint8_t* rows, std::ptrdiff_t stride);
 
+// The same thumbnail as renderThumbnail, in pixels of one 32-bit word each,
+// 0xFFRRGGBB (the form windows paint from without converting), rows
+// stride words apart. Only the sampled pixels are decoded.
+void renderThumbnail32(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
+                       DisplayOptions options, int divisor, std::uint32_t* rows, std::ptrdiff_t stride);
+
 }  // namespace pxw

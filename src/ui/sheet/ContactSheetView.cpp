@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pxw {
 namespace {
@@ -33,7 +34,7 @@ QRect toQRect(const Rect& r, int dy) { return QRect(r.left, r.top - dy, r.width,
 ContactSheetView::ContactSheetView(MainWindow* mainWindow, FileListWindow* fileListWindow, QWidget* parent)
     : QAbstractScrollArea(parent), mainWindow_(mainWindow), fileListWindow_(fileListWindow),
       entries_(fileListWindow->entries), screens_(kCacheBytes),
-      thumbnails_(kThumbnailCacheBytes)
+      thumbnails_(kThumbnailCacheBytes), names_(kNameCacheEntries)
 {
     setObjectName(QStringLiteral("contactSheetView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -71,6 +72,7 @@ void ContactSheetView::setScale(int divisor)
 {
     const int index = current_;
     scale_ = validSheetScale(divisor);
+    names_.clear();  // elided to the old width
     updateScrollBars();
     if (index >= 0)
         setCurrentIndex(index);
@@ -160,40 +162,92 @@ void ContactSheetView::refresh()
     viewport()->update();
 }
 
-void ContactSheetView::drawThumbnail(const SheetScreen& screen, QImage& image) const
+QImage ContactSheetView::drawThumbnail(const SheetScreen& screen) const
 {
+    const SheetLayout layout = sheetLayout();
     if (!screen.error.empty()) {
+        QImage image(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_BGR888);
         drawPlaceholder(image.bits(), image.bytesPerLine(), image.width(), image.height());
-        return;
+        return image.convertToFormat(QImage::Format_RGB32);
     }
-    renderThumbnail(screen.data, mainWindow_->palette, mainWindow_->flashPhase,
-                    sheetDisplayOptions(screen, mainWindow_->displayOptions()), scale_, image.bits(),
-                    image.bytesPerLine());
+    QImage image(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_RGB32);
+    renderThumbnail32(screen.data, mainWindow_->palette, mainWindow_->flashPhase,
+                      sheetDisplayOptions(screen, mainWindow_->displayOptions()), scale_,
+                      reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
+    return image;
 }
 
 QImage ContactSheetView::thumbnail(int index) const
 {
     const SheetScreen* screen = cachedScreen(index);
-    if (!screen)
-        return {};
-    const SheetLayout layout = sheetLayout();
-    QImage image(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_BGR888);
-    drawThumbnail(*screen, image);
-    return image;
+    return screen ? drawThumbnail(*screen) : QImage();
+}
+
+const QStaticText& ContactSheetView::nameText(int index, const QByteArray& key, int width)
+{
+    if (const QStaticText* text = names_.object(key))
+        return *text;
+    // Most names fit: lay the name out once, and elide (laying it out again)
+    // only one that is too wide.
+    const QString name = displayText(overlayName(entries_->list().get(index)));
+    const auto laidOut = [this](const QString& t) {
+        auto* text = new QStaticText(t);
+        text->setTextFormat(Qt::PlainText);
+        text->setPerformanceHint(QStaticText::AggressiveCaching);
+        text->prepare(QTransform(), font());
+        return text;
+    };
+    QStaticText* text = laidOut(name);
+    if (text->size().width() > width) {
+        delete text;
+        text = laidOut(QFontMetrics(font()).elidedText(name, Qt::ElideMiddle, width));
+    }
+    names_.insert(key, text);
+    return *text;
+}
+
+void ContactSheetView::paintBackground(QPainter& painter, const SheetLayout& layout, int cols, int scrollY,
+                                       const IndexRange& range) const
+{
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    if (range.last <= range.first) {
+        painter.fillRect(0, 0, width, height, kBackground);
+        return;
+    }
+    // Row by row: the strip above the thumbnails, the gaps between them, and
+    // the strip below (names and padding); then whatever lies below the last row.
+    int bottom = 0;
+    for (int rowStart = range.first - range.first % cols; rowStart < range.last; rowStart += cols) {
+        const Rect cell = cellRect(layout, rowStart, cols);
+        const Rect first = thumbnailRect(layout, rowStart, cols);
+        const int thumbTop = first.top - scrollY;
+        const int thumbBottom = thumbTop + first.height;
+        bottom = cell.top + cell.height - scrollY;
+        painter.fillRect(0, cell.top - scrollY, width, thumbTop - (cell.top - scrollY), kBackground);
+        int x = 0;
+        for (int i = rowStart; i < std::min(rowStart + cols, range.last); ++i) {
+            const Rect t = thumbnailRect(layout, i, cols);
+            painter.fillRect(x, thumbTop, t.left - x, first.height, kBackground);
+            x = t.left + t.width;
+        }
+        painter.fillRect(x, thumbTop, width - x, first.height, kBackground);
+        painter.fillRect(0, thumbBottom, width, bottom - thumbBottom, kBackground);
+    }
+    if (bottom < height)
+        painter.fillRect(0, bottom, width, height - bottom, kBackground);
 }
 
 void ContactSheetView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), kBackground);
     const SheetLayout layout = sheetLayout();
     const int cols = columns();
     const int scrollY = verticalScrollBar()->value();
     const IndexRange range = visibleRange(layout, scrollY, viewport()->height(), cols, count());
-    if (scratch_.width() != layout.thumbnailWidth())
-        scratch_ = QImage(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_BGR888);
-    const QFontMetrics metrics(font());
+    paintBackground(painter, layout, cols, scrollY, range);
     painter.setPen(kNameColor);
+    painter.setFont(font());
     bool missing = false;
     for (int i = range.first; i < range.last; ++i) {
         if (i == current_)
@@ -204,8 +258,7 @@ void ContactSheetView::paintEvent(QPaintEvent*)
             painter.drawImage(thumb.topLeft(), *drawn);
             ++drawn_;
         } else if (const SheetScreen* screen = screens_.object(key)) {
-            drawThumbnail(*screen, scratch_);
-            auto* image = new QImage(scratch_.convertToFormat(QImage::Format_RGB32));
+            auto* image = new QImage(drawThumbnail(*screen));
             painter.drawImage(thumb.topLeft(), *image);
             thumbnails_.insert(key, image, image->sizeInBytes());
             ++rendered_;
@@ -215,10 +268,22 @@ void ContactSheetView::paintEvent(QPaintEvent*)
             missing = true;
         }
         const QRect name = toQRect(nameRect(layout, i, cols), scrollY);
-        const QString text = displayText(overlayName(entries_->list().get(i)));
-        painter.drawText(name, Qt::AlignHCenter | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideMiddle, name.width()));
+        const QStaticText& text = nameText(i, key, name.width());
+        const QSizeF size = text.size();
+        painter.drawStaticText(QPointF(name.left() + std::floor((name.width() - size.width()) / 2),
+                                       name.top() + std::floor((name.height() - size.height()) / 2)),
+                               text);
     }
     if (missing)
+        scheduleLoad();
+}
+
+void ContactSheetView::showEvent(QShowEvent* event)
+{
+    // Read the first page before the first paint, within one batch's time,
+    // so the window does not open on empty cells.
+    QAbstractScrollArea::showEvent(event);
+    if (!loadBatch())
         scheduleLoad();
 }
 
@@ -250,6 +315,7 @@ void ContactSheetView::entriesReset()
     // A new scan may list files that changed since they were read.
     screens_.clear();
     thumbnails_.clear();
+    names_.clear();
     current_ = std::min(current_, count() - 1);
     updateScrollBars();
     viewport()->update();

@@ -1,8 +1,11 @@
 // The contact sheet's grid of thumbnails: one cell per file list entry, only
 // the visible ones read and drawn. Screens are read in short batches on the
 // event loop into a bounded cache, so a huge list opens at once and keys
-// are never held up; the thumbnails are drawn from the cached screens with
-// the main window's palette, switches and flash phase at every paint.
+// are never held up; the first page is read as the window is shown, so its
+// first paint already holds the thumbnails. Thumbnails are drawn from the
+// cached screens with the main window's palette, switches and flash phase
+// into a bounded cache of their own, and the names, elided to their cells,
+// are laid out once per entry.
 #pragma once
 
 #include "core/sheet/SheetLayout.h"
@@ -12,6 +15,7 @@
 #include <QByteArray>
 #include <QCache>
 #include <QImage>
+#include <QStaticText>
 #include <QTimer>
 
 namespace pxw {
@@ -27,6 +31,8 @@ public:
     // for the present palette, switches, flash phase and scale.
     static constexpr int kCacheBytes = 32 * 1024 * 1024;
     static constexpr int kThumbnailCacheBytes = 16 * 1024 * 1024;
+    // How many laid-out names are kept.
+    static constexpr int kNameCacheEntries = 4096;
     // How long one batch of reads may take, in milliseconds.
     static constexpr int kBatchMilliseconds = 8;
 
@@ -76,6 +82,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,8 +97,13 @@ private:
     void entriesInserted(int first, int last);
     void updateScrollBars();
     void scheduleLoad();
-    // Draws the thumbnail of screen into image (sized for the scale).
-    void drawThumbnail(const SheetScreen& screen, QImage& image) const;
+    // The thumbnail of screen as painted now, in the window's image format.
+    QImage drawThumbnail(const SheetScreen& screen) const;
+    // The name of index elided to its strip and laid out, from the cache.
+    const QStaticText& nameText(int index, const QByteArray& key, int width);
+    // Fills everything of the viewport but the thumbnails of range.
+    void paintBackground(QPainter& painter, const SheetLayout& layout, int columns, int scrollY,
+                         const IndexRange& range) const;
 
     MainWindow* mainWindow_;
     FileListWindow* fileListWindow_;
@@ -102,7 +114,7 @@ private:
     long long rendered_ = 0;
     mutable QCache<QByteArray, SheetScreen> screens_;
     QCache<QByteArray, QImage> thumbnails_;
-    QImage scratch_;  // each thumbnail is rendered here, then kept in the window's format
+    QCache<QByteArray, QStaticText> names_;
 };
 
 }  // namespace pxw

@@ -48,6 +48,37 @@ TEST(ThumbnailTest, SamplesTheRenderedScreen)
     }
 }
 
+// The 32-bit thumbnail holds the 24-bit one's colours, for every divisor,
+// flash phase and switch, with a palette whose entries all differ.
+TEST(ThumbnailTest, ThirtyTwoBitPixelsMatchTheSampledScreen)
+{
+    const ScreenData screen = patternScreen();
+    Palette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<std::uint8_t>(i * 5 + 3);
+    const DisplayOptions switches[] = {{}, {false, true, false}, {true, false, true}, {false, false, true}};
+    for (const DisplayOptions options : switches)
+        for (const std::uint8_t phase : {0, 1})
+            for (const int d : {1, 2, 4}) {
+                const int w = kScreenWidth / d, h = kScreenHeight / d;
+                std::vector<std::uint8_t> bgr(static_cast<std::size_t>(w * h * 3));
+                renderThumbnail(screen, palette, phase, options, d, bgr.data(), w * 3);
+                const std::ptrdiff_t stride = w + 3;  // rows with padding
+                std::vector<std::uint32_t> argb(static_cast<std::size_t>(stride * h), 0xEEEEEEEEu);
+                renderThumbnail32(screen, palette, phase, options, d, argb.data(), stride);
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint8_t* p = &bgr[static_cast<std::size_t>((y * w + x) * 3)];
+                        const std::uint32_t expected = 0xFF000000u | std::uint32_t{p[2]} << 16 |
+                                                       std::uint32_t{p[1]} << 8 | p[0];
+                        ASSERT_EQ(argb[static_cast<std::size_t>(y * stride + x)], expected)
+                            << "divisor " << d << " phase " << int(phase) << " at " << x << "," << y;
+                    }
+                    ASSERT_EQ(argb[static_cast<std::size_t>(y * stride + w)], 0xEEEEEEEEu);
+                }
+            }
+}
+
 TEST(ThumbnailTest, FlashingCellsAndPartialScreens)
 {
     ScreenData s{};
