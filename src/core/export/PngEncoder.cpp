@@ -141,8 +141,8 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
         colours[k].green = picture.palette[static_cast<std::size_t>(3 * k + 1)];
         colours[k].blue = picture.palette[static_cast<std::size_t>(3 * k + 0)];
     }
-    return encodeRows({picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, colours, kPaletteEntries,
-                       packed.data(), rowBytes});
+    return encodeRows(
+        {picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, colours, kPaletteEntries, packed.data(), rowBytes});
 }
 
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t* pixels, std::ptrdiff_t stride)

@@ -33,8 +33,8 @@ QRect toQRect(const Rect& r, int dy) { return QRect(r.left, r.top - dy, r.width,
 
 ContactSheetView::ContactSheetView(MainWindow* mainWindow, FileListWindow* fileListWindow, QWidget* parent)
     : QAbstractScrollArea(parent), mainWindow_(mainWindow), fileListWindow_(fileListWindow),
-      entries_(fileListWindow->entries), screens_(kCacheBytes),
-      thumbnails_(kThumbnailCacheBytes), names_(kNameCacheEntries)
+      entries_(fileListWindow->entries), screens_(kCacheBytes), thumbnails_(kThumbnailCacheBytes),
+      names_(kNameCacheEntries)
 {
     setObjectName(QStringLiteral("contactSheetView"));
     setFocusPolicy(Qt::StrongFocus);

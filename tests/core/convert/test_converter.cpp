@@ -363,8 +363,8 @@ TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"--sheet", std::to_string(c.columns), path("game.trd"), "-o",
-                                         path("sheet.png"), "--force"};
+        std::vector<std::string> args = {"--sheet", std::to_string(c.columns), path("game.trd"),
+                                         "-o",      path("sheet.png"),         "--force"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const Outcome r = run(args);
         ASSERT_EQ(r.status, kExitConverted) << r.err;
@@ -377,8 +377,7 @@ TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
         ASSERT_EQ(png.height, expected.height);
         EXPECT_TRUE(png.bgr == expected.pixels);
         const std::string bytes = contents("sheet.png");
-        EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) ==
-                    sheetPng(entries, c.palette, c.display, c.columns, c.divisor));
+        EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == sheetPng(entries, c.palette, c.display, c.columns, c.divisor));
 
         // The first entry's thumbnail: every divisor-th pixel of its screen.
         ExportSource source;
@@ -415,8 +414,7 @@ TEST_F(ConverterTest, SheetOfFoldersFilesAndFailures)
 
     // The short file shows its placeholder; the disk that cannot be read
     // is named and makes the status 1, the sheet written all the same.
-    const Outcome r =
-        run({"--sheet", "2", path("pics"), path("short.scr"), path("broken.trd"), "-o", path("out.PNG")});
+    const Outcome r = run({"--sheet", "2", path("pics"), path("short.scr"), path("broken.trd"), "-o", path("out.PNG")});
     EXPECT_EQ(r.status, kExitFailed);
     EXPECT_EQ(r.err, "pixwell-convert: " + path("broken.trd") + ": Read beyond end of file\n");
     const std::vector<std::string> shown = {path("pics/one.scr"), path("pics/two.scr"), path("short.scr")};
@@ -450,8 +448,8 @@ TEST_F(ConverterTest, SheetUsageErrors)
         {{"--sheet", "x", in, "-o", out}, "option --sheet takes a number from 1 to 64, not 'x'"},
         {{"--sheet"}, "option --sheet needs a number"},
         {{"--sheet", "3", in}, "--sheet needs -o FILE.png"},
-        {{"--sheet", "3", in, "-o", path("s.gif")}, "--sheet writes a PNG picture: -o " + path("s.gif") +
-                                                        " must end in .png"},
+        {{"--sheet", "3", in, "-o", path("s.gif")},
+         "--sheet writes a PNG picture: -o " + path("s.gif") + " must end in .png"},
         {{"--sheet", "3", in, "-o", ".png"}, "--sheet writes a PNG picture: -o .png must end in .png"},
         {{"--sheet", "3", "-o", out}, "no input given"},
         {{"--sheet", "3", in, "-o", out, "--sheet-scale", "3"}, "option --sheet-scale takes 1, 2 or 4, not '3'"},
@@ -466,8 +464,7 @@ TEST_F(ConverterTest, SheetUsageErrors)
         SCOPED_TRACE(c.error);
         const Outcome r = run(c.args);
         EXPECT_EQ(r.status, kExitUsage);
-        EXPECT_EQ(r.err, "pixwell-convert: " + c.error +
-                             "\nTry 'pixwell-convert --help' for more information.\n");
+        EXPECT_EQ(r.err, "pixwell-convert: " + c.error + "\nTry 'pixwell-convert --help' for more information.\n");
         EXPECT_FALSE(fs::exists(out));
     }
     EXPECT_NE(run({"--help"}).out.find("--sheet COLUMNS INPUT... -o FILE.png"), std::string::npos);

@@ -69,8 +69,8 @@ TEST(ThumbnailTest, ThirtyTwoBitPixelsMatchTheSampledScreen)
                 for (int y = 0; y < h; ++y) {
                     for (int x = 0; x < w; ++x) {
                         const std::uint8_t* p = &bgr[static_cast<std::size_t>((y * w + x) * 3)];
-                        const std::uint32_t expected = 0xFF000000u | std::uint32_t{p[2]} << 16 |
-                                                       std::uint32_t{p[1]} << 8 | p[0];
+                        const std::uint32_t expected =
+                            0xFF000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
                         ASSERT_EQ(argb[static_cast<std::size_t>(y * stride + x)], expected)
                             << "divisor " << d << " phase " << int(phase) << " at " << x << "," << y;
                     }
