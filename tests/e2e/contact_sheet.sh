@@ -2,10 +2,13 @@
 # The real program under Xvfb: the sample disk image opened with F3, each of
 # its screens shown in turn at 100 % and sampled down to half size as the
 # reference; then F7 opens the contact sheet, whose three thumbnails must
-# equal those references pixel for pixel.
+# equal those references pixel for pixel. The sheet saved through the real
+# save dialog is byte for byte what pixwell-convert --sheet writes for the
+# same disk.
 # Usage: contact_sheet.sh PATH-TO-PIXWELL PATH-TO-SAMPLES
 source "$(dirname "$0")/lib.sh"
 pixwell=$(private_copy "$1")
+converter="$(dirname "$1")/pixwell-convert"
 samples=$2
 
 start_x
@@ -58,6 +61,21 @@ for i in 0 1 2; do
 done
 colours=$(convert "$e2e_tmp/thumb0.png" -unique-colors txt:- | grep -c '#')
 (( colours >= 2 )) || fail "the first thumbnail shows a single colour"
+
+# Ctrl+S: the real save dialog, a typed path.
+focus "$sheet"
+xdotool key ctrl+s
+dialog=$(wait_window '^Save contact sheet\.\.\.$')
+focus "$dialog"
+sleep 0.3
+xdotool type --delay 5 "$e2e_tmp/saved.png"
+xdotool key Return
+for _ in $(seq 50); do [[ -s $e2e_tmp/saved.png ]] && break; sleep 0.1; done
+[[ -s $e2e_tmp/saved.png ]] || fail "Save contact sheet... wrote nothing"
+"$converter" --sheet 3 "$e2e_tmp/screens.trd" -o "$e2e_tmp/converted.png" >/dev/null ||
+  fail "pixwell-convert --sheet failed"
+cmp -s "$e2e_tmp/saved.png" "$e2e_tmp/converted.png" ||
+  fail "the saved sheet differs from pixwell-convert --sheet's"
 
 # Right and Enter show the second screen in the main window.
 focus "$sheet"

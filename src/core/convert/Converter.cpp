@@ -7,6 +7,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
 
 #include <algorithm>
@@ -260,22 +261,26 @@ std::string listLine(const std::string& entry)
 
 std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures)
 {
-    std::vector<std::string> entries;
+    std::vector<std::string> found;
     for (const std::string& input : options.inputs) {
         try {
-            std::vector<std::string> found;
+            std::vector<std::string> entries;
             if (isFolder(input))
-                found = folderScreens(input, options.recursive);
+                entries = folderScreens(input, options.recursive);
             else if (isContainerPath(input))
-                found = containerEntries(input);
+                entries = containerEntries(input);
             else
-                found.push_back(input);
-            entries.insert(entries.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+                entries.push_back(input);
+            found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
         }
     }
-    return entries;
+    // In the file list's order, each entry once, as adding the inputs to it
+    // leaves them.
+    EntryList list;
+    list.addAbsent(std::move(found));
+    return list.entries();
 }
 
 int thumbnailScale(int size)

@@ -47,10 +47,11 @@ int thumbnailScale(int size);
 void writeThumbnail(const std::string& input, int size, const std::string& output);
 
 // The entries a contact sheet of the inputs shows, as the viewer's file list
-// holds them after adding the inputs: a container's entries in stored order,
-// a folder's screen files (its subfolders' too when recursive) sorted by
-// path, any other input itself. An input that cannot be read is reported
-// through failures ("<input>: <error>") and gives nothing.
+// holds them after adding the inputs: a container's entries, a folder's
+// screen files (its subfolders' too when recursive), any other input
+// itself, each once, in the list's order (ignoring letter case). An input
+// that cannot be read is reported through failures ("<input>: <error>")
+// and gives nothing.
 std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures);
 
 // Runs pixwell-convert with args (those after the program's name): lists

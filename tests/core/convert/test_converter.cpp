@@ -8,11 +8,13 @@
 #include "core/screen/Renderer.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
+#include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
 #include "support/DiskImages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -341,8 +343,19 @@ TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
     for (int k = 0; k < kPaletteEntries; ++k)
         setPaletteColorValue(settings.palette, k, static_cast<std::uint32_t>(0x0F0E0D * (k + 1)));
     writeSettingsFile(path("pxw.ini"), settings);
-    const std::vector<std::string> entries = containerEntries(path("game.trd"));
+    // The file list's order: sorted ignoring letter case, not stored order.
+    const std::vector<std::string> stored = containerEntries(path("game.trd"));
+    EntryList list;
+    list.addAbsent(stored);
+    const std::vector<std::string> entries = list.entries();
     ASSERT_EQ(entries.size(), files.size());
+    ASSERT_NE(entries, stored);
+    std::vector<std::string> failures;
+    ConvertOptions options;
+    options.inputs = {path("game.trd")};
+    EXPECT_EQ(sheetEntries(options, failures), entries);
+    EXPECT_TRUE(failures.empty());
+    const int firstStored = static_cast<int>(std::find(entries.begin(), entries.end(), stored[0]) - entries.begin());
     const struct {
         const char* name;
         std::vector<std::string> options;
@@ -379,7 +392,7 @@ TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
         const std::string bytes = contents("sheet.png");
         EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == sheetPng(entries, c.palette, c.display, c.columns, c.divisor));
 
-        // The first entry's thumbnail: every divisor-th pixel of its screen.
+        // The first stored file's thumbnail: every divisor-th pixel of its screen.
         ExportSource source;
         source.screen = [&] {
             ScreenData d{};
@@ -389,7 +402,7 @@ TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
         source.palette = c.palette;
         source.options = c.display;
         const Bytes full = bgrPixels(exportPicture(source, 1));
-        const Rect t = thumbnailRect(sheetImageLayout(c.divisor), 0, c.columns);
+        const Rect t = thumbnailRect(sheetImageLayout(c.divisor), firstStored, c.columns);
         for (int y = 0; y < t.height; ++y)
             for (int x = 0; x < t.width; ++x) {
                 const std::size_t at = (static_cast<std::size_t>(t.top + y) * png.width + t.left + x) * 3;
