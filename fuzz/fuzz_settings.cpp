@@ -63,6 +63,13 @@ public:
             std::abort();
         add("exportScale", state.exportScale = scale);
     }
+    void setContactSheet(const pxw::ContactSheetSettings& sheet) override
+    {
+        if (sheet.width < 0 || sheet.height < 0 || (sheet.scale != 1 && sheet.scale != 2 && sheet.scale != 4))
+            std::abort();
+        state.contactSheet = sheet;
+        calls.push_back("contactSheet");
+    }
     void writeSettings() override
     {
         replaced = true;
@@ -108,7 +115,8 @@ Calls withoutScale(Calls calls)
 // them), while the state written back has each once; the states compare them.
 Calls fixedLineCalls(Calls calls)
 {
-    std::erase_if(calls, [](const std::string& c) { return c.starts_with("exportScale "); });
+    std::erase_if(calls,
+                  [](const std::string& c) { return c.starts_with("exportScale ") || c == "contactSheet"; });
     return calls;
 }
 

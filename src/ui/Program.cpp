@@ -7,6 +7,7 @@
 #include "ui/filelist/FileListWindow.h"
 #include "ui/dialogs/IntervalDialog.h"
 #include "ui/dialogs/JpegQualityDialog.h"
+#include "ui/sheet/ContactSheetWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ Program::Program(const std::string& firstArgument, const std::string& settingsPa
     windows.helpWindow = new HelpWindow(mainWindow);
     windows.intervalDialog = new IntervalDialog(mainWindow->slideShowTimer, mainWindow);
     windows.jpegQualityDialog = new JpegQualityDialog(mainWindow);
+    windows.contactSheetWindow = new ContactSheetWindow(mainWindow, windows.fileListWindow);
     mainWindow->setOtherWindows(windows);
     // The file list model keeps its entries sorted from the start.
     // Closing the main window ends the event loop, leaving every other
@@ -38,6 +40,7 @@ Program::Program(const std::string& firstArgument, const std::string& settingsPa
 Program::~Program()
 {
     mainWindow->setOtherWindows({});
+    delete windows.contactSheetWindow;
     delete windows.jpegQualityDialog;
     delete windows.intervalDialog;
     delete windows.helpWindow;

@@ -1,4 +1,4 @@
-// Program start and end: the seven windows created in their fixed order and
+// Program start and end: the eight windows created in their fixed order and
 // destroyed in the reverse order, the main window last.
 #pragma once
 

@@ -2,7 +2,10 @@
 
 #include "core/export/IndexedPicture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <string_view>
 
 namespace pxw {
 namespace {
@@ -31,12 +34,23 @@ std::optional<ExportFormat> formatNamed(const std::string& name)
     return std::nullopt;
 }
 
+// Whether name ends in ".png", in any letter case.
+bool hasPngSuffix(const std::string& name)
+{
+    constexpr std::string_view kSuffix = ".png";
+    if (name.size() <= kSuffix.size())
+        return false;
+    return std::equal(kSuffix.begin(), kSuffix.end(), name.end() - static_cast<std::ptrdiff_t>(kSuffix.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 }  // namespace
 
 std::string convertUsage()
 {
     return "Usage: pixwell-convert [options] INPUT...\n"
            "       pixwell-convert --thumbnail SIZE INPUT OUTPUT\n"
+           "       pixwell-convert --sheet COLUMNS INPUT... -o FILE.png\n"
            "Converts ZX Spectrum screens to PNG, GIF, BMP or JPEG pictures. An INPUT is a\n"
            "screen file (6912 bytes, or 6144 for pixels only), a Hobeta file, a TR-DOS\n"
            "disk image (.trd), an SCL archive (.scl), a tape (.tap, .tzx, .pzx), a\n"
@@ -61,6 +75,11 @@ std::string convertUsage()
            "                  instead of converting\n"
            "  --thumbnail SIZE INPUT OUTPUT\n"
            "                  write a PNG no larger than SIZE x SIZE of INPUT's first screen\n"
+           "  --sheet COLUMNS INPUT... -o FILE.png\n"
+           "                  write the contact sheet of every entry of the inputs (as the\n"
+           "                  viewer's file list holds them), COLUMNS (1..64) thumbnails a\n"
+           "                  row with their names beneath, as one PNG picture\n"
+           "  --sheet-scale N the sheet's thumbnail size: 4 1/4 x, 2 1/2 x (default), 1 1 x\n"
            "  --help          show this text\n"
            "  --version       show the version\n"
            "\n"
@@ -72,6 +91,9 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
     ParsedArguments out;
     ConvertOptions& o = out.options;
     bool optionsEnded = false;
+    bool formatGiven = false;
+    bool scaleGiven = false;
+    bool sheetScaleGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
@@ -104,6 +126,7 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
             if (const auto v = value("a folder"))
                 o.outputFolder = *v;
         } else if (a == "-f") {
+            formatGiven = true;
             if (const auto v = value("a format")) {
                 if (const auto f = formatNamed(*v))
                     o.format = *f;
@@ -111,6 +134,7 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
                     out.error = "unknown format '" + *v + "' (png, gif, bmp or jpg)";
             }
         } else if (a == "-s") {
+            scaleGiven = true;
             if (const auto n = number(kMinExportScale, kMaxExportScale))
                 o.scale = *n;
         } else if (a == "-q") {
@@ -142,6 +166,18 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
             o.thumbnail = true;
             if (const auto n = number(1, 4096))
                 o.thumbnailSize = *n;
+        } else if (a == "--sheet") {
+            o.sheet = true;
+            if (const auto n = number(1, kMaxSheetColumns))
+                o.sheetColumns = *n;
+        } else if (a == "--sheet-scale") {
+            sheetScaleGiven = true;
+            if (const auto v = value("a scale")) {
+                if (*v == "1" || *v == "2" || *v == "4")
+                    o.sheetScale = std::stoi(*v);
+                else
+                    out.error = "option --sheet-scale takes 1, 2 or 4, not '" + *v + "'";
+            }
         } else {
             out.error = "unknown option " + a;
         }
@@ -150,7 +186,23 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
     }
     if (o.help || o.version)
         return out;
-    if (o.thumbnail) {
+    if (sheetScaleGiven && !o.sheet) {
+        out.error = "--sheet-scale applies to --sheet only";
+    } else if (o.sheet) {
+        if (o.thumbnail || o.list)
+            out.error = std::string("--sheet does not go with ") + (o.thumbnail ? "--thumbnail" : "--list");
+        else if (formatGiven || scaleGiven)
+            out.error = std::string("--sheet writes one PNG; ") + (formatGiven ? "-f" : "-s") +
+                        " does not apply (--sheet-scale sets the thumbnail size)";
+        else if (o.outputFolder.empty())
+            out.error = "--sheet needs -o FILE.png";
+        else if (!hasPngSuffix(o.outputFolder))
+            out.error = "--sheet writes a PNG picture: -o " + o.outputFolder + " must end in .png";
+        else if (o.inputs.empty())
+            out.error = "no input given";
+        else
+            o.sheetOutput = o.outputFolder;
+    } else if (o.thumbnail) {
         if (o.inputs.size() != 2)
             out.error = "--thumbnail takes SIZE INPUT OUTPUT";
         else {

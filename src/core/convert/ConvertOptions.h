@@ -11,6 +11,8 @@
 
 namespace pxw {
 
+inline constexpr int kMaxSheetColumns = 64;
+
 struct ConvertOptions {
     std::vector<std::string> inputs;
     std::string outputFolder;  // empty: beside each input
@@ -29,11 +31,17 @@ struct ConvertOptions {
     bool thumbnail = false;
     int thumbnailSize = 0;
     std::string thumbnailOutput;
+    // --sheet COLUMNS INPUT... -o FILE.png (--sheet-scale 1|2|4)
+    bool sheet = false;
+    int sheetColumns = 0;
+    int sheetScale = 2;  // the thumbnails' divisor: 4 1/4 x, 2 1/2 x, 1 1 x
+    std::string sheetOutput;
 };
 
 // The options of args (the arguments after the program name), or the usage
 // error text when they are not valid: an unknown option, a missing or bad
-// value, no input.
+// value, no input, a --sheet without "-o FILE.png" or with options that do
+// not apply to it.
 struct ParsedArguments {
     ConvertOptions options;
     std::string error;  // empty when the arguments are valid

@@ -5,7 +5,9 @@
 #include "core/export/PngEncoder.h"
 #include "core/platform/PlatformError.h"
 #include "core/settings/SettingsFile.h"
+#include "core/sheet/SheetImage.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryList.h"
 #include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
 
@@ -292,6 +294,30 @@ std::string listLine(const std::string& entry)
     return entry + "\t0\t" + std::to_string(ec ? read : size) + (read < kScreenBytes ? "\tmono" : "");
 }
 
+std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures)
+{
+    std::vector<std::string> found;
+    for (const std::string& input : options.inputs) {
+        try {
+            std::vector<std::string> entries;
+            if (isFolder(input))
+                entries = folderScreens(input, options.recursive);
+            else if (isContainerPath(input))
+                entries = containerEntries(input);
+            else
+                entries.push_back(input);
+            found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+        } catch (const PlatformError& e) {
+            failures.push_back(input + ": " + e.what());
+        }
+    }
+    // In the file list's order, each entry once, as adding the inputs to it
+    // leaves them.
+    EntryList list;
+    list.addAbsent(std::move(found));
+    return list.entries();
+}
+
 int thumbnailScale(int size)
 {
     if (size >= kThumbnailBaseSize)
@@ -352,6 +378,32 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     std::vector<std::string> failures;
+    if (options.sheet) {
+        // Entries that cannot be read show their placeholder; only inputs
+        // that list nothing and the picture itself count as failures. An
+        // existing picture is left as it is, as converted files are.
+        const std::vector<std::string> entries = sheetEntries(options, failures);
+        const std::string& output = options.sheetOutput;
+        bool written = false;
+        if (!options.force && exists(output)) {
+            err << kProgram << ": " << output << ": exists, not replaced (--force replaces it)\n";
+        } else if (entries.empty()) {
+            failures.push_back(output + ": no entries to show");
+        } else {
+            try {
+                writeExportFile(output,
+                                sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale));
+                written = true;
+            } catch (const std::exception& e) {
+                failures.push_back(output + ": " + e.what());
+            }
+        }
+        for (const std::string& f : failures)
+            err << kProgram << ": " << f << "\n";
+        if (written)
+            out << "wrote " << output << ": " << entries.size() << " entries\n";
+        return failures.empty() ? kExitConverted : kExitFailed;
+    }
     const std::vector<ConvertItem> items = convertItems(options, failures);
     if (options.list) {
         for (const ConvertItem& item : items) {

@@ -1,6 +1,7 @@
 // pixwell-convert: screens, Hobeta files, the screens inside containers and
 // folders of screens converted to pictures through the export path the
-// window uses, in parallel; also --list and --thumbnail. No Qt, no display.
+// window uses, in parallel; also --list, --thumbnail and --sheet (the
+// contact sheet the window saves). No Qt, no display.
 #pragma once
 
 #include "core/convert/ConvertOptions.h"
@@ -49,6 +50,14 @@ int thumbnailScale(int size);
 // Writes a PNG thumbnail of input's first screen no larger than size x size
 // to output. Throws PlatformError when input holds no screen or a file fails.
 void writeThumbnail(const std::string& input, int size, const std::string& output);
+
+// The entries a contact sheet of the inputs shows, as the viewer's file list
+// holds them after adding the inputs: a container's entries, a folder's
+// screen files (its subfolders' too when recursive), any other input
+// itself, each once, in the list's order (ignoring letter case). An input
+// that cannot be read is reported through failures ("<input>: <error>")
+// and gives nothing.
+std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures);
 
 // Runs pixwell-convert with args (those after the program's name): lists
 // go to out, the summary line to out, errors and the progress bar (only

@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <png.h>
 #include <zlib.h>
@@ -44,11 +46,21 @@ void flushNothing(png_structp) {}
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// Writes picture (checked non-empty) as 4-bit palette PNG rows packed in
-// packed (two pixels a byte, left pixel in the high nibble). Returns false
-// with target.message set when libpng fails.
-bool writePng(const IndexedPicture& picture, const std::vector<png_byte>& packed, std::size_t rowBytes,
-              PngTarget& target)
+// The form of the rows writeRows hands to libpng.
+struct PngRows {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 8;
+    int colorType = PNG_COLOR_TYPE_PALETTE;
+    const png_color* palette = nullptr;  // for colour type palette
+    int paletteEntries = 0;
+    const png_byte* rows = nullptr;
+    std::size_t rowBytes = 0;
+};
+
+// Writes the rows as a PNG file into target. Returns false with
+// target.message set when libpng fails.
+bool writeRows(const PngRows& picture, PngTarget& target)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &target, failWrite, ignoreWarning);
     if (!png) {
@@ -63,16 +75,11 @@ bool writePng(const IndexedPicture& picture, const std::vector<png_byte>& packed
         return false;
     }
     png_set_write_fn(png, &target, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 4,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[kPaletteEntries];
-    // The palette holds blue, green, red; PNG wants red first.
-    for (int k = 0; k < kPaletteEntries; ++k) {
-        colours[k].red = picture.palette[static_cast<std::size_t>(3 * k + 2)];
-        colours[k].green = picture.palette[static_cast<std::size_t>(3 * k + 1)];
-        colours[k].blue = picture.palette[static_cast<std::size_t>(3 * k + 0)];
-    }
-    png_set_PLTE(png, info, colours, kPaletteEntries);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 picture.bitDepth, picture.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (picture.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, picture.palette, picture.paletteEntries);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, kZlibLevel);
     png_set_compression_strategy(png, kZlibStrategy);
@@ -82,10 +89,27 @@ bool writePng(const IndexedPicture& picture, const std::vector<png_byte>& packed
     png_set_compression_mem_level(png, kZlibMemLevel);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, packed.data() + static_cast<std::size_t>(y) * rowBytes);
+        png_write_row(png, picture.rows + static_cast<std::size_t>(y) * picture.rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+std::vector<std::uint8_t> encodeRows(const PngRows& rows)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(rows.rowBytes * static_cast<std::size_t>(rows.height) / 4 + 1024);
+    PngTarget target{&out, {}};
+    if (!writeRows(rows, target))
+        throw PlatformError(std::string("Cannot encode PNG: ") + target.message);
+    return out;
+}
+
+// A 3-byte pixel (blue, green, red) as one number, for lookups.
+std::uint32_t colourKey(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16;
 }
 
 }  // namespace
@@ -110,12 +134,70 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
             *to = static_cast<png_byte>((from[x] & 0x0F) << 4);
     }
 
-    std::vector<std::uint8_t> out;
-    out.reserve(packed.size() / 2 + 1024);
-    PngTarget target{&out, {}};
-    if (!writePng(picture, packed, rowBytes, target))
-        throw PlatformError(std::string("Cannot encode PNG: ") + target.message);
-    return out;
+    png_color colours[kPaletteEntries];
+    // The palette holds blue, green, red; PNG wants red first.
+    for (int k = 0; k < kPaletteEntries; ++k) {
+        colours[k].red = picture.palette[static_cast<std::size_t>(3 * k + 2)];
+        colours[k].green = picture.palette[static_cast<std::size_t>(3 * k + 1)];
+        colours[k].blue = picture.palette[static_cast<std::size_t>(3 * k + 0)];
+    }
+    return encodeRows(
+        {picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, colours, kPaletteEntries, packed.data(), rowBytes});
+}
+
+std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t* pixels, std::ptrdiff_t stride)
+{
+    if (width <= 0 || height <= 0 || pixels == nullptr || stride < static_cast<std::ptrdiff_t>(width) * 3)
+        throw PlatformError("Cannot encode PNG: the picture is empty");
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t h = static_cast<std::size_t>(height);
+
+    // The colours in order of first appearance, while there are at most 256.
+    std::unordered_map<std::uint32_t, png_byte> indexOf;
+    std::vector<png_color> colours;
+    std::vector<png_byte> indices(w * h);
+    bool fits = true;
+    std::uint32_t lastKey = 0xFFFFFFFFu;
+    png_byte lastIndex = 0;
+    for (std::size_t y = 0; y < h && fits; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        png_byte* to = indices.data() + y * w;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t key = colourKey(row + 3 * x);
+            if (key != lastKey) {
+                auto found = indexOf.find(key);
+                if (found == indexOf.end()) {
+                    if (colours.size() == kMaxPngPaletteEntries) {
+                        fits = false;
+                        break;
+                    }
+                    const png_byte index = static_cast<png_byte>(colours.size());
+                    colours.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x + 0]});
+                    found = indexOf.emplace(key, index).first;
+                }
+                lastKey = key;
+                lastIndex = found->second;
+            }
+            to[x] = lastIndex;
+        }
+    }
+    if (fits)
+        return encodeRows({width, height, 8, PNG_COLOR_TYPE_PALETTE, colours.data(), static_cast<int>(colours.size()),
+                           indices.data(), w});
+
+    // More colours than a palette holds: red, green, blue bytes.
+    indices = {};
+    std::vector<png_byte> rgb(w * h * 3);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        png_byte* to = rgb.data() + y * w * 3;
+        for (std::size_t x = 0; x < w; ++x) {
+            to[3 * x + 0] = from[3 * x + 2];
+            to[3 * x + 1] = from[3 * x + 1];
+            to[3 * x + 2] = from[3 * x + 0];
+        }
+    }
+    return encodeRows({width, height, 8, PNG_COLOR_TYPE_RGB, nullptr, 0, rgb.data(), w * 3});
 }
 
 }  // namespace pxw

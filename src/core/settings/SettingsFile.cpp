@@ -4,6 +4,7 @@
 #include "core/platform/FileWrite.h"
 #include "core/platform/IntegerText.h"
 #include "core/platform/PlatformError.h"
+#include "core/sheet/SheetLayout.h"
 #include "core/view/Zoom.h"
 
 #include <algorithm>
@@ -80,8 +81,14 @@ void addSetting(std::string& out, std::string_view key, long long value)
     out += "\r\n";
 }
 
-// The keys of the lines added after line 35.
+// The keys of the lines added after line 35, in the order they are written.
 constexpr std::string_view kExportScaleKey = "Export Scale";
+constexpr std::string_view kContactSheetKey = "Contact Sheet";
+constexpr std::string_view kContactSheetLeftKey = "Contact Sheet Left";
+constexpr std::string_view kContactSheetTopKey = "Contact Sheet Top";
+constexpr std::string_view kContactSheetWidthKey = "Contact Sheet Width";
+constexpr std::string_view kContactSheetHeightKey = "Contact Sheet Height";
+constexpr std::string_view kContactSheetScaleKey = "Contact Sheet Scale";
 
 // The value text of an added line when it is key's ("Key=value"), else nothing.
 std::optional<std::string_view> addedLineValue(std::string_view line, std::string_view key)
@@ -91,12 +98,40 @@ std::optional<std::string_view> addedLineValue(std::string_view line, std::strin
     return line.substr(key.size() + 1);
 }
 
+// The contact sheet's lines, gathered so that the window gets its place,
+// size and scale at once.
+struct ContactSheetLines {
+    ContactSheetSettings sheet;
+    bool found = false;
+};
+
 // Applies one line after line 35 when its key is known; others are left
-// alone, so a file from a later version still loads.
-void applyAddedLine(std::string_view line, SettingsTarget& target)
+// alone, so a file from a later version still loads. The contact sheet's
+// lines go into sheet, which loadSettings hands over after the last line.
+void applyAddedLine(std::string_view line, SettingsTarget& target, ContactSheetLines& sheet)
 {
-    if (const auto v = addedLineValue(line, kExportScaleKey))
+    if (const auto v = addedLineValue(line, kExportScaleKey)) {
         target.setExportScale(std::clamp<std::int32_t>(strToInt(*v), 1, 8));
+        return;
+    }
+    const struct {
+        std::string_view key;
+        void (*apply)(ContactSheetSettings&, std::int32_t);
+    } sheetLines[] = {
+        {kContactSheetKey, [](ContactSheetSettings& c, std::int32_t n) { c.open = n == 1; }},
+        {kContactSheetLeftKey, [](ContactSheetSettings& c, std::int32_t n) { c.left = n; }},
+        {kContactSheetTopKey, [](ContactSheetSettings& c, std::int32_t n) { c.top = n; }},
+        {kContactSheetWidthKey, [](ContactSheetSettings& c, std::int32_t n) { c.width = std::max(0, n); }},
+        {kContactSheetHeightKey, [](ContactSheetSettings& c, std::int32_t n) { c.height = std::max(0, n); }},
+        {kContactSheetScaleKey, [](ContactSheetSettings& c, std::int32_t n) { c.scale = validSheetScale(n); }},
+    };
+    for (const auto& entry : sheetLines) {
+        if (const auto v = addedLineValue(line, entry.key)) {
+            entry.apply(sheet.sheet, strToInt(*v));
+            sheet.found = true;
+            return;
+        }
+    }
 }
 
 // Collects what loadSettings applies into a state.
@@ -126,6 +161,7 @@ public:
     void setInterval(std::uint32_t ms) override { state.interval = ms; }
     void setPaletteEntry(int index, std::uint32_t value) override { setPaletteColorValue(state.palette, index, value); }
     void setExportScale(int scale) override { state.exportScale = scale; }
+    void setContactSheet(const ContactSheetSettings& sheet) override { state.contactSheet = sheet; }
     void writeSettings() override { foreign = true; }
 };
 
@@ -170,6 +206,13 @@ std::string settingsText(const SettingsState& state)
         addLine(out, std::to_string(paletteColorValue(state.palette, k)));
     // Lines added after the fixed 35, one per option.
     addSetting(out, kExportScaleKey, state.exportScale);
+    const ContactSheetSettings& sheet = state.contactSheet;
+    addSetting(out, kContactSheetKey, sheet.open ? 1 : 0);
+    addSetting(out, kContactSheetLeftKey, sheet.left);
+    addSetting(out, kContactSheetTopKey, sheet.top);
+    addSetting(out, kContactSheetWidthKey, std::max(0, sheet.width));
+    addSetting(out, kContactSheetHeightKey, std::max(0, sheet.height));
+    addSetting(out, kContactSheetScaleKey, validSheetScale(sheet.scale));
     return out;
 }
 
@@ -235,8 +278,11 @@ void loadSettings(const std::string& path, SettingsTarget& target)
         target.setPaletteEntry(k, static_cast<std::uint32_t>(color) & 0xFFFFFFu);
     }
 
+    ContactSheetLines sheet;
     while (!lines.atEnd())
-        applyAddedLine(lines.next(), target);
+        applyAddedLine(lines.next(), target, sheet);
+    if (sheet.found)
+        target.setContactSheet(sheet.sheet);
 }
 
 SettingsState readSettingsState(const std::string& path)

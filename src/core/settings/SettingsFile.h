@@ -15,8 +15,12 @@
 //
 // Options added later are lines after line 35, "Key=value", recognised by
 // their key wherever they stand there (a file without them keeps their
-// defaults, so older 35-line files still load):
-//   "Export Scale=" (1..8, the export's nearest-neighbour scale)
+// defaults, so older 35-line files still load); they are written in this
+// order:
+//  36  "Export Scale=" (1..8, the export's nearest-neighbour scale)
+//  37  "Contact Sheet=" (1 open)  38 "Contact Sheet Left="
+//  39  "Contact Sheet Top="  40 "Contact Sheet Width="  41 "Contact Sheet Height="
+//  42  "Contact Sheet Scale=" (4 1/4 x, 2 1/2 x, 1 1 x)
 #pragma once
 
 #include "core/screen/Palette.h"
@@ -35,6 +39,18 @@ inline constexpr int kSettingsLines = 35;  // the fixed lines; added ones follow
 // "'%s' is not a valid integer value" for a value text that is no integer
 // (an empty one included).
 std::int32_t settingValue(std::string_view line);
+
+// The contact sheet window: whether it is open, its place and size, and its
+// thumbnail scale divisor.
+struct ContactSheetSettings {
+    bool open = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;   // 0: the window's own default size
+    int height = 0;
+    int scale = 2;
+    bool operator==(const ContactSheetSettings&) const = default;
+};
 
 // Everything the file stores, as the main window holds it.
 struct SettingsState {
@@ -55,7 +71,8 @@ struct SettingsState {
     bool autoSlideShow = false;
     std::uint32_t interval = 5000;
     Palette palette = defaultPalette();
-    int exportScale = 1;  // added line "Export Scale="
+    int exportScale = 1;                // added line "Export Scale="
+    ContactSheetSettings contactSheet;  // added lines "Contact Sheet..."
     bool operator==(const SettingsState&) const = default;
 };
 
@@ -100,6 +117,9 @@ public:
     virtual void setPaletteEntry(int index, std::uint32_t value) = 0;
     // Added lines (after line 35), called only for a line the file has.
     virtual void setExportScale(int scale) = 0;  // clamped to 1..8
+    // Once after the added lines, when the file has any "Contact Sheet..."
+    // line: those found, with defaults for the missing ones.
+    virtual void setContactSheet(const ContactSheetSettings& sheet) = 0;
     // Writes the file from the current state (writeSettings).
     virtual void writeSettings() = 0;
 };

@@ -47,10 +47,11 @@ int FileListWindow::selectedIndex() const
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-void FileListWindow::pickSelectedEntry()
+void FileListWindow::pickSelectedEntry() { pickEntry(selectedIndex()); }
+
+void FileListWindow::pickEntry(int index)
 {
     mainWindow_->pendingReload = true;
-    const int index = selectedIndex();
     mainWindow_->currentEntry = entries->list().get(index);
     mainWindow_->currentIndex = index;
 }

@@ -24,6 +24,9 @@ public:
 
     void initialize();
     void pickSelectedEntry();
+    // Shows the entry at index in the main window, as a double-click on its
+    // line does (once the main window's deferred load runs).
+    void pickEntry(int index);
     void handleListKey(int key);
 
     // Sets the horizontal extent to the width of the widest entry + 5 pixels,

@@ -7,6 +7,7 @@
 #include "ui/help/HelpWindow.h"
 #include "ui/mainwindow/MainWindowMetrics.h"
 #include "ui/palette/PaletteDialog.h"
+#include "ui/sheet/ContactSheetWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/Dialogs.h"
 #include "ui/platform/Glyphs.h"
@@ -153,6 +154,12 @@ void MainWindow::clearFileList()
 {
     windows_.fileListWindow->entries->change([](EntryList& l) { l.clear(); });
     windows_.fileListWindow->showCount();
+}
+
+void MainWindow::toggleContactSheet()
+{
+    contactSheetAction->setChecked(!contactSheetAction->isChecked());
+    windows_.contactSheetWindow->setVisible(contactSheetAction->isChecked());
 }
 
 void MainWindow::exitProgram() { close(); }

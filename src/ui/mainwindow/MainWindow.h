@@ -35,6 +35,7 @@ class QToolButton;
 namespace pxw {
 
 class FileListWindow;
+class ContactSheetWindow;
 class AboutDialog;
 class PaletteDialog;
 class HelpWindow;
@@ -50,6 +51,7 @@ struct OtherWindows {
     HelpWindow* helpWindow = nullptr;
     IntervalDialog* intervalDialog = nullptr;
     JpegQualityDialog* jpegQualityDialog = nullptr;
+    ContactSheetWindow* contactSheetWindow = nullptr;
 };
 
 class MainWindow : public QMainWindow, public SettingsTarget {
@@ -82,6 +84,9 @@ public:
     bool screenLoaded = false;
     bool pendingCommandLineLoad = false;
     bool pendingReload = false;
+    // The contact sheet window's settings as read, and as it left them when
+    // it was destroyed.
+    ContactSheetSettings contactSheetSettings;
 
     // Menus and their actions; a check mark is the option it names.
     QMenu* fileMenu;
@@ -120,6 +125,7 @@ public:
     QAction* centerWindowAction;
     QAction* showFileListAction;
     QAction* clearFileListAction;
+    QAction* contactSheetAction;
     QMenu* helpMenu;
     QAction* helpAction;
     QAction* aboutAction;
@@ -166,6 +172,7 @@ public:
     void tunePalette();
     void toggleFileList();
     void clearFileList();
+    void toggleContactSheet();
     void showHelp();
     void showAbout();
     void registerFileTypes();
@@ -249,6 +256,10 @@ public:
     void setAutoSlideShow(bool on) override;
     void setInterval(std::uint32_t ms) override;
     void setPaletteEntry(int index, std::uint32_t value) override;
+    void setContactSheet(const ContactSheetSettings& settings) override;
+
+    // The on-disk names of the folder listed last (see readEntryScreen).
+    const FolderNames& folderNames() const { return folderNames_; }
 
 signals:
     // The window has closed: the program ends.

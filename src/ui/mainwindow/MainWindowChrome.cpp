@@ -129,6 +129,8 @@ void MainWindow::createMenus()
     showFileListAction =
         check(menuItem(windowMenu, "showFileListAction", QStringLiteral("Show File List"), Qt::Key_F5), false);
     clearFileListAction = menuItem(windowMenu, "clearFileListAction", QStringLiteral("Clear File List"), Qt::Key_F6);
+    contactSheetAction =
+        check(menuItem(windowMenu, "contactSheetAction", QStringLiteral("Contact sheet"), Qt::Key_F7), false);
 
     helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
@@ -179,6 +181,7 @@ void MainWindow::createMenus()
     onTriggered(registerFileTypesAction, this, [this] { registerFileTypes(); });
     onTriggered(showFileListAction, this, [this] { toggleFileList(); });
     onTriggered(clearFileListAction, this, [this] { clearFileList(); });
+    onTriggered(contactSheetAction, this, [this] { toggleContactSheet(); });
     onTriggered(helpAction, this, [this] { showHelp(); });
     onTriggered(aboutAction, this, [this] { showAbout(); });
 }

@@ -9,6 +9,7 @@
 #include "ui/platform/Application.h"
 #include "ui/platform/Dialogs.h"
 #include "ui/platform/Guard.h"
+#include "ui/sheet/ContactSheetWindow.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -77,6 +78,8 @@ void MainWindow::loadCurrentEntry()
     colorAction->setEnabled(complete);
     brightnessAction->setEnabled(complete);
     flashAction->setEnabled(complete);
+    if (windows_.contactSheetWindow)
+        windows_.contactSheetWindow->followEntry(currentIndex);
 }
 
 template <class Scan>

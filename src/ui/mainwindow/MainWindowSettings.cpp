@@ -5,6 +5,7 @@
 #include "core/settings/SettingsLocation.h"
 #include "ui/platform/Guard.h"
 #include "ui/platform/ShadowLabel.h"
+#include "ui/sheet/ContactSheetWindow.h"
 
 #include <QAction>
 #include <QFrame>
@@ -49,6 +50,8 @@ SettingsState MainWindow::settingsState() const
     s.interval = slideShowTimer->interval();
     s.palette = palette;
     s.exportScale = exportScale();
+    s.contactSheet = windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : contactSheetSettings;
+    s.contactSheet.open = contactSheetAction->isChecked();
     return s;
 }
 
@@ -93,6 +96,12 @@ void MainWindow::setInverse(bool on) { inverseAction->setChecked(on); }
 void MainWindow::setAutoSlideShow(bool on) { autoSlideShowAction->setChecked(on); }
 
 void MainWindow::setInterval(std::uint32_t ms) { slideShowTimer->setInterval(ms); }
+
+void MainWindow::setContactSheet(const ContactSheetSettings& settings)
+{
+    contactSheetSettings = settings;
+    contactSheetAction->setChecked(settings.open);
+}
 
 void MainWindow::setPaletteEntry(int index, std::uint32_t value) { setPaletteColorValue(palette, index, value); }
 

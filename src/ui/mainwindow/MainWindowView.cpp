@@ -4,6 +4,7 @@
 
 #include "ui/mainwindow/MainWindowMetrics.h"
 #include "ui/platform/Guard.h"
+#include "ui/sheet/ContactSheetWindow.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -53,6 +54,9 @@ void MainWindow::renderPicture()
 {
     renderScreen(screenData, palette, flashPhase, displayOptions(), screenBitmap.bits(), screenBitmap.bytesPerLine());
     pictureView->copyFrom(screenBitmap);
+    // The sheet draws with the same palette, switches and flash phase.
+    if (windows_.contactSheetWindow)
+        windows_.contactSheetWindow->refresh();
 }
 
 void MainWindow::fitPicture()

@@ -1,17 +1,22 @@
 // pixwell-convert run as a whole on files made by code: a disk image with
 // repeated and odd stored names converted and compared pixel for pixel,
 // --list, exit statuses, outputs kept without --force, a bad input among
-// good ones, parallel jobs, folders, --palette and thumbnails; tapes,
-// snapshots and ZIP archives listed, converted and thumbnailed.
+// good ones, parallel jobs, folders, --palette, thumbnails and the contact
+// sheet (--sheet); tapes, snapshots and ZIP archives listed, converted and
+// thumbnailed.
 #include "core/convert/Converter.h"
 #include "core/export/PictureExport.h"
 #include "core/screen/Renderer.h"
 #include "core/settings/SettingsFile.h"
+#include "core/sheet/SheetImage.h"
+#include "core/sources/EntryList.h"
+#include "core/sources/Scans.h"
 #include "support/DiskImages.h"
 #include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -403,6 +408,157 @@ TEST_F(ConverterTest, ThumbnailOfATapeIsItsFirstScreen)
     const Outcome cut = run({"--thumbnail", "128", path("cut.tap"), path("t2.png")});
     EXPECT_EQ(cut.status, kExitFailed);
     EXPECT_FALSE(fs::exists(path("t2.png")));
+
+// The contact sheet of a disk: the PNG decodes to exactly the composition
+// the window saves, is byte for byte what the window's save writes for the
+// same entries and switches, and its first thumbnail is the screen sampled
+// to the scale.
+TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
+{
+    const auto files = oddDisk();
+    write("game.trd", test::trdImage(files));
+    SettingsState settings;
+    for (int k = 0; k < kPaletteEntries; ++k)
+        setPaletteColorValue(settings.palette, k, static_cast<std::uint32_t>(0x0F0E0D * (k + 1)));
+    writeSettingsFile(path("pxw.ini"), settings);
+    // The file list's order: sorted ignoring letter case, not stored order.
+    const std::vector<std::string> stored = containerEntries(path("game.trd"));
+    EntryList list;
+    list.addAbsent(stored);
+    const std::vector<std::string> entries = list.entries();
+    ASSERT_EQ(entries.size(), files.size());
+    ASSERT_NE(entries, stored);
+    std::vector<std::string> failures;
+    ConvertOptions options;
+    options.inputs = {path("game.trd")};
+    EXPECT_EQ(sheetEntries(options, failures), entries);
+    EXPECT_TRUE(failures.empty());
+    const int firstStored = static_cast<int>(std::find(entries.begin(), entries.end(), stored[0]) - entries.begin());
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        int columns;
+        int divisor;
+        Palette palette;
+        DisplayOptions display;
+    } cases[] = {
+        {"defaults", {}, 3, 2, defaultPalette(), DisplayOptions{}},
+        {"quarter size, one column", {"--sheet-scale", "4"}, 1, 4, defaultPalette(), DisplayOptions{}},
+        {"full size, switches and palette",
+         {"--sheet-scale", "1", "--inverse", "--no-bright", "--palette", path("pxw.ini")},
+         4,
+         1,
+         settings.palette,
+         DisplayOptions{true, false, true}},
+        {"mono", {"--mono"}, 64, 2, defaultPalette(), DisplayOptions{false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--sheet", std::to_string(c.columns), path("game.trd"),
+                                         "-o",      path("sheet.png"),         "--force"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, kExitConverted) << r.err;
+        EXPECT_EQ(r.out, "wrote " + path("sheet.png") + ": 7 entries\n");
+
+        const SheetPicture expected = composeSheet(static_cast<int>(entries.size()), c.columns, c.divisor,
+                                                   entryCells(entries, c.palette, c.display, c.divisor));
+        const Png png = readPng(path("sheet.png"));
+        ASSERT_EQ(png.width, expected.width);
+        ASSERT_EQ(png.height, expected.height);
+        EXPECT_TRUE(png.bgr == expected.pixels);
+        const std::string bytes = contents("sheet.png");
+        EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == sheetPng(entries, c.palette, c.display, c.columns, c.divisor));
+
+        // The first stored file's thumbnail: every divisor-th pixel of its screen.
+        ExportSource source;
+        source.screen = [&] {
+            ScreenData d{};
+            std::copy(files[0].data.begin(), files[0].data.end(), d.begin());
+            return d;
+        }();
+        source.palette = c.palette;
+        source.options = c.display;
+        const Bytes full = bgrPixels(exportPicture(source, 1));
+        const Rect t = thumbnailRect(sheetImageLayout(c.divisor), firstStored, c.columns);
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(t.top + y) * png.width + t.left + x) * 3;
+                const std::size_t from = (static_cast<std::size_t>(y * c.divisor) * kScreenWidth + x * c.divisor) * 3;
+                ASSERT_TRUE(std::equal(&png.bgr[at], &png.bgr[at] + 3, &full[from])) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(ConverterTest, SheetOfFoldersFilesAndFailures)
+{
+    write("pics/one.scr", test::patternScreen(1));
+    write("pics/two.scr", test::patternScreen(2));
+    write("short.scr", Bytes(100, 1));
+    write("broken.trd", Bytes(1000, 0));
+    std::vector<std::string> failures;
+    ConvertOptions options;
+    options.inputs = {path("pics"), path("short.scr"), path("broken.trd")};
+    EXPECT_EQ(sheetEntries(options, failures),
+              (std::vector<std::string>{path("pics/one.scr"), path("pics/two.scr"), path("short.scr")}));
+    EXPECT_EQ(failures, std::vector<std::string>{path("broken.trd") + ": Read beyond end of file"});
+
+    // The short file shows its placeholder; the disk that cannot be read
+    // is named and makes the status 1, the sheet written all the same.
+    const Outcome r = run({"--sheet", "2", path("pics"), path("short.scr"), path("broken.trd"), "-o", path("out.PNG")});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "pixwell-convert: " + path("broken.trd") + ": Read beyond end of file\n");
+    const std::vector<std::string> shown = {path("pics/one.scr"), path("pics/two.scr"), path("short.scr")};
+    const SheetPicture expected = composeSheet(3, 2, 2, entryCells(shown, defaultPalette(), DisplayOptions{}, 2));
+    EXPECT_TRUE(readPng(path("out.PNG")).bgr == expected.pixels);
+
+    // An existing picture is kept without --force; nothing to show fails.
+    write("kept.png", Bytes{'k'});
+    const Outcome kept = run({"--sheet", "2", path("pics"), "-o", path("kept.png")});
+    EXPECT_EQ(kept.status, kExitConverted);
+    EXPECT_EQ(kept.err, "pixwell-convert: " + path("kept.png") + ": exists, not replaced (--force replaces it)\n");
+    EXPECT_EQ(contents("kept.png"), "k");
+    fs::create_directories(path("empty"));
+    const Outcome none = run({"--sheet", "2", path("empty"), "-o", path("none.png")});
+    EXPECT_EQ(none.status, kExitFailed);
+    EXPECT_EQ(none.err, "pixwell-convert: " + path("none.png") + ": no entries to show\n");
+    EXPECT_FALSE(fs::exists(path("none.png")));
+}
+
+TEST_F(ConverterTest, SheetUsageErrors)
+{
+    write("a.scr", test::patternScreen(1));
+    const std::string in = path("a.scr");
+    const std::string out = path("s.png");
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--sheet", "0", in, "-o", out}, "option --sheet takes a number from 1 to 64, not '0'"},
+        {{"--sheet", "65", in, "-o", out}, "option --sheet takes a number from 1 to 64, not '65'"},
+        {{"--sheet", "x", in, "-o", out}, "option --sheet takes a number from 1 to 64, not 'x'"},
+        {{"--sheet"}, "option --sheet needs a number"},
+        {{"--sheet", "3", in}, "--sheet needs -o FILE.png"},
+        {{"--sheet", "3", in, "-o", path("s.gif")},
+         "--sheet writes a PNG picture: -o " + path("s.gif") + " must end in .png"},
+        {{"--sheet", "3", in, "-o", ".png"}, "--sheet writes a PNG picture: -o .png must end in .png"},
+        {{"--sheet", "3", "-o", out}, "no input given"},
+        {{"--sheet", "3", in, "-o", out, "--sheet-scale", "3"}, "option --sheet-scale takes 1, 2 or 4, not '3'"},
+        {{"--sheet-scale", "2", in}, "--sheet-scale applies to --sheet only"},
+        {{"--sheet", "3", in, "-o", out, "-s", "2"},
+         "--sheet writes one PNG; -s does not apply (--sheet-scale sets the thumbnail size)"},
+        {{"--sheet", "3", in, "-o", out, "-f", "png"},
+         "--sheet writes one PNG; -f does not apply (--sheet-scale sets the thumbnail size)"},
+        {{"--sheet", "3", in, "-o", out, "--list"}, "--sheet does not go with --list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, kExitUsage);
+        EXPECT_EQ(r.err, "pixwell-convert: " + c.error + "\nTry 'pixwell-convert --help' for more information.\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_NE(run({"--help"}).out.find("--sheet COLUMNS INPUT... -o FILE.png"), std::string::npos);
 }
 
 }  // namespace

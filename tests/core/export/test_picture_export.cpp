@@ -288,6 +288,60 @@ TEST(PictureExport, EncodersRefuseAnEmptyPicture)
     EXPECT_THROW(encodeGif({}, kFlashDelayCentiseconds), PlatformError);
     EXPECT_THROW(encodeGif({IndexedPicture{}}, kFlashDelayCentiseconds), PlatformError);
     EXPECT_THROW(encodePng(IndexedPicture{}), PlatformError);
+    const std::uint8_t pixel[3] = {1, 2, 3};
+    EXPECT_THROW(encodeRgbPng(0, 1, pixel, 3), PlatformError);
+    EXPECT_THROW(encodeRgbPng(1, 1, nullptr, 3), PlatformError);
+    EXPECT_THROW(encodeRgbPng(2, 1, pixel, 3), PlatformError);  // rows shorter than the width
+}
+
+// The colour type and bit depth in a PNG file's header (IHDR right after the
+// signature: length, "IHDR", width, height, depth, colour type).
+std::pair<int, int> pngDepthAndColourType(const Bytes& file)
+{
+    if (file.size() < 26)
+        return {-1, -1};
+    return {file[24], file[25]};
+}
+
+TEST(PngEncoder, RgbPicturesDecodeToTheirPixelsWithAPaletteOrInTruecolour)
+{
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int colours;  // distinct colours the picture holds
+        int padding;  // bytes after each row
+        int colourType;
+    } cases[] = {
+        {"one colour", 7, 3, 1, 0, PNG_COLOR_TYPE_PALETTE},
+        {"20 colours, padded rows", 33, 17, 20, 5, PNG_COLOR_TYPE_PALETTE},
+        {"256 colours", 64, 8, 256, 0, PNG_COLOR_TYPE_PALETTE},
+        {"257 colours", 257, 3, 257, 1, PNG_COLOR_TYPE_RGB},
+        {"every pixel its own colour", 100, 50, 5000, 0, PNG_COLOR_TYPE_RGB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::ptrdiff_t stride = c.width * 3 + c.padding;
+        Bytes rows(static_cast<std::size_t>(stride) * c.height, 0xEE);
+        Bytes expected;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int k = (y * c.width + x) % c.colours;
+                const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(k * 7), static_cast<std::uint8_t>(k >> 8),
+                                             static_cast<std::uint8_t>(255 - k % 256)};
+                std::memcpy(&rows[static_cast<std::size_t>(y * stride + x * 3)], bgr, 3);
+                expected.insert(expected.end(), bgr, bgr + 3);
+            }
+        const Bytes file = encodeRgbPng(c.width, c.height, rows.data(), stride);
+        EXPECT_EQ(pngDepthAndColourType(file), std::make_pair(8, c.colourType));
+        const PngInfo png = decodePng(file);
+        EXPECT_EQ(png.picture.width, c.width);
+        EXPECT_EQ(png.picture.height, c.height);
+        EXPECT_TRUE(png.picture.bgr == expected);
+        if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+            EXPECT_EQ(png.entries, static_cast<unsigned>(c.colours));
+        }
+    }
 }
 
 }  // namespace

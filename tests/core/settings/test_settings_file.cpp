@@ -50,6 +50,13 @@ public:
     }
     void setExportScale(int scale) override { add("exportScale", scale); }
     void writeSettings() override { calls.push_back("save"); }
+    void setContactSheet(const ContactSheetSettings& c) override
+    {
+        std::ostringstream s;
+        s << "sheet " << c.open << ' ' << c.left << ' ' << c.top << ' ' << c.width << ' ' << c.height << ' '
+          << c.scale;
+        calls.push_back(s.str());
+    }
 
 private:
     template <typename T> void add(const char* name, T value)
@@ -81,11 +88,11 @@ Calls concat(Calls a, const Calls& b)
     return a;
 }
 
-// The calls of the lines added after line 35, for a state.
-Calls addedLineCalls(const SettingsState& state) { return {"exportScale " + std::to_string(state.exportScale)}; }
+// The calls of the lines added after line 35 of a default file: line 36,
+// then the contact sheet's lines 37..42 handed over at once.
+const Calls kDefaultAddedCalls = {"exportScale 1", "sheet 0 0 0 0 0 2"};
 
-const Calls kDefaultCalls =
-    concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), addedLineCalls(SettingsState{}));
+const Calls kDefaultCalls = concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), kDefaultAddedCalls);
 
 // The lines of a default file without their CR LF, to build variants from.
 std::vector<std::string> defaultLines()
@@ -135,6 +142,7 @@ SettingsState customState()
     s.interval = 12000;
     setPaletteColorValue(s.palette, 1, 0x123456);
     s.exportScale = 3;
+    s.contactSheet = {true, -20, 30, 640, 480, 4};
     return s;
 }
 
@@ -251,7 +259,13 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "16776960\r\n"
                       "65535\r\n"
                       "16777215\r\n"
-                      "Export Scale=3\r\n");
+                      "Export Scale=3\r\n"
+                      "Contact Sheet=1\r\n"
+                      "Contact Sheet Left=-20\r\n"
+                      "Contact Sheet Top=30\r\n"
+                      "Contact Sheet Width=640\r\n"
+                      "Contact Sheet Height=480\r\n"
+                      "Contact Sheet Scale=4\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
@@ -261,21 +275,66 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
         const char* name;
         SettingsState state;
         Calls settingCalls;
+        Calls addedCalls;
     };
     const Case cases[] = {
-        {"default", SettingsState{}, kDefaultSettingCalls},
+        {"default", SettingsState{}, kDefaultSettingCalls, kDefaultAddedCalls},
         {"custom",
          custom,
          {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
           "maximize", "borderless 0", "toggleBorderless", "colors 0", "brightness 0", "flash 1", "inverse 1", "auto 1",
-          "interval 12000"}},
+          "interval 12000"},
+         {"exportScale 3", "sheet 1 -20 30 640 480 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeSettingsFile(path_, c.state);
         const Result r = load(path_);
         EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), addedLineCalls(c.state)));
+        EXPECT_EQ(r.calls, concat(concat(c.settingCalls, paletteCalls(c.state.palette)), c.addedCalls));
+    }
+}
+
+// The contact sheet's lines after line 35 are found by their key text: an
+// older file without them keeps the defaults (and makes no call), their order
+// does not matter, and missing ones keep their defaults.
+TEST_F(SettingsFileTest, ContactSheetLinesReadByKeyText)
+{
+    auto fixed = defaultLines();
+    fixed.resize(kSettingsLines);
+    const Calls fixedCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
+    struct Case {
+        const char* name;
+        std::vector<std::string> added;
+        Calls addedCalls;
+    };
+    const Case cases[] = {
+        {"older 35-line file", {}, {}},
+        {"all, in another order",
+         {"Contact Sheet Scale=1", "Contact Sheet Height=300", "Contact Sheet=1", "Contact Sheet Left=5",
+          "Contact Sheet Top=-6", "Contact Sheet Width=400"},
+         {"sheet 1 5 -6 400 300 1"}},
+        {"some missing", {"Contact Sheet=1", "Contact Sheet Scale=4"}, {"sheet 1 0 0 0 0 4"}},
+        {"unknown lines and blanks left alone",
+         {"Something Later=7", "", "Contact Sheet Top=9"},
+         {"sheet 0 0 9 0 0 2"}},
+        {"scale other than 1, 2, 4", {"Contact Sheet Scale=3"}, {"sheet 0 0 0 0 0 2"}},
+        {"negative size", {"Contact Sheet Width=-5", "Contact Sheet Height=-1"}, {"sheet 0 0 0 0 0 2"}},
+        {"with the export scale, after the sheet's lines",
+         {"Contact Sheet=1", "Export Scale=5"},
+         {"exportScale 5", "sheet 1 0 0 0 0 2"}},
+        {"the key is matched exactly",
+         {"contact sheet=1", "Contact Sheet =1", " Contact Sheet=1", "Contact Sheet Columns=6"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = fixed;
+        lines.insert(lines.end(), c.added.begin(), c.added.end());
+        write(joined(lines));
+        const Result r = load(path_);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.calls, concat(fixedCalls, c.addedCalls));
     }
 }
 
@@ -313,7 +372,7 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 36u);  // the 35 fixed lines and "Export Scale="
+        ASSERT_EQ(lines.size(), 42u);  // the 35 fixed lines, "Export Scale=" and the contact sheet's 6
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);

@@ -172,6 +172,7 @@ private slots:
             {"fileListSeparator", "", {}, false, true},
             {"showFileListAction", "Show File List", Qt::Key_F5, false, true},
             {"clearFileListAction", "Clear File List", Qt::Key_F6, false, true},
+            {"contactSheetAction", "Contact sheet", Qt::Key_F7, false, true},
             {"helpAction", "Help", Qt::Key_F1, false, true},
             {"aboutAction", "&About   ", QKeySequence(Qt::ALT | Qt::Key_F1), false, true},
             {"contextZoomInAction", "Zoom in...", {}, false, true},
@@ -201,7 +202,8 @@ private slots:
         QCOMPARE(window, (QStringList{"zoomInAction", "zoomOutAction", "scale100Action", "scale200Action",
                                       "maximizedAction", "borderlessAction", "statusOverlayAction", "barsSeparator",
                                       "showToolBarAction", "showStatusLineAction", "centerWindowAction",
-                                      "fileListSeparator", "showFileListAction", "clearFileListAction"}));
+                                      "fileListSeparator", "showFileListAction", "clearFileListAction",
+                                      "contactSheetAction"}));
     }
 
     void windowScaleItemsAreOneRadioGroup()

@@ -51,8 +51,11 @@ private slots:
         start();
         const std::string written = contents(path("pxw.ini"));
         QVERIFY(written.starts_with("INI File For Pixwell\r\n\r\nCenter Window=1\r\n"));
-        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 36);  // 35 fixed lines, "Export Scale=1"
-        QVERIFY(written.ends_with("16777215\r\nExport Scale=1\r\n"));
+        // The 35 fixed lines, "Export Scale=" and the contact sheet's.
+        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 42);
+        QVERIFY(written.ends_with("16777215\r\nExport Scale=1\r\n"
+                                  "Contact Sheet=0\r\nContact Sheet Left=0\r\nContact Sheet Top=0\r\n"
+                                  "Contact Sheet Width=0\r\nContact Sheet Height=0\r\nContact Sheet Scale=2\r\n"));
         QVERIFY(written.find("Interval=5000\r\nPalette:\r\n0\r\n13107200\r\n") != std::string::npos);
     }
 

@@ -1,0 +1,125 @@
+#include "ui/sheet/ContactSheetWindow.h"
+
+#include "core/export/Export.h"
+#include "core/sheet/SheetImage.h"
+#include "ui/filelist/FileListWindow.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/platform/Actions.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Dialogs.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace pxw {
+
+namespace {
+
+// Room for four columns and three rows of half-size thumbnails.
+constexpr int kDefaultWidth = 580;
+constexpr int kDefaultHeight = 420;
+
+}  // namespace
+
+ContactSheetWindow::ContactSheetWindow(MainWindow* mainWindow, FileListWindow* fileListWindow, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), mainWindow_(mainWindow), fileListWindow_(fileListWindow)
+{
+    setObjectName(QStringLiteral("ContactSheetWindow"));
+    setWindowTitle(QStringLiteral("Contact sheet"));
+    setFont(windowFont());
+    view = new ContactSheetView(mainWindow, fileListWindow, this);
+    setCentralWidget(view);
+
+    sheetMenu = menuBar()->addMenu(QStringLiteral("&Sheet"));
+    sheetMenu->setObjectName(QStringLiteral("sheetMenu"));
+    saveSheetAction = sheetMenu->addAction(QStringLiteral("Save contact sheet..."));
+    saveSheetAction->setObjectName(QStringLiteral("saveSheetAction"));
+    saveSheetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    sheetMenu->addSeparator();
+    scaleGroup = new QActionGroup(this);
+    scaleGroup->setExclusive(true);
+    const auto scaleItem = [this](const char* name, const QString& caption, int key) {
+        QAction* a = sheetMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(Qt::CTRL | key));
+        scaleGroup->addAction(a);
+        return a;
+    };
+    quarterScaleAction = scaleItem("quarterScaleAction", QStringLiteral("1/4 x"), Qt::Key_1);
+    halfScaleAction = scaleItem("halfScaleAction", QStringLiteral("1/2 x"), Qt::Key_2);
+    fullScaleAction = scaleItem("fullScaleAction", QStringLiteral("1 x"), Qt::Key_3);
+    onTriggered(saveSheetAction, this, [this] { saveSheet(); });
+    onTriggered(quarterScaleAction, this, [this] { setScale(4); });
+    onTriggered(halfScaleAction, this, [this] { setScale(2); });
+    onTriggered(fullScaleAction, this, [this] { setScale(1); });
+
+    const ContactSheetSettings& s = mainWindow_->contactSheetSettings;
+    resize(s.width > 0 ? s.width : kDefaultWidth, s.height > 0 ? s.height : kDefaultHeight);
+    if (s.width > 0)
+        move(s.left, s.top);
+    setScale(s.scale);
+    view->setCurrentIndex(mainWindow_->currentIndex);
+    setVisible(mainWindow_->contactSheetAction->isChecked());
+}
+
+ContactSheetWindow::~ContactSheetWindow() { mainWindow_->contactSheetSettings = settings(); }
+
+ContactSheetSettings ContactSheetWindow::settings() const
+{
+    ContactSheetSettings s;
+    s.open = mainWindow_->contactSheetAction->isChecked();
+    s.left = pos().x();
+    s.top = pos().y();
+    s.width = width();
+    s.height = height();
+    s.scale = view->scale();
+    return s;
+}
+
+void ContactSheetWindow::setScale(int divisor)
+{
+    view->setScale(divisor);
+    QAction* item = view->scale() == 4 ? quarterScaleAction : view->scale() == 1 ? fullScaleAction : halfScaleAction;
+    item->setChecked(true);
+}
+
+void ContactSheetWindow::refresh() { view->refresh(); }
+
+void ContactSheetWindow::followEntry(int index)
+{
+    if (index != view->currentIndex())
+        view->setCurrentIndex(index);
+}
+
+std::vector<std::uint8_t> ContactSheetWindow::sheetPng() const
+{
+    return pxw::sheetPng(fileListWindow_->entries->list().entries(), mainWindow_->palette,
+                         mainWindow_->displayOptions(), view->columns(), view->scale(), &mainWindow_->folderNames());
+}
+
+void ContactSheetWindow::saveSheet()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save contact sheet...");
+    request.filter = QStringLiteral("PNG picture (*.png)|*.png|All files (*)|*");
+    request.fileName = QStringLiteral("sheet.png");
+    const auto chosen = dialogs().saveFile(this, request);
+    if (!chosen)
+        return;
+    writeExportFile(chosen->path.toStdString(), sheetPng());
+}
+
+void ContactSheetWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing only hides the window; its check mark follows.
+    mainWindow_->contactSheetAction->setChecked(false);
+    event->accept();
+}
+
+void ContactSheetWindow::contextMenuEvent(QContextMenuEvent* event) { sheetMenu->exec(event->globalPos()); }
+
+}  // namespace pxw
