@@ -302,7 +302,7 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
             std::vector<std::string> entries;
             if (isFolder(input))
                 entries = folderScreens(input, options.recursive);
-            else if (isContainerPath(input))
+            else if (isContainerFile(input))
                 entries = containerEntries(input);
             else
                 entries.push_back(input);

@@ -408,6 +408,7 @@ TEST_F(ConverterTest, ThumbnailOfATapeIsItsFirstScreen)
     const Outcome cut = run({"--thumbnail", "128", path("cut.tap"), path("t2.png")});
     EXPECT_EQ(cut.status, kExitFailed);
     EXPECT_FALSE(fs::exists(path("t2.png")));
+}
 
 // The contact sheet of a disk: the PNG decodes to exactly the composition
 // the window saves, is byte for byte what the window's save writes for the
