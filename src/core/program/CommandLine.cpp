@@ -96,10 +96,10 @@ std::string usageText()
            "Qt's own options (-platform, -display, -geometry, -style, ...) are passed on\n"
            "to Qt. A file whose name starts with \"-\" is given as ./NAME or after --.\n"
            "\n"
-           "Keys: F3 open, F2 export, Space / Backspace next / previous picture,\n"
-           "C colour, B brightness, F flash, I inverse, . and , zoom in and out,\n"
-           "1 / 2 / 3 100 % / 200 % / maximized, 4 borderless, F4 status overlay,\n"
-           "F5 file list, F1 help, Alt+F1 about, Esc quit.\n"
+           "Keys: F3 open, F2 export, Ctrl+C copy, Space / Backspace next / previous\n"
+           "picture, C colour, B brightness, F flash, I inverse, . and , zoom in and\n"
+           "out, 1 / 2 / 3 100 % / 200 % / maximized, 4 borderless, F4 status overlay,\n"
+           "F5 file list, F7 contact sheet, F1 help, Alt+F1 about, Esc quit.\n"
            "The settings file, the keys and the exit status are described in\n"
            "'man pixwell'.\n";
 }
