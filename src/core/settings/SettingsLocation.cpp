@@ -42,7 +42,7 @@ std::string settingsFilePath(const std::string& executableFolder, const char* xd
     // Creating a file in a folder takes both write and search permission.
     if (mayAccess(folder, W_OK | X_OK) || (isRegularFile(beside) && mayAccess(beside, W_OK)))
         return beside;
-    // The base directory specification says to ignore a relative path.
+    // A relative XDG_CONFIG_HOME is ignored, as for every XDG base folder.
     std::string config;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
         config = xdgConfigHome;

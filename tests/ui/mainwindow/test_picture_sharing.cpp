@@ -48,7 +48,7 @@ private:
     void openThroughF3(const std::string& name)
     {
         dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path(name.c_str())), 1});
-        QTest::keyClick(mainWindow, Qt::Key_F3);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
     }
 
     // Sends the drag and the drop of files onto the picture, as a file
@@ -89,7 +89,7 @@ private slots:
 
         // A bare name under the PNG filter: the PNG with its extension added.
         dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path("art")), 3});
-        QTest::keyClick(mainWindow, Qt::Key_F2);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F2);
         QVERIFY(dialogs->errors.empty());
         const FileDialogRequest& asked = dialogs->saveRequests.back();
         QCOMPARE(asked.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG image (*.png)|*.png|"
@@ -114,7 +114,7 @@ private slots:
         openThroughF3("Art.scr");
         mainWindow->exportScaleActions[1]->trigger();
         QApplication::clipboard()->clear();
-        QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C, Qt::ControlModifier);
         const QImage copied = QApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(512, 384));
         QVERIFY(isScaledPicture(copied, mainWindow->screenBitmap, 2));

@@ -57,7 +57,7 @@ void chooseFilter(QFileDialog& dialog, int index)
 {
     QComboBox* box = filterBox(dialog);
     for (int i = 0; i < box->count() && box->currentIndex() != index; ++i)
-        QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyEvent(QTest::Click, box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(box->currentIndex(), index);
 }
 
@@ -103,7 +103,8 @@ private slots:
     // Tapes, snapshots and archives follow the screens' patterns, in any case.
     void openListsTapesSnapshotsAndArchivesToo()
     {
-        const QStringList kInner{"GAME.TAP", "b.tzx", "c.Pzx", "d.z80", "E.SNA", "f.szx", "G.ZIP", "h.tap.gz", "i.trd.BZ2"};
+        const QStringList kInner{"GAME.TAP", "b.tzx", "c.Pzx",    "d.z80",    "E.SNA",
+                                 "f.szx",    "G.ZIP", "h.tap.gz", "i.trd.BZ2"};
         for (const QString& name : kInner) {
             QFile f(folder() + QLatin1Char('/') + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -117,8 +118,8 @@ private slots:
     {
         auto dialog = shown(requestOf(Qt::Key_F3), FileDialogMode::Open);
         // The description reads as the program words it; Qt's patterns stay hidden.
-        QCOMPARE(filterTexts(*dialog), (QStringList{"Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)",
-                                                    "All files (*)"}));
+        QCOMPARE(filterTexts(*dialog),
+                 (QStringList{"Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)", "All files (*)"}));
         // The list fills in the background.
         QTRY_COMPARE(listed(*dialog), sorted(QStringList{"SUB"} + kScreens));
         QCOMPARE(dialog->defaultSuffix(), QStringLiteral("$c"));
@@ -139,8 +140,8 @@ private slots:
                 game = model->index(row, 0, view->rootIndex());
         QVERIFY(game.isValid());
         const QPoint at = view->visualRect(game).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseEvent(QTest::MouseClick, view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseEvent(QTest::MouseDClick, view->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         const FileDialogResult picked = fileDialogResult(*dialog);
         QCOMPARE(picked.path, folder() + QStringLiteral("/GAME.SCR"));
@@ -201,7 +202,7 @@ private slots:
                 }
             });
             answerer.start();
-            QTest::keyClick(name, Qt::Key_Return);
+            QTest::keyEvent(QTest::Click, name, Qt::Key_Return);
             answerer.stop();
 
             QCOMPARE(question.contains(QString::fromLatin1(c.path) + QStringLiteral(" already exists")),

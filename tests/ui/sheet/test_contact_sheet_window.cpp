@@ -21,8 +21,8 @@
 #include <QToolTip>
 
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace pxw;
@@ -80,7 +80,7 @@ private:
     {
         mainWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
-        QTest::keyClick(mainWindow, key);
+        QTest::keyEvent(QTest::Click, mainWindow, key);
     }
 
     // The viewport as painted now.
@@ -122,7 +122,8 @@ private slots:
         }
         // The cells follow the layout: index 4 is the middle of row 1.
         const SheetLayout l = view->sheetLayout();
-        QCOMPARE(view->thumbnailRectInViewport(4).topLeft(), QPoint(l.cellWidth() + kCellPadding, l.cellHeight() + kCellPadding));
+        QCOMPARE(view->thumbnailRectInViewport(4).topLeft(),
+                 QPoint(l.cellWidth() + kCellPadding, l.cellHeight() + kCellPadding));
         // Other scales change the cells; thumbnails stay the core's.
         for (QAction* a : {sheet->quarterScaleAction, sheet->fullScaleAction}) {
             a->trigger();
@@ -145,15 +146,15 @@ private slots:
             Qt::Key key;
             int expected;
         };
-        const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Left, 3}, {Qt::Key_End, 6},
-                              {Qt::Key_Up, 3},    {Qt::Key_Home, 0}, {Qt::Key_Right, 1}, {Qt::Key_PageDown, 6}, {Qt::Key_PageDown, 6}, {Qt::Key_PageUp, 0},
-                              {Qt::Key_Left, 0}};
+        const Step steps[] = {{Qt::Key_Right, 1},    {Qt::Key_Down, 4},   {Qt::Key_Left, 3},  {Qt::Key_End, 6},
+                              {Qt::Key_Up, 3},       {Qt::Key_Home, 0},   {Qt::Key_Right, 1}, {Qt::Key_PageDown, 6},
+                              {Qt::Key_PageDown, 6}, {Qt::Key_PageUp, 0}, {Qt::Key_Left, 0}};
         for (const Step& s : steps) {
-            QTest::keyClick(view, s.key);
+            QTest::keyEvent(QTest::Click, view, s.key);
             QCOMPARE(view->currentIndex(), s.expected);
         }
         // The highlighted cell is scrolled into view.
-        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyEvent(QTest::Click, view, Qt::Key_End);
         const QRect last = view->thumbnailRectInViewport(6);
         QVERIFY(view->viewport()->rect().contains(last));
         QVERIFY(view->verticalScrollBar()->value() > 0);
@@ -162,9 +163,9 @@ private slots:
     void enterAndDoubleClickShowTheEntry()
     {
         startWithSheet();
-        QTest::keyClick(view, Qt::Key_Right);
-        QTest::keyClick(view, Qt::Key_Right);
-        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyEvent(QTest::Click, view, Qt::Key_Right);
+        QTest::keyEvent(QTest::Click, view, Qt::Key_Right);
+        QTest::keyEvent(QTest::Click, view, Qt::Key_Return);
         QVERIFY(mainWindow->pendingReload);
         emit mainWindow->deferredLoadTimer->timeout();
         QCOMPARE(mainWindow->currentIndex, 2);
@@ -173,15 +174,17 @@ private slots:
 
         // A click highlights, a double-click shows.
         const QPoint at = view->thumbnailRectInViewport(4).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseEvent(QTest::MouseClick, view->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(view->currentIndex(), 4);
         QCOMPARE(mainWindow->currentIndex, 2);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->thumbnailRectInViewport(5).center());
+        QTest::mouseEvent(QTest::MouseDClick, view->viewport(), Qt::LeftButton, {},
+                          view->thumbnailRectInViewport(5).center());
         emit mainWindow->deferredLoadTimer->timeout();
         QCOMPARE(mainWindow->currentIndex, 5);
         QCOMPARE(view->currentIndex(), 5);
         // A double-click beside the cells shows nothing new.
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - 2, 5));
+        QTest::mouseEvent(QTest::MouseDClick, view->viewport(), Qt::LeftButton, {},
+                          QPoint(view->viewport()->width() - 2, 5));
         QVERIFY(!mainWindow->pendingReload);
     }
 
@@ -203,10 +206,10 @@ private slots:
     void deleteAndClearUpdateTheSheet()
     {
         startWithSheet();
-        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyEvent(QTest::Click, view, Qt::Key_End);
         list->show();
         list->listView->setCurrentIndex(list->entries->index(1));
-        QTest::keyClick(list->listView, Qt::Key_Delete);
+        QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
         QCOMPARE(view->count(), kCount - 1);
         QCOMPARE(view->currentIndex(), kCount - 2);  // still on the same entry
         QVERIFY(view->loadBatch(-1));
@@ -220,7 +223,7 @@ private slots:
         QCOMPARE(view->currentIndex(), -1);
         const QImage empty = painted();
         QCOMPARE(empty.pixelColor(10, 10), QColor(kSheetBackground[2], kSheetBackground[1], kSheetBackground[0]));
-        QTest::keyClick(view, Qt::Key_Return);  // nothing to show, no error
+        QTest::keyEvent(QTest::Click, view, Qt::Key_Return);  // nothing to show, no error
         QVERIFY(dialogs->errors.empty());
 
         // Listing again (as F3 does) fills the sheet again.
@@ -285,7 +288,8 @@ private slots:
         const QImage shot = painted();
         checkThumbnail(shot, 1);
         const QRect r = view->thumbnailRectInViewport(1);
-        QCOMPARE(shot.pixelColor(r.topLeft()), QColor(kSheetPlaceholderMark[2], kSheetPlaceholderMark[1], kSheetPlaceholderMark[0]));
+        QCOMPARE(shot.pixelColor(r.topLeft()),
+                 QColor(kSheetPlaceholderMark[2], kSheetPlaceholderMark[1], kSheetPlaceholderMark[0]));
         // No error box; the error is the cell's tool tip.
         QVERIFY(dialogs->errors.empty());
         QHelpEvent help(QEvent::ToolTip, r.center(), view->viewport()->mapToGlobal(r.center()));
@@ -341,7 +345,8 @@ private slots:
         const QImage png = saved.convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i < kCount; ++i) {
             const Rect t = thumbnailRect(l, i, 3);
-            QCOMPARE(png.copy(t.left, t.top, t.width, t.height), view->thumbnail(i).convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(png.copy(t.left, t.top, t.width, t.height),
+                     view->thumbnail(i).convertToFormat(QImage::Format_RGB32));
         }
         // The background around them is the sheet's dark grey.
         QCOMPARE(png.pixelColor(0, 0), QColor(kSheetBackground[2], kSheetBackground[1], kSheetBackground[0]));
