@@ -53,16 +53,16 @@ public:
     void setContactSheet(const ContactSheetSettings& c) override
     {
         std::ostringstream s;
-        s << "sheet " << c.open << ' ' << c.left << ' ' << c.top << ' ' << c.width << ' ' << c.height << ' '
-          << c.scale;
+        s << "sheet " << c.open << ' ' << c.left << ' ' << c.top << ' ' << c.width << ' ' << c.height << ' ' << c.scale;
         calls.push_back(s.str());
     }
 
 private:
-    template <typename T> void add(const char* name, T value)
+    template <typename T>
+    void add(const char* name, T value)
     {
         std::ostringstream s;
-        s << name << ' ' << +value; // + prints a bool as 0/1
+        s << name << ' ' << +value;  // + prints a bool as 0/1
         calls.push_back(s.str());
     }
 };
@@ -132,7 +132,7 @@ SettingsState customState()
     s.showToolBar = false;
     s.showFileList = true;
     s.showStatus = true;
-    s.zoomFactor = 5.125; // 512.5 rounds to the even 512
+    s.zoomFactor = 5.125;  // 512.5 rounds to the even 512
     s.windowScale = 3;
     s.borderless = true;
     s.brightness = false;
@@ -167,7 +167,7 @@ protected:
 
     struct Result {
         Calls calls;
-        std::string error; // empty when the load went through
+        std::string error;  // empty when the load went through
     };
 
     Result load(const std::string& path) const
@@ -190,12 +190,12 @@ TEST(SettingsValue, ValueAfterTheFirstEqualsSign)
     struct Case {
         std::string_view line;
         std::int32_t value;
-        const char* error; // nullptr when the line converts
+        const char* error;  // nullptr when the line converts
     };
     const Case cases[] = {
         {"", -1, nullptr},
         {"Center Window", -1, nullptr},
-        {"=5", -1, nullptr}, // an "=" in the first column is not seen
+        {"=5", -1, nullptr},  // an "=" in the first column is not seen
         {"==5", 5, nullptr},
         {"Zoom Value=250", 250, nullptr},
         {"a=  7", 7, nullptr},
@@ -295,10 +295,11 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
     }
 }
 
-// The contact sheet's lines after line 35 are found by their key text: an
-// older file without them keeps the defaults (and makes no call), their order
-// does not matter, and missing ones keep their defaults.
-TEST_F(SettingsFileTest, ContactSheetLinesReadByKeyText)
+// The lines after line 35 (the export scale, the contact sheet's) are found
+// by their key text: an older file without them keeps the defaults (and
+// makes no call), their order does not matter, and missing ones keep their
+// defaults.
+TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
 {
     auto fixed = defaultLines();
     fixed.resize(kSettingsLines);
@@ -326,6 +327,15 @@ TEST_F(SettingsFileTest, ContactSheetLinesReadByKeyText)
         {"the key is matched exactly",
          {"contact sheet=1", "Contact Sheet =1", " Contact Sheet=1", "Contact Sheet Columns=6"},
          {}},
+        {"export scale on line 36", {"Export Scale=4"}, {"exportScale 4"}},
+        {"export scale after an unknown line", {"Contact Sheet Columns=6", "Export Scale=2"}, {"exportScale 2"}},
+        {"an empty line before the export scale", {"", "Export Scale=5"}, {"exportScale 5"}},
+        {"export scale above 8 clamps", {"Export Scale=12"}, {"exportScale 8"}},
+        {"export scale below 1 clamps", {"Export Scale=0"}, {"exportScale 1"}},
+        {"the export scale's key is matched exactly", {"export scale=3", "Export Scale =3", " Export Scale=3"}, {}},
+        {"the last of two export scales wins",
+         {"Export Scale=3", "Export Scale=6"},
+         {"exportScale 3", "exportScale 6"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,6 +346,11 @@ TEST_F(SettingsFileTest, ContactSheetLinesReadByKeyText)
         EXPECT_EQ(r.error, "");
         EXPECT_EQ(r.calls, concat(fixedCalls, c.addedCalls));
     }
+    // A value that is no integer stops the load as on the fixed lines.
+    auto bad = fixed;
+    bad.push_back("Export Scale=big");
+    write(joined(bad));
+    EXPECT_EQ(load(path_).error, "'big' is not a valid integer value");
 }
 
 TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
@@ -416,7 +431,7 @@ TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)
     struct Case {
         const char* name;
         std::string path;
-        const char* content; // nullptr: nothing is written
+        const char* content;  // nullptr: nothing is written
     };
     const std::string lfOnly = joined(defaultLines(), "\n");
     const std::string wrongCaseText = joined(wrongCase);
@@ -443,7 +458,7 @@ TEST_F(SettingsFileTest, MissingOrForeignFileIsReplaced)
 
 TEST_F(SettingsFileTest, UnreadableFileAppliesNothing)
 {
-    const Result r = load(dir_.string()); // a folder exists but cannot be read as a file
+    const Result r = load(dir_.string());  // a folder exists but cannot be read as a file
     EXPECT_EQ(r.error, "Cannot open file " + dir_.string() + ": not a regular file");
     EXPECT_EQ(r.calls, Calls{});
 }
@@ -535,9 +550,13 @@ TEST_F(SettingsFileTest, BadValueStopsWithEarlierLinesApplied)
     const Case cases[] = {
         {"trailing blank", defaultWith(4, "Window Left=100 "), "'100 ' is not a valid integer value", {"center 1"}},
         // A NUL or other control byte in a value does not cut the message short.
-        {"NUL in a value", defaultWith(4, std::string("Window Left=1\0002\x7f", 16)),
-         "'1\\x002\\x7F' is not a valid integer value", {"center 1"}},
-        {"line feed in a value", defaultWith(5, "Window Top=3\n4"), "'3\\x0A4' is not a valid integer value",
+        {"NUL in a value",
+         defaultWith(4, std::string("Window Left=1\0002\x7f", 16)),
+         "'1\\x002\\x7F' is not a valid integer value",
+         {"center 1"}},
+        {"line feed in a value",
+         defaultWith(5, "Window Top=3\n4"),
+         "'3\\x0A4' is not a valid integer value",
          {"center 1", "left 0"}},
         // The caption line is converted before its check mark is touched.
         {"bad caption", defaultWith(12, "Caption=no"), "'no' is not a valid integer value",
@@ -579,47 +598,6 @@ TEST_F(SettingsFileUnprivileged, ReadOnlyFileIsNotReplaced)
         EXPECT_STREQ(e.what(), "File access denied");
     }
     EXPECT_EQ(read(), "kept");
-}
-
-} // namespace
-} // namespace pxw
-
-namespace pxw {
-namespace {
-
-TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
-{
-    auto fixed = defaultLines();
-    fixed.resize(kSettingsLines);
-    const Calls fixedCalls = concat(kDefaultSettingCalls, paletteCalls(defaultPalette()));
-    const struct {
-        const char* name;
-        std::vector<std::string> added;
-        Calls calls;  // after the fixed lines' calls
-    } cases[] = {
-        {"a 35-line file keeps the default", {}, {}},
-        {"line 36", {"Export Scale=4"}, {"exportScale 4"}},
-        {"after an unknown line", {"Contact Sheet Columns=6", "Export Scale=2"}, {"exportScale 2"}},
-        {"an empty line before it", {"", "Export Scale=5"}, {"exportScale 5"}},
-        {"above 8 clamps", {"Export Scale=12"}, {"exportScale 8"}},
-        {"below 1 clamps", {"Export Scale=0"}, {"exportScale 1"}},
-        {"the key is matched exactly", {"export scale=3", "Export Scale =3", " Export Scale=3"}, {}},
-        {"the last of two wins", {"Export Scale=3", "Export Scale=6"}, {"exportScale 3", "exportScale 6"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto lines = fixed;
-        lines.insert(lines.end(), c.added.begin(), c.added.end());
-        write(joined(lines));
-        const Result r = load(path_);
-        EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.calls, concat(fixedCalls, c.calls));
-    }
-    // A value that is no integer stops the load as on the fixed lines.
-    auto bad = fixed;
-    bad.push_back("Export Scale=big");
-    write(joined(bad));
-    EXPECT_EQ(load(path_).error, "'big' is not a valid integer value");
 }
 
 TEST_F(SettingsFileTest, ReadSettingsStateGivesTheStateWritten)

@@ -1,14 +1,13 @@
 // Opening a ZIP archive, a tape and a damaged tape in the real main window,
 // through F3, the command line and drops: the screens inside are listed,
 // named in the caption and stepped through.
+#include "support/FileDrops.h"
 #include "support/ProgramFixture.h"
 #include "support/SpectrumFiles.h"
 #include "ui/filelist/FileListWindow.h"
 
 #include <QApplication>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
 #include <fstream>
 
@@ -56,21 +55,7 @@ private:
     }
 
     // The drag and the drop of files onto the picture, as a file manager's.
-    void drop(const std::vector<std::string>& files)
-    {
-        QMimeData mime;
-        QList<QUrl> urls;
-        for (const std::string& f : files)
-            urls << QUrl::fromLocalFile(QString::fromStdString(f));
-        mime.setUrls(urls);
-        const QPointF at(20, 20);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(mainWindow->pictureView, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(mainWindow->pictureView, &dropped);
-        QVERIFY(dropped.isAccepted());
-    }
+    void drop(const std::vector<std::string>& files) { QVERIFY(test::dropFiles(mainWindow->pictureView, files)); }
 
 private slots:
     void init()

@@ -2,6 +2,7 @@
 // chosen in the File menu, Ctrl+C to the clipboard, and files dropped on
 // the window (one opens as F3 would, several join the file list).
 #include "support/DiskImages.h"
+#include "support/FileDrops.h"
 #include "support/ProgramFixture.h"
 #include "ui/filelist/EntryListModel.h"
 #include "ui/filelist/FileListWindow.h"
@@ -10,9 +11,7 @@
 #include <QClipboard>
 #include <QImageReader>
 #include <QMenu>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
 #include <fstream>
 
@@ -55,18 +54,10 @@ private:
     // manager's drag does; the events travel up to the window that takes drops.
     void drop(const std::vector<std::string>& names)
     {
-        QMimeData mime;
-        QList<QUrl> urls;
+        std::vector<std::string> files;
         for (const std::string& n : names)
-            urls << QUrl::fromLocalFile(QString::fromStdString(path(n.c_str())));
-        mime.setUrls(urls);
-        const QPointF at(20, 20);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(mainWindow->pictureView, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(mainWindow->pictureView, &dropped);
-        QVERIFY(dropped.isAccepted());
+            files.push_back(path(n.c_str()));
+        QVERIFY(test::dropFiles(mainWindow->pictureView, files));
     }
 
 private slots:
