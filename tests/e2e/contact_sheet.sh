@@ -18,12 +18,7 @@ e2e_pids+=($!)
 
 win=$(wait_window '^Pixwell$')
 focus "$win"
-xdotool key F3
-dialog=$(wait_window '^Open Spectrum Screen\.\.\.$')
-focus "$dialog"
-sleep 0.3
-xdotool type --delay 5 "$e2e_tmp/screens.trd"
-xdotool key Return
+open_through_dialog "$e2e_tmp/screens.trd"
 
 # Each screen at 100 %: the picture is the 256 x 192 above the 25-pixel
 # status line. The sheet keeps pixel (2x, 2y) as its (x, y), and so does

@@ -111,6 +111,18 @@ focus() {
   fi
 }
 
+# Opens file $1 as a user does: F3 in the focused Pixwell window, its path
+# typed into the real open dialog (of process $2, when given), Return.
+open_through_dialog() {
+  xdotool key F3
+  local dialog
+  dialog=$(wait_window '^Open Spectrum Screen\.\.\.$' "${2:-}")
+  focus "$dialog"
+  sleep 0.5
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+
 # Waits (up to 30 s) for process $1, a child of this shell, to end; sets
 # e2e_status to its exit status.
 wait_exit() {

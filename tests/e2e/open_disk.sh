@@ -15,12 +15,7 @@ e2e_pids+=($!)
 
 win=$(wait_window '^Pixwell$')
 focus "$win"
-xdotool key F3
-dialog=$(wait_window '^Open Spectrum Screen\.\.\.$')
-focus "$dialog"
-sleep 0.3
-xdotool type --delay 5 "$e2e_tmp/screens.trd"
-xdotool key Return
+open_through_dialog "$e2e_tmp/screens.trd"
 
 # The first screen in the list's order is the bands screen.
 win=$(wait_window '^Pixwell - \[bands   \]$')

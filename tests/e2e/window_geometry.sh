@@ -34,12 +34,7 @@ geometry=$(wait_geometry "$win" frame_centred "the window is not centred by its 
 read -r x0 y0 _ _ <<<"$geometry"
 
 focus "$win"
-xdotool key F3
-dialog=$(wait_window '^Open Spectrum Screen\.\.\.$' "$app")
-focus "$dialog"
-sleep 0.5
-xdotool type --delay 5 "$e2e_tmp/stripes.scr"
-xdotool key Return
+open_through_dialog "$e2e_tmp/stripes.scr" "$app"
 wait_window '^Pixwell - \[stripes\.scr\]$' "$app" >/dev/null
 focus "$win"
 
