@@ -2,12 +2,13 @@
 // screen and a temporary folder of input files.
 #pragma once
 
-#include "core/screen/ScreenData.h"
+#include "core/formats/StandardScreen.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -31,11 +32,12 @@ double bestSecondsPerCall(int batches, int calls, F&& f)
     return best;
 }
 
-// Random pixels and attributes: every cell different, flash and bright mixed.
-inline ScreenData busyScreen()
+// The 6912 bytes of a screen of random pixels and attributes: every cell
+// different, flash and bright mixed.
+inline std::vector<std::uint8_t> busyScreen()
 {
     std::mt19937 rng(42);
-    ScreenData s{};
+    std::vector<std::uint8_t> s(kScreenBytes);
     for (auto& b : s)
         b = static_cast<std::uint8_t>(rng());
     return s;

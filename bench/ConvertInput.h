@@ -3,7 +3,7 @@
 // detail), different per seed, and disks that hold them as stored files.
 #pragma once
 
-#include "core/screen/ScreenData.h"
+#include "core/formats/StandardScreen.h"
 
 #include <algorithm>
 #include <cstdint>

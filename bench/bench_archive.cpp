@@ -42,7 +42,6 @@ int main()
     pxw::Selection selection;
     pxw::scanSource(list, zip, selection);
     const int entries = list.count();
-    pxw::ScreenData screen{};
 
     const double listing = pxw::bench::bestSecondsPerCall(5, 5, [&](int) {
         pxw::EntryList l;
@@ -50,10 +49,8 @@ int main()
         pxw::scanSource(l, zip, s);
     });
     const double stepping = pxw::bench::bestSecondsPerCall(5, 1, [&](int) {
-        for (int i = 0; i < entries; ++i) {
-            pxw::clearScreen(screen);
-            pxw::readEntryScreen(list.get(i), screen);
-        }
+        for (int i = 0; i < entries; ++i)
+            (void)pxw::readEntryPicture(list.get(i));
     });
     const double readZip =
         pxw::bench::bestSecondsPerCall(5, 5, [&](int) { (void)pxw::readFilePrefix(zip, std::size_t{1} << 30); });

@@ -5,6 +5,7 @@
 #include "ConvertInput.h"
 #include "core/convert/Converter.h"
 #include "core/export/PictureExport.h"
+#include "core/formats/StandardScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ void BM_EncodeScreen(benchmark::State& state)
 {
     pxw::ExportSource source;
     const std::vector<char> art = pxw::bench::artScreen(7);
-    std::copy(art.begin(), art.end(), source.screen.begin());
+    source.picture = pxw::decodeStandardScreen(std::vector<std::uint8_t>(art.begin(), art.end()));
     const auto format = static_cast<pxw::ExportFormat>(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // Loading one screen the three ways an entry names it: a plain .scr, a
 // Hobeta file whose header is dropped, and a slice of a large disk image.
 #include "BenchSupport.h"
+#include "core/formats/Hobeta.h"
 #include "core/sources/Entry.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ public:
         for (std::size_t i = 0; i < screen.size(); ++i)
             screen[i] = static_cast<char>(i * 7);
         plain = folder_.write("PIC.SCR", screen);
-        std::vector<char> hob(pxw::kHobetaFileBytes, 0);
+        std::vector<char> hob(pxw::hobetaFileBytes(), 0);
         const std::string name = "PIC     $";
         std::copy(name.begin(), name.end(), hob.begin());
         std::copy(screen.begin(), screen.end(), hob.begin() + pxw::kHobetaHeaderBytes);
@@ -51,10 +52,9 @@ const Files& files()
 
 void loadLoop(benchmark::State& state, const std::string& entry)
 {
-    pxw::ScreenData screen{};
     for (auto _ : state) {
-        pxw::clearScreen(screen);
-        benchmark::DoNotOptimize(pxw::readEntryScreen(entry, screen));
+        pxw::Picture picture = pxw::readEntryPicture(entry);
+        benchmark::DoNotOptimize(picture);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pxw::kScreenBytes));

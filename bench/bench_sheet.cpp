@@ -60,11 +60,10 @@ int main(int argc, char** argv)
     // Two busy screens under 50 000 names each (hard links: the page cache
     // holds two files, as it would hold a folder that was read recently;
     // file systems allow some 65 000 links to a file).
-    pxw::ScreenData busy = pxw::bench::busyScreen();
-    const std::string first = folder.write("s000000.scr", std::vector<char>(busy.begin(), busy.begin() + pxw::kScreenBytes));
-    std::reverse(busy.begin(), busy.begin() + pxw::kScreenBytes);
-    const std::string second =
-        folder.write("s050000.scr", std::vector<char>(busy.begin(), busy.begin() + pxw::kScreenBytes));
+    std::vector<std::uint8_t> busy = pxw::bench::busyScreen();
+    const std::string first = folder.write("s000000.scr", std::vector<char>(busy.begin(), busy.end()));
+    std::reverse(busy.begin(), busy.end());
+    const std::string second = folder.write("s050000.scr", std::vector<char>(busy.begin(), busy.end()));
     const std::filesystem::path dir = std::filesystem::path(first).parent_path();
     for (int i = 1; i < kEntries; ++i) {
         if (i == kEntries / 2)
@@ -124,10 +123,8 @@ int main(int argc, char** argv)
     view->verticalScrollBar()->setValue(0);
 
     const auto& entries = program.windows.fileListWindow->entries->list();
-    const double readOne = pxw::bench::bestSecondsPerCall(5, 200, [&](int i) {
-        pxw::ScreenData s{};
-        pxw::readEntryScreen(entries.get(i % kEntries), s, &main->folderNames());
-    });
+    const double readOne = pxw::bench::bestSecondsPerCall(
+        5, 200, [&](int i) { (void)pxw::readEntryPicture(entries.get(i % kEntries), &main->folderNames()); });
 
     // Scrolling: a scroll-bar step at a time over 500 steps, each read in
     // and painted before the next.

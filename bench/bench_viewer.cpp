@@ -2,9 +2,10 @@
 // physical reference: a next/previous step against reading its file alone
 // (also in a 100 000-file folder whose names differ in case from the list),
 // and a zoomed repaint against filling the same window area.
-#include "core/platform/FileRead.h"
 #include "BenchSupport.h"
-#include "core/screen/Renderer.h"
+#include "core/formats/StandardScreen.h"
+#include "core/picture/Picture.h"
+#include "core/platform/FileRead.h"
 #include "core/sources/Entry.h"
 #include "core/sources/FolderNames.h"
 #include "core/sources/Scans.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -35,16 +35,14 @@ using pxw::bench::busyScreen;
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kRowBytes = pxw::kScreenWidth * 3;
-
 // Two different plain screens, so consecutive steps load different bytes as
 // stepping through a folder does; written once, removed when the program ends.
 class Files {
 public:
     Files()
     {
-        const pxw::ScreenData busy = busyScreen();
-        std::vector<char> screen(busy.begin(), busy.begin() + pxw::kScreenBytes);
+        const std::vector<std::uint8_t> busy = busyScreen();
+        std::vector<char> screen(busy.begin(), busy.end());
         paths[0] = folder_.write("BUSY.SCR", screen);
         for (std::size_t i = 0; i < screen.size(); ++i)
             screen[i] = static_cast<char>(i * 7);
@@ -63,29 +61,33 @@ const Files& files()
     return f;
 }
 
-// One next/previous step up to, not including, the repaint: load the entry,
-// work out the status texts, decode into the screen bitmap and hand it to
-// the picture control, which keeps its own copy.
+// One next/previous step up to, not including, the repaint, as the main
+// window takes it: show a blank screen, load the entry's picture, work out
+// the status texts, colour the picture into a 32-bit image and hand that to
+// the picture control, which keeps it and its display form.
 class Step {
 public:
     void operator()(const std::string& entry, const pxw::FolderNames* names = nullptr)
     {
-        pxw::clearScreen(screen_);
-        benchmark::DoNotOptimize(pxw::readEntryScreen(entry, screen_, names));
-        pxw::StatusTexts texts = pxw::statusTexts(pxw::kScreenWidth, pxw::kScreenHeight);
+        picture_ = pxw::blankScreen();
+        picture_ = pxw::readEntryPicture(entry, names);
+        pxw::StatusTexts texts =
+            pxw::statusTexts(pxw::kScreenWidth, pxw::kScreenHeight, {picture_.width, picture_.height});
         benchmark::DoNotOptimize(texts);
-        pxw::renderScreen(screen_, palette_, 0, pxw::DisplayOptions{}, bitmap_.bits(), bitmap_.bytesPerLine());
-        for (int y = 0; y < pxw::kScreenHeight; ++y)
-            std::memcpy(picture_.scanLine(y), bitmap_.constScanLine(y), kRowBytes);
-        benchmark::DoNotOptimize(picture_.constBits());
+        QImage image(picture_.width, picture_.height, QImage::Format_RGB32);
+        pxw::renderPicture(picture_, palette_, 0, pxw::DisplayOptions{}, reinterpret_cast<std::uint32_t*>(image.bits()),
+                           image.bytesPerLine() / 4);
+        shown_ = image;
+        display_ = image.convertToFormat(QImage::Format_RGB32);
+        benchmark::DoNotOptimize(display_.constBits());
         benchmark::ClobberMemory();
     }
 
 private:
-    pxw::ScreenData screen_{};
+    pxw::Picture picture_;
     pxw::Palette palette_ = pxw::defaultPalette();
-    QImage bitmap_{pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_BGR888};
-    QImage picture_{pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_BGR888};
+    QImage shown_;
+    QImage display_;
 };
 
 void BM_NextStep(benchmark::State& state)
@@ -125,8 +127,8 @@ public:
     explicit BigFolder(bool upperCase)
         : folder_(upperCase ? "pxw_bench_big_upper" : "pxw_bench_big_normal")
     {
-        const pxw::ScreenData busy = busyScreen();
-        std::vector<char> screen(busy.begin(), busy.begin() + pxw::kScreenBytes);
+        const std::vector<std::uint8_t> busy = busyScreen();
+        std::vector<char> screen(busy.begin(), busy.end());
         std::vector<std::string> screens;
         for (int k = 0; k < kDistinctScreens; ++k) {
             screen[0] = static_cast<char>(k);
@@ -217,9 +219,9 @@ BENCHMARK(BM_NextStepInBigFolder)
 // The picture control's picture holding a busy screen, in the given format.
 QImage busyPicture(QImage::Format format)
 {
-    QImage picture(pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_BGR888);
-    pxw::renderScreen(busyScreen(), pxw::defaultPalette(), 0, pxw::DisplayOptions{}, picture.bits(),
-                      picture.bytesPerLine());
+    QImage picture(pxw::kScreenWidth, pxw::kScreenHeight, QImage::Format_RGB32);
+    pxw::renderPicture(pxw::decodeStandardScreen(busyScreen()), pxw::defaultPalette(), 0, pxw::DisplayOptions{},
+                       reinterpret_cast<std::uint32_t*>(picture.bits()), picture.bytesPerLine() / 4);
     return format == picture.format() ? picture : picture.convertToFormat(format);
 }
 
@@ -263,12 +265,12 @@ void repaintLoop(benchmark::State& state, int width, int height, QImage::Format 
     state.counters["ratio_to_fill"] = paint / fill;
 }
 
-// The picture control keeps the screen bitmap's format, BGR888.
+// Repaints from a picture of 24-bit rows, BGR888.
 void BM_Repaint800(benchmark::State& state) { repaintLoop(state, 2048, 1536, QImage::Format_BGR888); }
 void BM_Repaint300(benchmark::State& state) { repaintLoop(state, 768, 576, QImage::Format_BGR888); }
 
-// The same repaints from an RGB32 picture, the target's own format, to see
-// what scaling from BGR888 costs.
+// The same repaints from an RGB32 picture, the target's own format and the
+// one the picture control paints from, to see what scaling from BGR888 costs.
 void BM_Repaint800FromRgb32(benchmark::State& state) { repaintLoop(state, 2048, 1536, QImage::Format_RGB32); }
 void BM_Repaint300FromRgb32(benchmark::State& state) { repaintLoop(state, 768, 576, QImage::Format_RGB32); }
 

@@ -1,6 +1,6 @@
 // The whole path from a file's bytes to its inner entries and their screens:
 // every listed entry must read back as an inner entry of the same file and
-// load from the same bytes to a screen of at most 6912 bytes, or fail with
+// load from the same bytes to a whole picture, or fail with
 // the user's message (PlatformError); anything else is a crash.
 #pragma once
 
@@ -16,10 +16,10 @@ inline void checkInnerEntries(const std::string& path, std::span<const std::uint
 {
     std::vector<std::string> entries;
     try {
-        const pxw::ContentKind kind = pxw::contentKindOf(path, bytes);
-        if (!pxw::holdsInnerEntries(kind))
+        const std::optional<pxw::ContainerKind> kind = pxw::containerKindOf(path, bytes);
+        if (!kind || !pxw::holdsInnerEntries(*kind))
             return;
-        entries = pxw::listInnerEntriesOfBytes(path, kind, bytes);
+        entries = pxw::listInnerEntriesOfBytes(path, *kind, bytes);
     } catch (const pxw::PlatformError&) {
         return;
     }
@@ -27,9 +27,10 @@ inline void checkInnerEntries(const std::string& path, std::span<const std::uint
         const auto inner = pxw::parseInnerEntry(text);
         if (!inner || inner->path != path || inner->steps.empty())
             std::abort();
-        pxw::ScreenData screen{};
         try {
-            if (pxw::readInnerScreenOfBytes(*inner, bytes, screen) > pxw::kScreenDataBytes)
+            const pxw::Picture picture = pxw::readInnerPictureOfBytes(*inner, bytes);
+            if (picture.width <= 0 || picture.height <= 0 ||
+                picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
                 std::abort();
         } catch (const pxw::PlatformError&) {
         }

@@ -4,12 +4,14 @@
 // name index, and as a disk entry at any offset and size, or with digit
 // texts of any length. Each load is checked against the file itself: the
 // bytes read are the file's, from the entry's offset on and never more than
-// 6912 (6929 for a Hobeta name); the rest of the screen stays as cleared;
-// the Hobeta header is dropped exactly when the name says Hobeta and the
-// first 9 bytes read lie in 31..128.
+// 6912 (6929 for a Hobeta name), decoded as a standard screen whose missing
+// bytes are blank; the Hobeta header is dropped exactly when the name says
+// Hobeta and the first 9 bytes read lie in 31..128.
 #include "FuzzFolder.h"
 #include "FuzzInput.h"
 
+#include "core/formats/Hobeta.h"
+#include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
@@ -27,7 +29,6 @@ namespace {
 using namespace pxw;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kUntouched = 0xA5;  // the spare bytes before a load
 constexpr const char* kBases[] = {"screen", "Game.Of.Life", "a", "PIC1"};
 constexpr const char* kExtensions[] = {".scr", ".SCR", ".s", ".$c", ".$C", ".$c!", ".$C!", "", ".trd", ".Scl"};
 
@@ -52,35 +53,23 @@ std::string flipCase(std::string name, std::uint32_t mask)
     return name;
 }
 
-// A loaded screen and the count readEntryScreen returned.
-struct Loaded {
-    ScreenData screen{};
-    std::size_t got = 0;
-    bool operator==(const Loaded&) const = default;
-};
+using Loaded = Picture;
 
-Loaded cleared()
-{
-    Loaded out;
-    out.screen.fill(kUntouched);
-    clearScreen(out.screen);
-    return out;
-}
+constexpr std::size_t kHobetaFileBytes = kHobetaHeaderBytes + kScreenBytes;
 
 // What a plain load of file gives: its first 6912 bytes (6929 for a Hobeta
-// name), without the header when the first 9 of them look like one.
+// name, without the header when the first 9 of them look like one, and with
+// colour when at least 6912 were read, header included).
 Loaded plainLoad(const Bytes& file, bool hobetaName)
 {
-    Loaded out = cleared();
-    out.got = std::min(file.size(), hobetaName ? kHobetaFileBytes : kScreenBytes);
-    std::copy_n(file.begin(), out.got, out.screen.begin());
-    const bool header = hobetaName && out.got >= kHobetaTestedBytes &&
+    const std::size_t got = std::min(file.size(), hobetaName ? kHobetaFileBytes : kScreenBytes);
+    const bool header = hobetaName && got >= kHobetaTestedBytes &&
                         std::all_of(file.begin(), file.begin() + kHobetaTestedBytes,
                                     [](std::uint8_t b) { return b >= 31 && b <= 128; });
-    if (header != (hobetaName && hasHobetaHeader(out.screen)))
-        std::abort();
-    if (header)
-        dropHobetaHeader(out.screen);
+    const std::size_t from = header ? std::min(got, kHobetaHeaderBytes) : 0;
+    Loaded out = decodeStandardScreen(std::span(file).subspan(from, got - from));
+    out.hasColour = got >= kScreenBytes;
+    out.sourceBytes = got;  // the header included
     return out;
 }
 
@@ -88,20 +77,14 @@ Loaded plainLoad(const Bytes& file, bool hobetaName)
 // none from at or past the end.
 Loaded sliceLoad(const Bytes& file, std::uint64_t offset, std::uint64_t size)
 {
-    Loaded out = cleared();
+    std::size_t got = 0;
     if (offset < file.size())
-        out.got = static_cast<std::size_t>(std::min<std::uint64_t>({size, kScreenBytes, file.size() - offset}));
-    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(offset, file.size())), out.got,
-                out.screen.begin());
-    return out;
+        got = static_cast<std::size_t>(std::min<std::uint64_t>({size, kScreenBytes, file.size() - offset}));
+    const auto from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size()));
+    return decodeStandardScreen(std::span(file).subspan(from, got));
 }
 
-Loaded load(const std::string& entry, const FolderNames* names = nullptr)
-{
-    Loaded out = cleared();
-    out.got = readEntryScreen(entry, out.screen, names);
-    return out;
-}
+Loaded load(const std::string& entry, const FolderNames* names = nullptr) { return readEntryPicture(entry, names); }
 
 bool isHobetaName(std::string_view path)
 {

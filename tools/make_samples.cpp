@@ -1,5 +1,5 @@
 // Draws the sample screens committed under samples/, so that no third-party picture is needed.
-#include "core/screen/ScreenData.h"
+#include "core/formats/StandardScreen.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,8 @@
 
 namespace {
 
-using pxw::ScreenData;
+// The 6912 bytes of a screen, drawn into in place.
+using Screen = std::array<std::uint8_t, pxw::kScreenBytes>;
 
 // Spectrum colour numbers, as they appear in the ink and paper fields.
 enum Colour { kBlack, kBlue, kRed, kMagenta, kGreen, kCyan, kYellow, kWhite };
@@ -87,7 +88,7 @@ const Glyph& glyphFor(char ch)
 }
 
 // Sets or clears the pixel at (x, y); points off the screen are ignored so shapes may overhang.
-void setPixel(ScreenData& screen, int x, int y, bool on = true)
+void setPixel(Screen& screen, int x, int y, bool on = true)
 {
     if (x < 0 || x >= pxw::kScreenWidth || y < 0 || y >= pxw::kScreenHeight)
         return;
@@ -97,8 +98,7 @@ void setPixel(ScreenData& screen, int x, int y, bool on = true)
 }
 
 // Gives the cell at cell row `row`, column `col` its colours.
-void setAttribute(ScreenData& screen, int row, int col, int ink, int paper, bool bright = false,
-                  bool flash = false)
+void setAttribute(Screen& screen, int row, int col, int ink, int paper, bool bright = false, bool flash = false)
 {
     screen[pxw::attributeOffset(row * 8, col)] =
         static_cast<std::uint8_t>((flash ? pxw::kFlashBit : 0) | (bright ? pxw::kBrightBit : 0) |
@@ -106,8 +106,8 @@ void setAttribute(ScreenData& screen, int row, int col, int ink, int paper, bool
 }
 
 // Colours a rectangle of cells alike.
-void fillAttributes(ScreenData& screen, int row, int col, int rows, int cols, int ink, int paper,
-                    bool bright = false, bool flash = false)
+void fillAttributes(Screen& screen, int row, int col, int rows, int cols, int ink, int paper, bool bright = false,
+                    bool flash = false)
 {
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c)
@@ -115,7 +115,7 @@ void fillAttributes(ScreenData& screen, int row, int col, int rows, int cols, in
 }
 
 // Draws text from the top-left corner (x, y) of its first cell, each font pixel `scale` pixels square.
-void drawText(ScreenData& screen, int x, int y, std::string_view text, int scale = 1)
+void drawText(Screen& screen, int x, int y, std::string_view text, int scale = 1)
 {
     for (const char ch : text) {
         const Glyph& g = glyphFor(ch);
@@ -130,14 +130,14 @@ void drawText(ScreenData& screen, int x, int y, std::string_view text, int scale
 }
 
 // Draws text in cell row `row`, centred on whole cells so each letter keeps to one attribute.
-void drawCentredText(ScreenData& screen, int row, std::string_view text)
+void drawCentredText(Screen& screen, int row, std::string_view text)
 {
     const int col = (pxw::kScreenColumns - static_cast<int>(text.size())) / 2;
     drawText(screen, col * 8, row * 8, text);
 }
 
 // Draws the outline of a w x h pixel rectangle.
-void drawFrame(ScreenData& screen, int x, int y, int w, int h)
+void drawFrame(Screen& screen, int x, int y, int w, int h)
 {
     for (int i = 0; i < w; ++i) {
         setPixel(screen, x + i, y);
@@ -150,7 +150,7 @@ void drawFrame(ScreenData& screen, int x, int y, int w, int h)
 }
 
 // Clears a w x h pixel rectangle.
-void clearRect(ScreenData& screen, int x, int y, int w, int h)
+void clearRect(Screen& screen, int x, int y, int w, int h)
 {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i)
@@ -158,7 +158,7 @@ void clearRect(ScreenData& screen, int x, int y, int w, int h)
 }
 
 // Draws a circle of radius r round (cx, cy) with the midpoint method, which leaves no gaps.
-void drawCircle(ScreenData& screen, int cx, int cy, int r)
+void drawCircle(Screen& screen, int cx, int cy, int r)
 {
     int x = r;
     int y = 0;
@@ -181,7 +181,7 @@ void drawCircle(ScreenData& screen, int cx, int cy, int r)
 }
 
 // A ruler of alternating black and white cells with inward ticks every 8 pixels, to spot lost columns.
-void drawRuler(ScreenData& screen, int row)
+void drawRuler(Screen& screen, int row)
 {
     const bool top = row == 0;
     for (int c = 0; c < pxw::kScreenColumns; ++c) {
@@ -193,7 +193,7 @@ void drawRuler(ScreenData& screen, int row)
 }
 
 // The 16 colour bars: normal colours above, bright below, each labelled with its palette index.
-void drawColourBars(ScreenData& screen, int firstRow)
+void drawColourBars(Screen& screen, int firstRow)
 {
     for (int bright = 0; bright < 2; ++bright) {
         const int row = firstRow + bright * 3;
@@ -211,7 +211,7 @@ void drawColourBars(ScreenData& screen, int firstRow)
 
 // A row of flashing cells: half-filled cells in complementary ink and paper at the sides, so
 // each visibly swaps its two colours, and a white-on-red label that stays readable in both phases.
-void drawFlashRow(ScreenData& screen, int row)
+void drawFlashRow(Screen& screen, int row)
 {
     constexpr std::string_view kLabel = "FLASHING";
     constexpr int kLabelCol = (pxw::kScreenColumns - static_cast<int>(kLabel.size())) / 2;
@@ -230,7 +230,7 @@ void drawFlashRow(ScreenData& screen, int row)
 }
 
 // The four pixel patterns in 48 x 48 framed boxes, named underneath.
-void drawPatterns(ScreenData& screen, int firstRow)
+void drawPatterns(Screen& screen, int firstRow)
 {
     constexpr std::array<std::string_view, 4> kNames{"CHECK", "VLINES", "HLINES", "DIAG"};
     constexpr int kSize = 48;
@@ -257,9 +257,9 @@ void drawPatterns(ScreenData& screen, int firstRow)
 }
 
 // The full test card: ruler, title, colour bars, flashing row, patterns and the whole font.
-ScreenData makeTestCard()
+Screen makeTestCard()
 {
-    ScreenData screen{};
+    Screen screen{};
     fillAttributes(screen, 0, 0, 24, 32, kWhite, kBlack, true);
 
     drawRuler(screen, 0);
@@ -277,9 +277,9 @@ ScreenData makeTestCard()
 }
 
 // A pixels-only screen: concentric circles with the word MONO large in a clear box at the centre.
-ScreenData makePixelsOnly()
+Screen makePixelsOnly()
 {
-    ScreenData screen{};
+    Screen screen{};
     constexpr int kCx = pxw::kScreenWidth / 2;
     constexpr int kCy = pxw::kScreenHeight / 2;
     for (int r = 8; r < 170; r += 8)
@@ -301,9 +301,9 @@ ScreenData makePixelsOnly()
 
 // A screen of diagonal colour bands, one colour per cell, with a title: the
 // third screen of the sample disk and archive.
-ScreenData makeBands(std::string_view title)
+Screen makeBands(std::string_view title)
 {
-    ScreenData screen{};
+    Screen screen{};
     for (int row = 0; row < 24; ++row)
         for (int col = 0; col < 32; ++col)
             setAttribute(screen, row, col, kWhite, (row + col) / 4 % 8, (row + col) / 32 % 2 == 1);
@@ -441,15 +441,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const ScreenData card = makeTestCard();
-    const ScreenData mono = makePixelsOnly();
+    const Screen card = makeTestCard();
+    const Screen mono = makePixelsOnly();
     const std::span<const std::uint8_t> cardBytes(card.data(), pxw::kScreenBytes);
     const std::span<const std::uint8_t> monoBytes(mono.data(), pxw::kPixelBytes);
     const auto header = hobetaHeader("testcard", 16384, static_cast<std::uint16_t>(pxw::kScreenBytes));
 
     const auto bytesOf = [](std::span<const std::uint8_t> s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
-    const ScreenData diskBands = makeBands("FROM A TR-DOS DISK");
-    const ScreenData archiveBands = makeBands("FROM AN SCL ARCHIVE");
+    const Screen diskBands = makeBands("FROM A TR-DOS DISK");
+    const Screen archiveBands = makeBands("FROM AN SCL ARCHIVE");
     // A 40-sector program stands between the screens: too long to be listed.
     const std::vector<std::uint8_t> program(40 * 256, 0xC9);
     const std::vector<StoredFile> onDisk = {

@@ -1,14 +1,17 @@
 // Draws what the viewer shows for a file opened from the command line or the
-// open dialog, as a 256 x 192 BMP, so end-to-end tests can compare a
-// screenshot with the renderer's picture pixel for pixel.
+// open dialog, as a BMP of the picture's size (256 x 192 for a screen), so
+// end-to-end tests can compare a screenshot with the renderer's picture
+// pixel for pixel.
 // Usage: render_entry FILE OUT.bmp [FLASH-PHASE [inverse]]
 #include "core/export/Export.h"
+#include "core/picture/Picture.h"
 #include "core/platform/PlatformError.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
 #include "core/sources/Entry.h"
 #include "core/sources/Scans.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,17 +31,19 @@ int main(int argc, char** argv)
         pxw::FolderNames names;
         pxw::scanSource(list, path, selection, &names);
         const std::string entry = pxw::entryToLoad(list.get(selection.currentIndex), path, names);
-        pxw::ScreenData screen{};
-        if (pxw::readEntryScreen(entry, screen, &names) < pxw::kScreenBytes) {
+        const pxw::Picture picture = pxw::readEntryPicture(entry, &names);
+        // Only whole screens are compared: one read in part shows without colour.
+        if (!picture.hasColour) {
             std::fprintf(stderr, "render_entry: %s holds no whole screen\n", argv[1]);
             return 1;
         }
         const std::uint8_t phase = argc >= 4 && argv[3][0] == '1' ? 1 : 0;
         pxw::DisplayOptions options;
         options.inverse = argc == 5 && std::string(argv[4]) == "inverse";
-        std::vector<std::uint8_t> rows(256 * 192 * 3);
-        pxw::renderScreen(screen, pxw::defaultPalette(), phase, options, rows.data(), 256 * 3);
-        pxw::writeExportFile(argv[2], pxw::encodeBmp({rows.data(), 256, 192, 256 * 3}));
+        const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(picture.width) * 3;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.height));
+        pxw::renderPictureBgr(picture, pxw::defaultPalette(), phase, options, rows.data(), stride);
+        pxw::writeExportFile(argv[2], pxw::encodeBmp({rows.data(), picture.width, picture.height, stride}));
     } catch (const pxw::PlatformError& e) {
         std::fprintf(stderr, "render_entry: %s\n", e.what());
         return 1;

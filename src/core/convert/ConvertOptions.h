@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/export/Export.h"
+#include "core/picture/Picture.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
 
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include "core/convert/OutputNames.h"
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
+#include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
@@ -33,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "pixwell-convert";
-constexpr int kThumbnailBaseSize = kScreenWidth;  // the wider side decides the fit
 constexpr int kProgressWidth = 30;
 
 bool isFolder(const std::string& path)
@@ -109,29 +109,25 @@ std::vector<std::string> folderScreens(const std::string& folder, bool recursive
     return out;
 }
 
-// Reads the screen an entry names; throws "Read beyond end of file" when it
-// holds less than the pixels. Returns the bytes read.
-std::size_t readScreen(const std::string& entry, ScreenData& screen)
+// Reads the picture an entry names; throws "Read beyond end of file" when its
+// bytes end before its pixels do.
+Picture readPicture(const std::string& entry)
 {
-    clearScreen(screen);
-    const std::size_t read = readEntryScreen(entry, screen);
-    if (read < kPixelBytes)
+    Picture picture = readEntryPicture(entry);
+    if (picture.cutShort)
         throw PlatformError::readBeyondEndOfFile();
-    return read;
+    return picture;
 }
 
-// The picture of an entry as the window shows it after loading it: a screen
-// without attributes in white on black.
+// The picture of an entry as the window shows it after loading it: a picture
+// without colours in white on black.
 ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayOptions display)
 {
     ExportSource source;
+    source.picture = readPicture(entry);
     source.palette = palette;
-    source.options = display;
+    source.options = shownOptions(source.picture, display);
     source.flash = true;
-    if (readScreen(entry, source.screen) < kScreenBytes) {
-        source.options.color = false;
-        source.options.brightness = false;
-    }
     return source;
 }
 
@@ -266,7 +262,6 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
 
 std::string listLine(const std::string& entry)
 {
-    ScreenData screen;
     if (const auto c = parseContainerEntry(entry)) {
         std::string name(c->name);
         while (!name.empty() && name.back() == ' ')
@@ -276,7 +271,7 @@ std::string listLine(const std::string& entry)
                (mono ? "\tmono" : "");
     }
     if (const auto inner = parseInnerEntry(entry)) {
-        const std::size_t read = readScreen(entry, screen);
+        const Picture picture = readPicture(entry);
         const InnerStep& last = inner->steps.back();
         std::string where = "0";
         switch (last.kind) {
@@ -285,13 +280,13 @@ std::string listLine(const std::string& entry)
         case InnerStep::Kind::DiskFile: where = std::to_string(last.number); break;
         default: break;  // a screen file inside an archive or a compressed file
         }
-        return innerDisplayName(*inner) + "\t" + where + "\t" + std::to_string(read) +
-               (read < kScreenBytes ? "\tmono" : "");
+        return innerDisplayName(*inner) + "\t" + where + "\t" + std::to_string(picture.sourceBytes) +
+               (picture.hasColour ? "" : "\tmono");
     }
-    const std::size_t read = readScreen(entry, screen);
+    const Picture picture = readPicture(entry);
     std::error_code ec;
     const auto size = fs::file_size(entry, ec);
-    return entry + "\t0\t" + std::to_string(ec ? read : size) + (read < kScreenBytes ? "\tmono" : "");
+    return entry + "\t0\t" + std::to_string(ec ? picture.sourceBytes : size) + (picture.hasColour ? "" : "\tmono");
 }
 
 std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures)
@@ -318,11 +313,12 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
     return list.entries();
 }
 
-int thumbnailScale(int size)
+int thumbnailScale(int size, int widerSide)
 {
-    if (size >= kThumbnailBaseSize)
-        return std::min(size / kThumbnailBaseSize, kMaxExportScale);
-    return -((kThumbnailBaseSize + size - 1) / std::max(size, 1));
+    widerSide = std::max(widerSide, 1);
+    if (size >= widerSide)
+        return std::min(size / widerSide, kMaxExportScale);
+    return -((widerSide + size - 1) / std::max(size, 1));
 }
 
 void writeThumbnail(const std::string& input, int size, const std::string& output)
@@ -337,7 +333,7 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
         entry = *first;
     }
     const ExportSource source = sourceOf(entry, defaultPalette(), DisplayOptions{});
-    const int scale = thumbnailScale(size);
+    const int scale = thumbnailScale(size, std::max(source.picture.width, source.picture.height));
     const IndexedPicture full = exportPicture(source, 1);
     writeExportFile(output, encodePng(scale > 0 ? scaledUp(full, scale) : scaledDown(full, -scale)));
 }

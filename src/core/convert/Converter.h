@@ -42,10 +42,10 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
 // "mono" when it holds pixels only.
 std::string listLine(const std::string& entry);
 
-// The largest integer scale at which the 256 x 192 picture fits in
-// size x size: a factor up to 8 (positive), or a divisor (negative) when it
-// must shrink.
-int thumbnailScale(int size);
+// The largest integer scale at which a picture whose wider side is widerSide
+// pixels fits in size x size: a factor up to 8 (positive), or a divisor
+// (negative) when it must shrink.
+int thumbnailScale(int size, int widerSide);
 
 // Writes a PNG thumbnail of input's first screen no larger than size x size
 // to output. Throws PlatformError when input holds no screen or a file fails.

@@ -2,61 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace pxw {
 
-IndexedPicture indexedScreen(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
-                             DisplayOptions options)
+IndexedPicture indexedPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase,
+                              DisplayOptions options)
 {
     IndexedPicture out;
-    out.width = kScreenWidth;
-    out.height = kScreenHeight;
+    out.width = picture.width;
+    out.height = picture.height;
     out.palette = palette;
-    out.indices.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-    // The ink and paper index of every attribute value, looked up once.
-    std::array<std::uint8_t, 256> inks{};
-    std::array<std::uint8_t, 256> papers{};
-    for (int a = 0; a < 256; ++a) {
-        const auto attr = static_cast<std::uint8_t>(a);
-        inks[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(pixelPaletteIndex(true, attr, flashPhase, options));
-        papers[static_cast<std::size_t>(a)] =
-            static_cast<std::uint8_t>(pixelPaletteIndex(false, attr, flashPhase, options));
-    }
-    // Eight index bytes at a time: each pixel byte selects, per bit, the
-    // ink's or the paper's index through a mask of 0x00 / 0xFF bytes.
-    static const std::array<std::uint64_t, 256> masks = [] {
-        std::array<std::uint64_t, 256> m{};
-        for (int b = 0; b < 256; ++b) {
-            std::uint8_t bytes[8];
-            for (int bit = 0; bit < 8; ++bit)
-                bytes[bit] = (b & (0x80 >> bit)) ? 0xFF : 0x00;
-            std::memcpy(&m[static_cast<std::size_t>(b)], bytes, sizeof bytes);
-        }
-        return m;
-    }();
-    constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-    std::uint8_t* p = out.indices.data();
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const std::uint8_t* bitsRow = &screen[pixelOffset(y, 0)];
-        const std::uint8_t* attrRow = &screen[attributeOffset(y, 0)];
-        for (int c = 0; c < kScreenColumns; ++c, p += 8) {
-            const std::uint64_t paper = papers[attrRow[c]] * kEveryByte;
-            const std::uint64_t ink = inks[attrRow[c]] * kEveryByte;
-            const std::uint64_t eight = paper ^ ((paper ^ ink) & masks[bitsRow[c]]);
-            std::memcpy(p, &eight, sizeof eight);
-        }
-    }
+    const std::array<std::uint8_t, 256> table = shownIndexTable(options);
+    const std::vector<std::uint8_t>& codes = shownCodes(picture, flashPhase);
+    out.indices.resize(codes.size());
+    std::transform(codes.begin(), codes.end(), out.indices.begin(), [&](std::uint8_t code) { return table[code]; });
     return out;
-}
-
-bool hasFlashingCells(const ScreenData& screen, DisplayOptions options)
-{
-    if (!options.color)
-        return false;
-    const auto attributes = screen.begin() + static_cast<std::ptrdiff_t>(kPixelBytes);
-    return std::any_of(attributes, attributes + static_cast<std::ptrdiff_t>(kAttributeBytes),
-                       [](std::uint8_t a) { return (a & kFlashBit) != 0; });
 }
 
 IndexedPicture scaledUp(IndexedPicture picture, int factor)

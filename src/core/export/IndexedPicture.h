@@ -3,9 +3,8 @@
 #pragma once
 
 #include "core/export/Export.h"
+#include "core/picture/Picture.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
-#include "core/screen/ScreenData.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,15 +24,11 @@ struct IndexedPicture {
     bool operator==(const IndexedPicture&) const = default;
 };
 
-// The 256 x 192 picture the renderer draws for screen, as palette indices:
-// pixel (x, y) is palette[result.indices[y * 256 + x]] exactly where the
-// renderer wrote that colour.
-IndexedPicture indexedScreen(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
-                             DisplayOptions options);
-
-// True when the picture of screen changes with the flash phase: colour mode
-// on and some cell has its flash bit set.
-bool hasFlashingCells(const ScreenData& screen, DisplayOptions options);
+// picture as shown in flashPhase under options, as palette indices: pixel
+// (x, y) is palette[result.indices[y * width + x]] exactly where
+// renderPicture writes that colour.
+IndexedPicture indexedPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase,
+                              DisplayOptions options);
 
 // picture with every pixel made a factor x factor square (nearest neighbour).
 IndexedPicture scaledUp(IndexedPicture picture, int factor);

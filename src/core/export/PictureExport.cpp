@@ -9,7 +9,7 @@ namespace pxw {
 
 IndexedPicture exportPicture(const ExportSource& source, int scale)
 {
-    return scaledUp(indexedScreen(source.screen, source.palette, source.flashPhase, source.options),
+    return scaledUp(indexedPicture(source.picture, source.palette, source.flashPhase, source.options),
                     std::clamp(scale, kMinExportScale, kMaxExportScale));
 }
 
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> encodeExport(ExportFormat format, const ExportSource& 
     }
     case ExportFormat::Png: return encodePng(picture);
     case ExportFormat::Gif: {
-        if (!source.flash || !hasFlashingCells(source.screen, source.options))
+        if (!source.flash || !flashes(source.picture, source.options))
             return encodeGif({picture}, kFlashDelayCentiseconds);
         ExportSource phase = source;
         phase.flashPhase = 0;

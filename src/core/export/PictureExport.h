@@ -4,9 +4,8 @@
 
 #include "core/export/Export.h"
 #include "core/export/IndexedPicture.h"
+#include "core/picture/Picture.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
-#include "core/screen/ScreenData.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,11 +14,11 @@ namespace pxw {
 
 inline constexpr int kDefaultJpegQuality = 90;
 
-// What is exported: the screen, the palette in use, the switches, the flash
-// phase shown, and whether the Flash switch is on (then a GIF of a screen
-// with flashing cells blinks).
+// What is exported: the picture, the palette in use, the switches, the flash
+// phase shown, and whether the Flash switch is on (then a GIF of a picture
+// that flashes blinks).
 struct ExportSource {
-    ScreenData screen{};
+    Picture picture;
     Palette palette = defaultPalette();
     DisplayOptions options{};
     std::uint8_t flashPhase = 0;
@@ -31,10 +30,10 @@ IndexedPicture exportPicture(const ExportSource& source, int scale);
 
 // The file bytes of source exported as format at scale (clamped to 1..8,
 // nearest neighbour): BMP and JPEG of the picture as shown (JPEG at quality
-// 1..100), PNG with the 16-entry palette, GIF likewise; a GIF of a screen
-// with flashing cells while flash is on holds the two flash phases, 0 then
-// 1, swapping every 0.32 s for ever. At scale 1 the BMP is that of the
-// renderer's picture, byte for byte. Throws PlatformError when the encoder fails.
+// 1..100), PNG with the 16-entry palette, GIF likewise; a GIF of a picture
+// that flashes while flash is on holds the two flash phases, 0 then
+// 1, swapping every 0.32 s for ever. At scale 1 the BMP holds the colours
+// renderPicture gives, pixel for pixel. Throws PlatformError when the encoder fails.
 std::vector<std::uint8_t> encodeExport(ExportFormat format, const ExportSource& source, int scale,
                                        int jpegQuality = kDefaultJpegQuality);
 

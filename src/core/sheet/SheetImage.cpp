@@ -75,7 +75,9 @@ SheetCellSource entryCells(const std::vector<std::string>& entries, const Palett
         const SheetScreen s = readSheetScreen(entries[static_cast<std::size_t>(i)], names);
         if (!s.error.empty())
             return false;
-        renderThumbnail(s.data, palette, 0, sheetDisplayOptions(s, switches), validSheetScale(divisor), rows, stride);
+        const SheetLayout layout{validSheetScale(divisor)};
+        drawThumbnailBgr(s.picture, palette, 0, switches, layout.divisor, layout.thumbnailWidth(),
+                         layout.thumbnailHeight(), rows, stride);
         return true;
     };
     return source;

@@ -3,8 +3,8 @@
 // sheet and the command line's --sheet write it.
 #pragma once
 
+#include "core/picture/Picture.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
 #include "core/sheet/SheetLayout.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/sheet/SheetLayout.h"
 
-#include "core/screen/ScreenData.h"
+#include "core/formats/StandardScreen.h"
 
 #include <algorithm>
 

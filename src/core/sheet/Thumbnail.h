@@ -1,10 +1,10 @@
-// Thumbnails of screens for the contact sheet: the rendered screen sampled
-// down by a whole divisor (nearest neighbour, so pixels stay sharp).
+// Thumbnails of pictures for the contact sheet: the coloured picture sampled
+// down by a whole divisor (nearest neighbour, so pixels stay sharp) and
+// centred in the sheet's thumbnail box.
 #pragma once
 
+#include "core/picture/Picture.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
-#include "core/screen/ScreenData.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,36 +14,32 @@ namespace pxw {
 
 class FolderNames;
 
-// A screen as the sheet shows it: read completely, read in part (shown
-// without colours as the main window shows it), or failed with the error
-// text the user sees.
+// A picture as the sheet shows it, or the error text the user sees when
+// reading it failed.
 struct SheetScreen {
-    ScreenData data{};
-    bool complete = false;
+    Picture picture;
     std::string error;  // empty unless reading failed
 };
 
-// Reads the screen an entry names (names as readEntryScreen takes it); a
+// Reads the picture an entry names (names as readEntryPicture takes it); a
 // failed read gives its error text instead of throwing.
 SheetScreen readSheetScreen(const std::string& entry, const FolderNames* names = nullptr);
 
-// The display options a screen is drawn with: those of the switches, with
-// colour and brightness off for a screen read in part.
-DisplayOptions sheetDisplayOptions(const SheetScreen& screen, DisplayOptions switches);
+// The whole divisor picture is sampled down by to fit a box of boxWidth x
+// boxHeight: divisor itself for a picture no larger than 256 x 192 in a box
+// of 256 / divisor x 192 / divisor, a larger one for larger pictures.
+int thumbnailDivisor(const Picture& picture, int boxWidth, int boxHeight, int divisor);
 
-// Whether any attribute of the screen has its flash bit set.
-bool hasFlashingCells(const ScreenData& screen);
+// Draws picture as the sheet shows it (with shownOptions of switches) into a
+// box of boxWidth x boxHeight pixels of 32 bits, 0xFFRRGGBB, rows stride
+// words apart: sampled down by thumbnailDivisor and centred, the rest of the
+// box black.
+void drawThumbnail(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions switches,
+                   int divisor, int boxWidth, int boxHeight, std::uint32_t* rows, std::ptrdiff_t stride);
 
-// Renders screen scaled down by divisor (1, 2 or 4) into (256 / divisor) x
-// (192 / divisor) pixels of 3 bytes (blue, green, red): pixel (x, y) is the
-// screen's pixel (x * divisor, y * divisor).
-void renderThumbnail(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
-                     DisplayOptions options, int divisor, std::uint8_t* rows, std::ptrdiff_t stride);
-
-// The same thumbnail as renderThumbnail, in pixels of one 32-bit word each,
-// 0xFFRRGGBB (the form windows paint from without converting), rows
-// stride words apart. Only the sampled pixels are decoded.
-void renderThumbnail32(const ScreenData& screen, const Palette& palette, std::uint8_t flashPhase,
-                       DisplayOptions options, int divisor, std::uint32_t* rows, std::ptrdiff_t stride);
+// As drawThumbnail, into pixels of 3 bytes (blue, green, red), rows stride
+// bytes apart.
+void drawThumbnailBgr(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions switches,
+                      int divisor, int boxWidth, int boxHeight, std::uint8_t* rows, std::ptrdiff_t stride);
 
 }  // namespace pxw

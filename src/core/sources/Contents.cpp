@@ -1,5 +1,6 @@
 #include "core/sources/Contents.h"
 
+#include "core/formats/StandardScreen.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Archives.h"
@@ -18,63 +19,12 @@
 namespace pxw {
 namespace {
 
-// TR-DOS disk information sector (sector 8 of track 0): byte 0xE3 the disk
-// type (0x16..0x19), byte 0xE7 the TR-DOS identifier 0x10.
-constexpr std::size_t kTrdInfoSector = 8 * 256;
-constexpr std::size_t kTrdDiskTypeAt = kTrdInfoSector + 0xE3;
-constexpr std::size_t kTrdIdAt = kTrdInfoSector + 0xE7;
-constexpr std::uint8_t kTrdId = 0x10;
-constexpr std::string_view kSclSignature = "SINCLAIR";
-// Hobeta header: name 8, type 1, start 2, length 2, size 2, checksum 2 at
-// byte 15: 257 times the sum of bytes 0..14, plus 105 (0 + 1 + ... + 14).
-constexpr std::size_t kHobetaChecksumAt = 15;
-constexpr unsigned kHobetaChecksumBase = 105;
 // Containers inside containers are followed this deep (a .tap.gz inside a
 // ZIP is three), so that an archive of archives cannot recurse for ever.
 constexpr int kNestingLimit = 3;
 // A ZIP of more members than this is listed up to here: the list of a
 // million entries would be of no use either.
 constexpr std::size_t kMemberLimit = 65536;
-
-struct ExtensionKind {
-    std::string_view extension;
-    ContentKind kind;
-};
-
-constexpr std::array<ExtensionKind, 15> kExtensions{{
-    {".scr", ContentKind::ScreenFile},
-    {".s", ContentKind::ScreenFile},
-    {".$c", ContentKind::ScreenFile},
-    {".$c!", ContentKind::ScreenFile},
-    {".trd", ContentKind::TrdImage},
-    {".scl", ContentKind::SclArchive},
-    {".tap", ContentKind::Tape},
-    {".tzx", ContentKind::Tape},
-    {".pzx", ContentKind::Tape},
-    {".z80", ContentKind::Snapshot},
-    {".sna", ContentKind::Snapshot},
-    {".szx", ContentKind::Snapshot},
-    {".zip", ContentKind::ZipArchive},
-    {".gz", ContentKind::Gzip},
-    {".bz2", ContentKind::Bzip2},
-}};
-
-bool isHobetaExtension(std::string_view name)
-{
-    const std::string_view ext = extensionOf(name);
-    return equalIgnoringCase(ext, ".$c") || equalIgnoringCase(ext, ".$c!");
-}
-
-bool looksLikeTrd(std::span<const std::uint8_t> bytes)
-{
-    return bytes.size() >= kTrdCatalogueBytes && bytes.size() > kTrdIdAt && bytes[kTrdIdAt] == kTrdId &&
-           bytes[kTrdDiskTypeAt] >= 0x16 && bytes[kTrdDiskTypeAt] <= 0x19;
-}
-
-bool looksLikeScl(std::span<const std::uint8_t> bytes)
-{
-    return bytes.size() > kSclSignature.size() && std::equal(kSclSignature.begin(), kSclSignature.end(), bytes.begin());
-}
 
 // The name inside a compressed file: its name without ".gz" or ".bz2".
 std::string innerFileName(std::string_view name)
@@ -99,11 +49,11 @@ std::optional<InnerStep> diskStep(const std::string& text)
 }
 
 // The disk files the catalogue of a TR-DOS image or SCL archive lists.
-std::vector<InnerStep> diskSteps(ContentKind kind, std::span<const std::uint8_t> bytes)
+std::vector<InnerStep> diskSteps(ContainerKind kind, std::span<const std::uint8_t> bytes)
 {
     // The walkers name a container; a stand-in path is cut off again.
     const std::vector<std::string> texts =
-        kind == ContentKind::TrdImage ? trdCatalogueEntries("d", bytes) : sclCatalogueEntries("d", bytes);
+        kind == ContainerKind::TrdImage ? trdCatalogueEntries("d", bytes) : sclCatalogueEntries("d", bytes);
     std::vector<InnerStep> out;
     for (const std::string& t : texts) {
         if (auto s = diskStep(t))
@@ -117,18 +67,23 @@ public:
     explicit Lister(std::string path) { at_.path = std::move(path); }
 
     // Lists what bytes of the named file hold; errors go to the caller.
-    void listBytes(std::string_view name, ContentKind kind, std::span<const std::uint8_t> bytes, int depth)
+    void listBytes(std::string_view name, std::optional<ContainerKind> container, std::span<const std::uint8_t> bytes,
+                   int depth)
     {
+        if (!container) {
+            add();  // a picture file
+            return;
+        }
+        const ContainerKind kind = *container;
         switch (kind) {
-        case ContentKind::ScreenFile: add(); break;
-        case ContentKind::TrdImage:
-        case ContentKind::SclArchive:
-            if (bytes.size() < (kind == ContentKind::TrdImage ? kTrdCatalogueBytes : kSclHeaderBytes))
+        case ContainerKind::TrdImage:
+        case ContainerKind::SclArchive:
+            if (bytes.size() < (kind == ContainerKind::TrdImage ? kTrdCatalogueBytes : kSclHeaderBytes))
                 throw PlatformError::readBeyondEndOfFile();
             for (InnerStep& s : diskSteps(kind, bytes))
                 addWith(std::move(s));
             break;
-        case ContentKind::Tape: {
+        case ContainerKind::Tape: {
             const std::vector<TapeScreen> screens = tapeScreens(name, bytes);
             for (std::size_t i = 0; i < screens.size(); ++i) {
                 addWith({InnerStep::Kind::TapeBlock, screens[i].block, 0,
@@ -136,16 +91,15 @@ public:
             }
             break;
         }
-        case ContentKind::Snapshot: {
+        case ContainerKind::Snapshot: {
             // Read now, so that a damaged snapshot is reported when opened.
-            ScreenData probe{};
-            (void)readSnapshotScreen(name, bytes, probe);
+            (void)readSnapshotScreen(name, bytes);
             addWith({InnerStep::Kind::Snapshot, 0, 0, std::string(kSnapshotLabel)});
             break;
         }
-        case ContentKind::ZipArchive: listZip(ZipArchive::openBytes(bytes, name), depth); break;
-        case ContentKind::Gzip:
-        case ContentKind::Bzip2: listUnpacked(name, kind, bytes, depth); break;
+        case ContainerKind::ZipArchive: listZip(ZipArchive::openBytes(bytes, name), depth); break;
+        case ContainerKind::Gzip:
+        case ContainerKind::Bzip2: listUnpacked(name, kind, bytes, depth); break;
         }
     }
 
@@ -174,30 +128,30 @@ private:
     void listMember(const ZipArchive& archive, const ArchiveMember& m, int depth)
     {
         const std::string_view name = fileNamePart(m.name);
-        const std::optional<ContentKind> byName = contentKindByExtension(name);
-        if (byName == ContentKind::ScreenFile) {
+        if (pictureFormatByExtension(name) != nullptr) {
             add();  // read when shown, like a screen file in a folder
             return;
         }
         const std::vector<std::uint8_t> bytes = archive.readMember(m.index);
-        const ContentKind kind = byName ? *byName : contentKindOf(name, bytes);
-        // A member of unknown kind is a screen only when it has a screen's size
-        // or a Hobeta header; other files in an archive are not pictures.
-        if (kind == ContentKind::ScreenFile && bytes.size() != kScreenBytes && !hasValidHobetaHeader(bytes))
+        const std::optional<ContainerKind> kind = containerKindOf(name, bytes);
+        // A member of unknown kind is a picture only when its content shows a
+        // picture format or it has a screen's size; other files in an archive
+        // are not pictures.
+        if (!kind && !hasKnownExtension(name) && !isRecognisedPicture(bytes))
             return;
         listBytes(name, kind, bytes, depth);
     }
 
-    void listUnpacked(std::string_view name, ContentKind kind, std::span<const std::uint8_t> bytes, int depth)
+    void listUnpacked(std::string_view name, ContainerKind kind, std::span<const std::uint8_t> bytes, int depth)
     {
         if (depth >= kNestingLimit)
             return;
         const std::string inner = innerFileName(name);
         const std::vector<std::uint8_t> content =
-            kind == ContentKind::Gzip ? gunzipBytes(bytes, name) : bunzip2Bytes(bytes, name);
-        at_.steps.push_back({kind == ContentKind::Gzip ? InnerStep::Kind::Gunzip : InnerStep::Kind::Bunzip2, 0, 0,
+            kind == ContainerKind::Gzip ? gunzipBytes(bytes, name) : bunzip2Bytes(bytes, name);
+        at_.steps.push_back({kind == ContainerKind::Gzip ? InnerStep::Kind::Gunzip : InnerStep::Kind::Bunzip2, 0, 0,
                              printableLabel(inner)});
-        listBytes(inner, contentKindOf(inner, content), content, depth + 1);
+        listBytes(inner, containerKindOf(inner, content), content, depth + 1);
         at_.steps.pop_back();
     }
 
@@ -217,20 +171,6 @@ private:
     InnerEntry at_;
     std::vector<std::string> out_;
 };
-
-// Copies the start of a screen file's bytes into screen, dropping a Hobeta
-// header as a plain entry of that name would (or, for a name of unknown
-// extension, when the header's checksum holds).
-std::size_t copyScreenFile(std::string_view name, std::span<const std::uint8_t> bytes, ScreenData& screen)
-{
-    const bool hobetaName = isHobetaExtension(name);
-    const bool hobeta = hobetaName || (!contentKindByExtension(name) && hasValidHobetaHeader(bytes));
-    const std::size_t got = std::min(bytes.size(), hobeta ? kHobetaFileBytes : kScreenBytes);
-    std::copy_n(bytes.begin(), got, screen.begin());
-    if (hobeta && hasHobetaHeader(screen))
-        dropHobetaHeader(screen);
-    return got;  // a Hobeta header included, as for a plain entry
-}
 
 PlatformError notThisEntry() { return PlatformError::fileNotFound(); }
 
@@ -286,8 +226,8 @@ Unpacked unpackSteps(const InnerEntry& inner, std::size_t end, std::string name,
 }
 
 // Takes the last step of an entry from the bytes of the file named name.
-std::size_t readLastStep(const InnerEntry& inner, std::string name, std::span<const std::uint8_t> bytes,
-                         const ZipArchive* openArchive, ScreenData& screen)
+Picture readLastStep(const InnerEntry& inner, std::string name, std::span<const std::uint8_t> bytes,
+                     const ZipArchive* openArchive)
 {
     const InnerStep& step = inner.steps.back();
     switch (step.kind) {
@@ -297,34 +237,34 @@ std::size_t readLastStep(const InnerEntry& inner, std::string name, std::span<co
         // A screen file inside an archive or a compressed file.
         InnerEntry one{inner.path, {step}};
         const Unpacked content = unpackSteps(one, 1, std::move(name), bytes, openArchive);
-        return copyScreenFile(content.name, content.bytes, screen);
+        return decodePicture(content.name, content.bytes);
     }
-    case InnerStep::Kind::TapeBlock: return readTapeScreen(name, bytes, static_cast<std::size_t>(step.number), screen);
-    case InnerStep::Kind::Snapshot: return readSnapshotScreen(name, bytes, screen);
+    case InnerStep::Kind::TapeBlock:
+        return decodeStandardScreen(readTapeScreen(name, bytes, static_cast<std::size_t>(step.number)));
+    case InnerStep::Kind::Snapshot: return decodeStandardScreen(readSnapshotScreen(name, bytes));
     case InnerStep::Kind::DiskFile: {
         // As for a disk entry: an offset past the end reads nothing.
         if (step.number >= bytes.size())
-            return 0;
-        const std::size_t from = static_cast<std::size_t>(step.number);
+            return decodeStandardScreen({});
+        const auto from = static_cast<std::size_t>(step.number);
         const std::size_t got = std::min({bytes.size() - from, kScreenBytes,
                                           static_cast<std::size_t>(std::min<std::uint64_t>(step.size, kScreenBytes))});
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), got, screen.begin());
-        return got;
+        return decodeStandardScreen(bytes.subspan(from, got));
     }
     }
-    return 0;
+    throw notThisEntry();
 }
 
 // Follows every step of inner from bytes, the content of the file named name.
-std::size_t readSteps(const InnerEntry& inner, std::string name, std::span<const std::uint8_t> bytes,
-                      const ZipArchive* openArchive, ScreenData& screen)
+Picture readSteps(const InnerEntry& inner, std::string name, std::span<const std::uint8_t> bytes,
+                  const ZipArchive* openArchive)
 {
     if (inner.steps.empty())
-        return copyScreenFile(name, bytes, screen);
+        return decodePicture(name, bytes);
     if (inner.steps.size() == 1)
-        return readLastStep(inner, std::move(name), bytes, openArchive, screen);
+        return readLastStep(inner, std::move(name), bytes, openArchive);
     const Unpacked held = unpackSteps(inner, inner.steps.size() - 1, std::move(name), bytes, openArchive);
-    return readLastStep(inner, held.name, held.bytes, nullptr, screen);
+    return readLastStep(inner, held.name, held.bytes, nullptr);
 }
 
 // The last file that inner entries were read from, after the steps into it:
@@ -414,63 +354,38 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 
 std::size_t recognitionBytes() { return kTapeByteLimit; }
 
-std::optional<ContentKind> contentKindByExtension(std::string_view fileName)
+std::optional<ContainerKind> containerKindOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    const std::string_view ext = extensionOf(fileName);
-    for (const ExtensionKind& e : kExtensions) {
-        if (equalIgnoringCase(ext, e.extension))
-            return e.kind;
+    if (const ContainerFormat* byName = containerFormatByExtension(fileName))
+        return byName->kind;
+    if (hasKnownExtension(fileName))
+        return std::nullopt;  // a picture format's extension
+    for (const ContainerFormat& f : containerFormats()) {
+        if (f.recognises != nullptr && f.recognises(bytes))
+            return f.kind;
+    }
+    // A picture format recognised by content (a Hobeta file) wins over the
+    // tape and snapshot library's guess.
+    if (isRecognisedPicture(bytes))
+        return std::nullopt;
+    switch (identifySpectrumImage(fileName, bytes)) {
+    case SpectrumImageKind::Tape: return ContainerKind::Tape;
+    case SpectrumImageKind::Snapshot: return ContainerKind::Snapshot;
+    case SpectrumImageKind::None: break;
     }
     return std::nullopt;
 }
 
-bool hasValidHobetaHeader(std::span<const std::uint8_t> bytes)
+bool holdsInnerEntries(ContainerKind kind)
 {
-    if (bytes.size() < kHobetaHeaderBytes)
-        return false;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < kHobetaChecksumAt; ++i)
-        sum += bytes[i];
-    const unsigned checksum = (sum * 257 + kHobetaChecksumBase) & 0xFFFF;
-    const unsigned stored = bytes[kHobetaChecksumAt] | unsigned{bytes[kHobetaChecksumAt + 1]} << 8;
-    return checksum == stored && std::all_of(bytes.begin(), bytes.begin() + kHobetaTestedBytes,
-                                             [](std::uint8_t b) { return b >= 31 && b <= 128; });
+    return kind == ContainerKind::Tape || kind == ContainerKind::Snapshot || kind == ContainerKind::ZipArchive ||
+           kind == ContainerKind::Gzip || kind == ContainerKind::Bzip2;
 }
 
-ContentKind contentKindOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
-{
-    if (const auto byName = contentKindByExtension(fileName))
-        return *byName;
-    if (looksLikeZip(bytes))
-        return ContentKind::ZipArchive;
-    if (looksLikeGzip(bytes))
-        return ContentKind::Gzip;
-    if (looksLikeBzip2(bytes))
-        return ContentKind::Bzip2;
-    if (looksLikeScl(bytes))
-        return ContentKind::SclArchive;
-    if (looksLikeTrd(bytes))
-        return ContentKind::TrdImage;
-    if (hasValidHobetaHeader(bytes))
-        return ContentKind::ScreenFile;
-    switch (identifySpectrumImage(fileName, bytes)) {
-    case SpectrumImageKind::Tape: return ContentKind::Tape;
-    case SpectrumImageKind::Snapshot: return ContentKind::Snapshot;
-    case SpectrumImageKind::None: break;
-    }
-    return ContentKind::ScreenFile;
-}
-
-bool holdsInnerEntries(ContentKind kind)
-{
-    return kind == ContentKind::Tape || kind == ContentKind::Snapshot || kind == ContentKind::ZipArchive ||
-           kind == ContentKind::Gzip || kind == ContentKind::Bzip2;
-}
-
-std::vector<std::string> listInnerEntries(const std::string& path, ContentKind kind)
+std::vector<std::string> listInnerEntries(const std::string& path, ContainerKind kind)
 {
     Lister lister(path);
-    if (kind == ContentKind::ZipArchive) {
+    if (kind == ContainerKind::ZipArchive) {
         lister.listZip(ZipArchive::openFile(path), 0);
         return lister.take();
     }
@@ -479,7 +394,7 @@ std::vector<std::string> listInnerEntries(const std::string& path, ContentKind k
     return lister.take();
 }
 
-std::vector<std::string> listInnerEntriesOfBytes(const std::string& path, ContentKind kind,
+std::vector<std::string> listInnerEntriesOfBytes(const std::string& path, ContainerKind kind,
                                                  std::span<const std::uint8_t> bytes)
 {
     Lister lister(path);
@@ -487,21 +402,21 @@ std::vector<std::string> listInnerEntriesOfBytes(const std::string& path, Conten
     return lister.take();
 }
 
-std::size_t readInnerScreen(const InnerEntry& inner, ScreenData& screen)
+Picture readInnerPicture(const InnerEntry& inner)
 {
     const std::string name(fileNamePart(inner.path));
     const bool zipFirst = !inner.steps.empty() && inner.steps.front().kind == InnerStep::Kind::ZipMember;
     if (inner.steps.empty())
-        return copyScreenFile(name, readWholeFile(inner.path), screen);
+        return decodePicture(name, readWholeFile(inner.path));
     if (zipFirst && inner.steps.size() == 1) {
         // Only the central directory and the one member are read.
         const ZipArchive archive = ZipArchive::openFile(inner.path);
-        return readSteps(inner, name, {}, &archive, screen);
+        return readSteps(inner, name, {}, &archive);
     }
     const std::optional<ContainerCache::Key> key = cacheKey(inner);
     if (key) {
         if (const std::shared_ptr<const Unpacked> held = containerCache().find(*key))
-            return readLastStep(inner, held->name, held->bytes, nullptr, screen);
+            return readLastStep(inner, held->name, held->bytes, nullptr);
     }
     std::shared_ptr<const Unpacked> held;
     if (zipFirst) {
@@ -515,12 +430,12 @@ std::size_t readInnerScreen(const InnerEntry& inner, ScreenData& screen)
     }
     if (key)
         containerCache().keep(*key, held);
-    return readLastStep(inner, held->name, held->bytes, nullptr, screen);
+    return readLastStep(inner, held->name, held->bytes, nullptr);
 }
 
-std::size_t readInnerScreenOfBytes(const InnerEntry& inner, std::span<const std::uint8_t> bytes, ScreenData& screen)
+Picture readInnerPictureOfBytes(const InnerEntry& inner, std::span<const std::uint8_t> bytes)
 {
-    return readSteps(inner, std::string(fileNamePart(inner.path)), bytes, nullptr, screen);
+    return readSteps(inner, std::string(fileNamePart(inner.path)), bytes, nullptr);
 }
 
 }  // namespace pxw

@@ -1,5 +1,7 @@
 #include "core/sources/Entry.h"
 
+#include "core/formats/Formats.h"
+#include "core/formats/StandardScreen.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Contents.h"
@@ -19,9 +21,6 @@ constexpr std::string_view kNoFile = "NO FILE";
 constexpr std::string_view kSeparator = " > ";
 constexpr std::string_view kUnknownName = "Unknown";
 constexpr std::size_t kStoredNameBytes = 8;
-constexpr std::uint8_t kEmptyAttribute = 7;  // white ink on black paper
-constexpr std::uint8_t kHobetaLowest = 31;
-constexpr std::uint8_t kHobetaHighest = 128;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,15 +45,6 @@ std::optional<ContainerEntry> splitAtName(std::string_view entry, std::size_t na
     return ContainerEntry{std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1, nameBytes)), {}, {}};
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool isHobetaExtension(std::string_view path)
-{
-    std::string ext(extensionOf(path));
-    std::transform(ext.begin(), ext.end(), ext.begin(), lowerAscii);
-    return ext == ".$c" || ext == ".$c!";
-}
-
 // The decimal digits text as a signed 32-bit value; digits that do not fit
 // fail as the platform's integer conversion does.
 std::int32_t toInt32(const std::string& digits)
@@ -66,18 +56,12 @@ std::int32_t toInt32(const std::string& digits)
     return value;
 }
 
-std::size_t copyToScreen(const std::vector<std::uint8_t>& bytes, ScreenData& screen)
-{
-    std::copy(bytes.begin(), bytes.end(), screen.begin());
-    return bytes.size();
-}
-
-std::size_t readContainerSlice(const ContainerEntry& c, ScreenData& screen)
+Picture readContainerSlice(const ContainerEntry& c)
 {
     const std::int32_t offset = toInt32(c.offset);
     const std::int32_t size = toInt32(c.size);
     const auto maxBytes = std::min(static_cast<std::size_t>(size), kScreenBytes);
-    return copyToScreen(readFileSlice(c.container, static_cast<std::uint64_t>(offset), maxBytes), screen);
+    return decodeStandardScreen(readFileSlice(c.container, static_cast<std::uint64_t>(offset), maxBytes));
 }
 
 struct DirCloser {
@@ -161,23 +145,10 @@ std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t m
     return readFilePrefix(*other, maxBytes);
 }
 
-std::size_t readPlainFile(const std::string& path, ScreenData& screen, const FolderNames* names)
+Picture readPlainFile(const std::string& path, const FolderNames* names)
 {
-    const bool hobetaName = isHobetaExtension(path);
-    // A name of unknown extension is a Hobeta file when its header's checksum
-    // holds; the known screen extensions keep their meaning.
-    const bool unknownName = !contentKindByExtension(fileNamePart(path));
-    std::vector<std::uint8_t> bytes =
-        readPlainPrefix(path, hobetaName || unknownName ? kHobetaFileBytes : kScreenBytes, names);
-    const bool hobeta = hobetaName || (unknownName && hasValidHobetaHeader(bytes));
-    if (!hobeta && bytes.size() > kScreenBytes)
-        bytes.resize(kScreenBytes);
-    const std::size_t got = copyToScreen(bytes, screen);
-    // The test looks at the buffer, not at what was read: a short file is
-    // judged with the cleared screen behind its bytes.
-    if (hobeta && hasHobetaHeader(screen))
-        dropHobetaHeader(screen);
-    return got;
+    const std::string_view name = fileNamePart(path);
+    return decodePicture(name, readPlainPrefix(path, pictureReadBytes(name), names));
 }
 
 }  // namespace
@@ -247,32 +218,13 @@ EntryLabel entryLabel(std::string_view entry)
     return {std::string(fileNamePart(entry)), std::string(entry)};
 }
 
-void clearScreen(ScreenData& screen)
-{
-    std::fill_n(screen.begin(), kPixelBytes, std::uint8_t{0});
-    std::fill_n(screen.begin() + kPixelBytes, kAttributeBytes, kEmptyAttribute);
-}
-
-bool hasHobetaHeader(const ScreenData& buffer)
-{
-    return std::all_of(buffer.begin(), buffer.begin() + kHobetaTestedBytes,
-                       [](std::uint8_t b) { return b >= kHobetaLowest && b <= kHobetaHighest; });
-}
-
-void dropHobetaHeader(ScreenData& buffer)
-{
-    static_assert(kHobetaFileBytes <= kScreenDataBytes, "a whole Hobeta file must fit in the buffer");
-    // Ascending copy to a lower address: the ranges overlap, std::copy is safe.
-    std::copy(buffer.begin() + kHobetaHeaderBytes, buffer.begin() + kHobetaFileBytes, buffer.begin());
-}
-
-std::size_t readEntryScreen(std::string_view entry, ScreenData& screen, const FolderNames* names)
+Picture readEntryPicture(std::string_view entry, const FolderNames* names)
 {
     if (const auto inner = parseInnerEntry(entry))
-        return readInnerScreen(*inner, screen);
+        return readInnerPicture(*inner);
     if (const auto c = parseContainerEntry(entry))
-        return readContainerSlice(*c, screen);
-    return readPlainFile(std::string(entry), screen, names);
+        return readContainerSlice(*c);
+    return readPlainFile(std::string(entry), names);
 }
 
 }  // namespace pxw

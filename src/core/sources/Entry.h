@@ -11,7 +11,7 @@
 // contain "/" everywhere, and a file name may contain " > ").
 #pragma once
 
-#include "core/screen/ScreenData.h"
+#include "core/picture/Picture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +22,6 @@
 namespace pxw {
 
 class FolderNames;
-
-inline constexpr std::size_t kHobetaHeaderBytes = 17;
-inline constexpr std::size_t kHobetaFileBytes = kHobetaHeaderBytes + kScreenBytes;  // 6929
-inline constexpr std::size_t kHobetaTestedBytes = 9;  // name and type fields
 
 struct ContainerEntry {
     std::string container;  // path of the disk image or archive
@@ -61,29 +57,17 @@ struct EntryLabel {
 };
 EntryLabel entryLabel(std::string_view entry);
 
-// Sets the screen area of screen to an empty screen: pixels 0, attributes 7
-// (white ink on black paper). The spare bytes are left alone.
-void clearScreen(ScreenData& screen);
-
-// True when the first 9 bytes of buffer all lie in 31..128, so the buffer
-// starts with a Hobeta header.
-bool hasHobetaHeader(const ScreenData& buffer);
-
-// Moves bytes 17..6928 down to 0..6911.
-void dropHobetaHeader(ScreenData& buffer);
-
-// Reads the screen that a non-empty entry names into screen (which the
-// caller has cleared) and returns the number of bytes read, a Hobeta header
-// included. A plain entry reads 6912 bytes, or 6929 for the extensions
-// ".$c" and ".$c!" (any case), dropping a Hobeta header when the file starts
-// with one; a name of unknown extension is read as a Hobeta file when it
-// starts with a Hobeta header whose checksum holds. An inner entry reads
-// the screen inside its tape, snapshot or archive (readInnerScreen). A container entry reads its slice (at most 6912 bytes; an offset
-// past the end reads nothing). A plain file that is missing under its exact
-// name is looked for in its folder ignoring letter case, since listed names
-// are normalised: first among names, when that indexes the entry's folder,
-// then (no match there, or the file has gone since) by reading the folder.
-// Throws PlatformError with the user-visible text.
-std::size_t readEntryScreen(std::string_view entry, ScreenData& screen, const FolderNames* names = nullptr);
+// The picture that a non-empty entry names. A plain entry is read as far as
+// its picture format takes (pictureReadBytes) and decoded by the format its
+// name, or for an unknown extension its content, shows (decodePicture). An
+// inner entry gives the picture inside its tape, snapshot or archive
+// (readInnerPicture). A container entry gives the screen in its slice (at
+// most a screen's size; an offset past the end reads nothing). A plain file
+// that is missing under its exact name is looked for in its folder ignoring
+// letter case, since listed names are normalised: first among names, when
+// that indexes the entry's folder, then (no match there, or the file has
+// gone since) by reading the folder. Throws PlatformError with the
+// user-visible text.
+Picture readEntryPicture(std::string_view entry, const FolderNames* names = nullptr);
 
 }  // namespace pxw

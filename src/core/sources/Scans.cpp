@@ -82,31 +82,32 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
 
 namespace {
 
-SourceKind sourceKindFor(ContentKind kind)
+SourceKind sourceKindFor(std::optional<ContainerKind> kind)
 {
-    switch (kind) {
-    case ContentKind::TrdImage: return SourceKind::TrdImage;
-    case ContentKind::SclArchive: return SourceKind::SclArchive;
-    case ContentKind::ScreenFile: return SourceKind::Folder;
-    default: return SourceKind::InnerEntries;
-    }
+    if (!kind)
+        return SourceKind::Folder;
+    if (*kind == ContainerKind::TrdImage)
+        return SourceKind::TrdImage;
+    if (*kind == ContainerKind::SclArchive)
+        return SourceKind::SclArchive;
+    return SourceKind::InnerEntries;
 }
 
 }  // namespace
 
 SourceKind sourceKindOf(std::string_view path)
 {
-    const auto kind = contentKindByExtension(fileNamePart(path));
-    return kind ? sourceKindFor(*kind) : SourceKind::Folder;
+    const ContainerFormat* format = containerFormatByExtension(fileNamePart(path));
+    return sourceKindFor(format ? std::optional(format->kind) : std::nullopt);
 }
 
 SourceKind sourceKindOfFile(const std::string& path)
 {
     const std::string_view name = fileNamePart(path);
-    if (const auto kind = contentKindByExtension(name))
-        return sourceKindFor(*kind);
+    if (hasKnownExtension(name))
+        return sourceKindOf(path);
     try {
-        return sourceKindFor(contentKindOf(name, readFilePrefix(path, recognitionBytes())));
+        return sourceKindFor(containerKindOf(name, readFilePrefix(path, recognitionBytes())));
     } catch (const PlatformError&) {
         return SourceKind::Folder;
     }
@@ -191,9 +192,12 @@ std::vector<std::string> containerEntriesOf(SourceKind kind, const std::string& 
     case SourceKind::SclArchive: return sclCatalogueEntries(path, readFileExact(path, kSclHeaderBytes));
     case SourceKind::InnerEntries: {
         const std::string_view name = fileNamePart(path);
-        const auto byName = contentKindByExtension(name);
-        const ContentKind content = byName ? *byName : contentKindOf(name, readFilePrefix(path, recognitionBytes()));
-        std::vector<std::string> texts = listInnerEntries(path, content);
+        const ContainerFormat* byName = containerFormatByExtension(name);
+        const std::optional<ContainerKind> content =
+            byName ? byName->kind : containerKindOf(name, readFilePrefix(path, recognitionBytes()));
+        if (!content)
+            return {};
+        std::vector<std::string> texts = listInnerEntries(path, *content);
         if (texts.empty())
             throw PlatformError("No screens in " + std::string(name));
         return texts;

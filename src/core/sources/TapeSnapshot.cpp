@@ -279,25 +279,24 @@ std::vector<TapeScreen> tapeScreens(std::string_view fileName, std::span<const s
     return out;
 }
 
-std::size_t readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes, std::size_t block,
-                           ScreenData& screen)
+std::vector<std::uint8_t> readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes,
+                                         std::size_t block)
 {
     const TapePtr tape = readTape(fileName, bytes);
-    std::size_t got = 0;
+    std::vector<std::uint8_t> screen;
     forEachBlock(tape.get(), [&](std::size_t index, std::span<const std::uint8_t> data) {
         if (index < block)
             return true;
-        got = screenSizeOf(data);
-        if (got != 0)
-            std::copy_n(data.begin() + kFlagBytes, got, screen.begin());
+        const std::size_t got = screenSizeOf(data);
+        screen.assign(data.begin() + (got != 0 ? kFlagBytes : 0), data.begin() + (got != 0 ? kFlagBytes + got : 0));
         return false;
     });
-    if (got == 0)
+    if (screen.empty())
         throw readError(fileName, "no screen in tape block " + std::to_string(block + 1));
-    return got;
+    return screen;
 }
 
-std::size_t readSnapshotScreen(std::string_view fileName, std::span<const std::uint8_t> bytes, ScreenData& screen)
+std::vector<std::uint8_t> readSnapshotScreen(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     const libspectrum_id_t type = identify(fileName, bytes);
     if (!isListedSnapshot(type))
@@ -319,8 +318,7 @@ std::size_t readSnapshotScreen(std::string_view fileName, std::span<const std::u
     const libspectrum_byte* ram = libspectrum_snap_pages(snap.get(), page);
     if (ram == nullptr)
         throw readError(fileName, "the snapshot holds no screen memory");
-    std::copy_n(ram, kScreenBytes, screen.begin());
-    return kScreenBytes;
+    return {ram, ram + kScreenBytes};
 }
 
 }  // namespace pxw

@@ -13,7 +13,7 @@
 // bank 7 when bit 3 of the last value written to port 7FFD selects it.
 #pragma once
 
-#include "core/screen/ScreenData.h"
+#include "core/formats/StandardScreen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,15 +49,15 @@ struct TapeScreen {
 // bytes are not a tape image Pixwell reads or the library rejects them.
 std::vector<TapeScreen> tapeScreens(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
-// Copies the screen in data block block of the tape into screen and returns
-// its size (6912, or 6144 for pixels only). Throws PlatformError as
-// tapeScreens does, and when that block holds no screen.
-std::size_t readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes, std::size_t block,
-                           ScreenData& screen);
+// The screen bytes in data block block of the tape (a whole screen, or its
+// pixels only). Throws PlatformError as tapeScreens does, and when that
+// block holds no screen.
+std::vector<std::uint8_t> readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes,
+                                         std::size_t block);
 
-// Copies the screen the snapshot's machine was displaying into screen and
-// returns 6912. Throws PlatformError when the bytes are not a snapshot
-// Pixwell reads or its screen bank is missing.
-std::size_t readSnapshotScreen(std::string_view fileName, std::span<const std::uint8_t> bytes, ScreenData& screen);
+// The screen bytes the snapshot's machine was displaying. Throws
+// PlatformError when the bytes are not a snapshot Pixwell reads or its
+// screen bank is missing.
+std::vector<std::uint8_t> readSnapshotScreen(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 }  // namespace pxw

@@ -1,20 +1,21 @@
 #include "core/view/StatusText.h"
 
-#include "core/screen/ScreenData.h"
 #include "core/sources/Entry.h"
+
 #include "core/sources/InnerEntry.h"
+#include <algorithm>
 
 namespace pxw {
 
-StatusTexts statusTexts(int width, int height)
+StatusTexts statusTexts(int width, int height, Size picture)
 {
     // In 64 bits: 100 times a side above 21474836 does not fit an int.
-    const auto percent = [](int side, int full) { return std::to_string(side * 100LL / full) + "%"; };
+    const auto percent = [](int side, int full) { return std::to_string(side * 100LL / std::max(full, 1)) + "%"; };
     return {
         "Dx: " + std::to_string(width),
         "Dy: " + std::to_string(height),
-        "Zx: " + percent(width, kScreenWidth),
-        "Zy: " + percent(height, kScreenHeight),
+        "Zx: " + percent(width, picture.width),
+        "Zy: " + percent(height, picture.height),
     };
 }
 

@@ -1,6 +1,8 @@
 // The read-outs of the status line, worked out from the picture control's size.
 #pragma once
 
+#include "core/view/Zoom.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,14 @@ namespace pxw {
 struct StatusTexts {
     std::string dx;     // "Dx: " + width
     std::string dy;     // "Dy: " + height
-    std::string zoomX;  // "Zx: " + width as a per cent of 256 + "%"
-    std::string zoomY;  // "Zy: " + height as a per cent of 192 + "%"
+    std::string zoomX;  // "Zx: " + width as a per cent of the picture's width + "%"
+    std::string zoomY;  // "Zy: " + height as a per cent of the picture's height + "%"
 };
 
-// The four status texts for a picture control of width x height pixels; the
-// per cent values are truncated toward zero, and defined for any int size.
-StatusTexts statusTexts(int width, int height);
+// The four status texts for a picture control of width x height pixels
+// showing a picture of the given size; the per cent values are truncated
+// toward zero, and defined for any int size.
+StatusTexts statusTexts(int width, int height, Size picture);
 
 // The name the overlay shows for an entry: the file-name part of a plain
 // entry; for a container entry the container's file name, "/" and the

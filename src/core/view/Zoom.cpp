@@ -1,7 +1,5 @@
 #include "core/view/Zoom.h"
 
-#include "core/screen/ScreenData.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -66,10 +64,10 @@ double zoomedOut(double zoomFactor)
     return zoomFactor;
 }
 
-Rect zoomedImage(double zoomFactor, int panelWidth, int panelHeight)
+Rect zoomedImage(double zoomFactor, Size picture, int panelWidth, int panelHeight)
 {
-    const int width = std::clamp(roundHalfEven(zoomFactor * kScreenWidth), 0, kMaxPictureSide);
-    const int height = std::clamp(roundHalfEven(zoomFactor * kScreenHeight), 0, kMaxPictureSide);
+    const int width = std::clamp(roundHalfEven(zoomFactor * picture.width), 0, kMaxPictureSide);
+    const int height = std::clamp(roundHalfEven(zoomFactor * picture.height), 0, kMaxPictureSide);
     // In 64 bits, since any panel size may be passed; half the difference of
     // two ints always fits an int again.
     const auto centred = [](int panel, int side) {
@@ -86,12 +84,12 @@ int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statu
     return static_cast<int>(std::clamp<long long>(height, 0, kMaxPictureSide));
 }
 
-std::optional<Size> borderlessClientSize(double zoomFactor)
+std::optional<Size> borderlessClientSize(double zoomFactor, Size picture)
 {
     // Written so that NaN, which compares false both ways, is outside too.
     if (!(zoomFactor >= kBorderlessMin && zoomFactor <= kBorderlessMax))
         return std::nullopt;
-    return Size{roundHalfEven(zoomFactor * kScreenWidth), roundHalfEven(zoomFactor * kScreenHeight)};
+    return Size{roundHalfEven(zoomFactor * picture.width), roundHalfEven(zoomFactor * picture.height)};
 }
 
 Rect panStep(Pan& pan, int x, int y, Rect image, int panelWidth, int panelHeight)

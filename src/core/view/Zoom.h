@@ -24,31 +24,32 @@ double zoomedIn(double zoomFactor);
 // The zoom after one zoom-out step: -1 above 1, -0.25 above 0.25, else unchanged.
 double zoomedOut(double zoomFactor);
 
+struct Size {
+    int width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Rect&) const = default;
 };
 
-// The zoomed layout: the picture Round(zoom * 256) x Round(zoom * 192),
-// each side kept within 0..kMaxPictureSide (a factor of 0 or below, or NaN,
-// gives an empty picture), centred in a panel of panelWidth x panelHeight
-// with truncating halving (so it may start at negative coordinates).
-Rect zoomedImage(double zoomFactor, int panelWidth, int panelHeight);
+// The zoomed layout: the picture Round(zoom * width) x Round(zoom * height)
+// of a picture of the given size, each side kept within 0..kMaxPictureSide
+// (a factor of 0 or below, or NaN, gives an empty picture), centred in a
+// panel of panelWidth x panelHeight with truncating halving (so it may start
+// at negative coordinates).
+Rect zoomedImage(double zoomFactor, Size picture, int panelWidth, int panelHeight);
 
 // The client height of the 100 % / 200 % scales: the picture's height plus
 // the heights of the bars that are visible, kept within 0..kMaxPictureSide.
 int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statusLineHeight, bool toolBarVisible,
                             int toolBarHeight);
 
-struct Size {
-    int width = 0, height = 0;
-    bool operator==(const Size&) const = default;
-};
-
-// The client size the borderless mode gives for zoomFactor: Round(256 * z) x
-// Round(192 * z) for 1 <= z <= 2, nothing (size left alone) otherwise (NaN
-// included).
-std::optional<Size> borderlessClientSize(double zoomFactor);
+// The client size the borderless mode gives for zoomFactor and a picture of
+// the given size: Round(width * z) x Round(height * z) for 1 <= z <= 2,
+// nothing (size left alone) otherwise (NaN included).
+std::optional<Size> borderlessClientSize(double zoomFactor, Size picture);
 
 // A drag of the picture in progress.
 struct Pan {

@@ -73,8 +73,7 @@ void MainWindow::startUp()
 {
     setWindowIcon(applicationIcon());
     QApplication::setWindowIcon(windowIcon());
-    setClientSize(kScreenWidth, kToolBarHeight + kScreenHeight + kStatusLineHeight);
-    screenBitmap = QImage(pictureView->width(), pictureView->height(), QImage::Format_BGR888);
+    setClientSize(shownPicture.width, kToolBarHeight + shownPicture.height + kStatusLineHeight);
     flashPhase = 0;
     screenLoaded = false;
     renderPicture();
@@ -108,11 +107,7 @@ void MainWindow::startUp()
     updateStatus();
 }
 
-void MainWindow::shutDown()
-{
-    screenBitmap = QImage();
-    writeSettings();
-}
+void MainWindow::shutDown() { writeSettings(); }
 
 void MainWindow::resetPalette() { palette = defaultPalette(); }
 

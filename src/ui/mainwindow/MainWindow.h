@@ -3,9 +3,8 @@
 #pragma once
 
 #include "core/export/PictureExport.h"
+#include "core/formats/StandardScreen.h"
 #include "core/screen/Palette.h"
-#include "core/screen/Renderer.h"
-#include "core/screen/ScreenData.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sources/FolderNames.h"
 #include "core/view/Zoom.h"
@@ -72,10 +71,9 @@ public:
     void setClientSize(int width, int height);
 
     // Shared state owned by the main window.
-    ScreenData screenData{};
+    Picture shownPicture = blankScreen();  // the picture of currentEntry, or a blank screen
     Palette palette{};
     std::uint8_t flashPhase = 0;
-    QImage screenBitmap;
     std::string currentEntry;  // bytes, as paths and catalogue names are
     int currentIndex = 0;
     double zoomFactor = 1.0;
@@ -188,6 +186,8 @@ public:
     // The picture: drawing, zoom, window scales, centring, panning (MainWindowView.cpp).
     void renderPicture();
     DisplayOptions displayOptions() const;
+    // The size of the picture shown, in its own pixels.
+    Size pictureSize() const { return {shownPicture.width, shownPicture.height}; }
     void zoomIn();
     void zoomOut();
     void applyZoom();

@@ -243,7 +243,7 @@ void MainWindow::createPanel(QWidget* parent)
 
     pictureView = new PictureView(picturePanel);
     pictureView->setObjectName(QStringLiteral("pictureView"));
-    pictureView->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    pictureView->setGeometry(0, 0, shownPicture.width, shownPicture.height);
     pictureView->installEventFilter(this);
     pictureView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pictureView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -313,7 +313,7 @@ void MainWindow::setClientSize(int width, int height)
 
 void MainWindow::updateStatus()
 {
-    const StatusTexts t = statusTexts(pictureView->width(), pictureView->height());
+    const StatusTexts t = statusTexts(pictureView->width(), pictureView->height(), pictureSize());
     widthLabel->setText(QString::fromStdString(t.dx));
     heightLabel->setText(QString::fromStdString(t.dy));
     zoomXLabel->setText(QString::fromStdString(t.zoomX));
@@ -388,7 +388,7 @@ void MainWindow::toggleBorderless()
         showToolBarAction->setChecked(false);
     }
     applyFrame(borderless);
-    if (const auto size = borderlessClientSize(zoomFactor)) {
+    if (const auto size = borderlessClientSize(zoomFactor, pictureSize())) {
         setClientSize(size->width, size->height);
         pictureView->move(0, 0);
     }

@@ -38,7 +38,7 @@ void MainWindow::setExportScale(int scale)
 ExportSource MainWindow::exportSource() const
 {
     ExportSource source;
-    source.screen = screenData;
+    source.picture = shownPicture;
     source.palette = palette;
     source.options = displayOptions();
     source.flashPhase = flashPhase;

@@ -66,13 +66,14 @@ void MainWindow::loadCurrentEntry()
     if (currentEntry.empty())
         return;
     screenLoaded = true;
-    clearScreen(screenData);
+    shownPicture = blankScreen();
     const EntryLabel label = entryLabel(currentEntry);
     const QString caption = QStringLiteral("Pixwell - [") + displayText(label.name) + QLatin1Char(']');
     setWindowTitle(caption);
     setToolTip(displayText(label.hint));
     setApplicationTitle(caption);
-    const bool complete = readEntryScreen(currentEntry, screenData, &folderNames_) >= kScreenBytes;
+    shownPicture = readEntryPicture(currentEntry, &folderNames_);
+    const bool complete = shownPicture.hasColour;
     colorAction->setChecked(complete);
     brightnessAction->setChecked(complete);
     colorAction->setEnabled(complete);

@@ -52,8 +52,10 @@ DisplayOptions MainWindow::displayOptions() const
 
 void MainWindow::renderPicture()
 {
-    renderScreen(screenData, palette, flashPhase, displayOptions(), screenBitmap.bits(), screenBitmap.bytesPerLine());
-    pictureView->copyFrom(screenBitmap);
+    QImage image(shownPicture.width, shownPicture.height, QImage::Format_RGB32);
+    pxw::renderPicture(shownPicture, palette, flashPhase, displayOptions(),
+                       reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
+    pictureView->setPicture(image);
     // The sheet draws with the same palette, switches and flash phase.
     if (windows_.contactSheetWindow)
         windows_.contactSheetWindow->refresh();
@@ -68,7 +70,7 @@ void MainWindow::fitPicture()
 void MainWindow::applyZoom()
 {
     pictureFitted_ = false;
-    const Rect r = zoomedImage(zoomFactor, picturePanel->width(), picturePanel->height());
+    const Rect r = zoomedImage(zoomFactor, pictureSize(), picturePanel->width(), picturePanel->height());
     pictureView->setGeometry(r.left, r.top, r.width, r.height);
     updateStatus();
 }
@@ -97,8 +99,8 @@ void MainWindow::applyWindowScale(QAction* item, double zoom)
     awaitingMaximizedSize_ = false;
     const bool wasMaximized = isMaximized();
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    const int pictureHeight = roundHalfEven(kScreenHeight * zoom);
-    setClientSize(roundHalfEven(kScreenWidth * zoom),
+    const int pictureHeight = roundHalfEven(shownPicture.height * zoom);
+    setClientSize(roundHalfEven(shownPicture.width * zoom),
                   windowScaleClientHeight(pictureHeight, !statusLine->isHidden(), kStatusLineHeight,
                                           !toolBar->isHidden(), kToolBarHeight));
     // The new size goes to the window manager with the maximized window's
@@ -145,7 +147,7 @@ void MainWindow::takeMaximizedZoom()
 {
     centralWidget()->layout()->activate();
     fitPicture();
-    zoomFactor = pictureView->width() / double(kScreenWidth);
+    zoomFactor = pictureView->width() / double(shownPicture.width);
     updateStatus();
 }
 

@@ -9,23 +9,10 @@ namespace pxw {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void PictureView::copyFrom(const QImage& source)
+void PictureView::setPicture(const QImage& image)
 {
-    if (picture_.isNull()) {
-        picture_ = QImage(std::max(width(), 1), std::max(height(), 1), source.format());
-        picture_.fill(Qt::black);
-    }
-    if (source.format() == picture_.format()) {
-        const int rows = std::min(source.height(), picture_.height());
-        const int bytes = std::min(source.width(), picture_.width()) * source.depth() / 8;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(picture_.scanLine(y), source.constScanLine(y), static_cast<std::size_t>(bytes));
-    } else {
-        QPainter p(&picture_);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, source);
-    }
-    display_ = picture_.convertToFormat(QImage::Format_RGB32);
+    picture_ = image;
+    display_ = image.convertToFormat(QImage::Format_RGB32);
     update();
 }
 

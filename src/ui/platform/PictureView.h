@@ -12,13 +12,11 @@ class PictureView : public QWidget {
 public:
     explicit PictureView(QWidget* parent);
 
-    // The picture shown; null until the first copyFrom.
+    // The picture shown; null until the first setPicture.
     const QImage& picture() const { return picture_; }
 
-    // Copies source unscaled to position (0, 0) of the picture and repaints.
-    // The first call creates the picture with the control's size at that
-    // moment, and it keeps that size.
-    void copyFrom(const QImage& source);
+    // Shows image, at its own size stretched to the control's bounds, and repaints.
+    void setPicture(const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

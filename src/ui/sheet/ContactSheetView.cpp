@@ -142,7 +142,9 @@ bool ContactSheetView::loadBatch(int limitMilliseconds)
             break;
         }
         auto* screen = new SheetScreen(readSheetScreen(entries_->list().get(i), &mainWindow_->folderNames()));
-        screens_.insert(key, screen, static_cast<qsizetype>(sizeof(SheetScreen) + screen->error.size() + key.size()));
+        const std::size_t bytes = sizeof(SheetScreen) + screen->picture.pixels.size() +
+                                  screen->picture.flashPixels.size() + screen->error.size();
+        screens_.insert(key, screen, static_cast<qsizetype>(bytes) + key.size());
         loaded = true;
     }
     if (loaded)
@@ -171,9 +173,9 @@ QImage ContactSheetView::drawThumbnail(const SheetScreen& screen) const
         return image.convertToFormat(QImage::Format_RGB32);
     }
     QImage image(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_RGB32);
-    renderThumbnail32(screen.data, mainWindow_->palette, mainWindow_->flashPhase,
-                      sheetDisplayOptions(screen, mainWindow_->displayOptions()), scale_,
-                      reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
+    pxw::drawThumbnail(screen.picture, mainWindow_->palette, mainWindow_->flashPhase, mainWindow_->displayOptions(),
+                       scale_, image.width(), image.height(), reinterpret_cast<std::uint32_t*>(image.bits()),
+                       image.bytesPerLine() / 4);
     return image;
 }
 

@@ -6,7 +6,8 @@
 // thumbnailed.
 #include "core/convert/Converter.h"
 #include "core/export/PictureExport.h"
-#include "core/screen/Renderer.h"
+#include "core/formats/StandardScreen.h"
+#include "core/picture/Picture.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sources/EntryList.h"
@@ -65,14 +66,14 @@ Png readPng(const std::string& path)
 // The renderer's picture of screen bytes (6144 of them: white on black), scaled.
 Bytes expectedPixels(const Bytes& screen, int scale, const Palette& palette = defaultPalette())
 {
-    ScreenData s{};
+    Bytes s(6912, 0);
     std::fill(s.begin() + 6144, s.begin() + 6912, std::uint8_t{7});
     std::copy(screen.begin(), screen.end(), s.begin());
     DisplayOptions options;
     if (screen.size() < kScreenBytes)
         options = {false, false, false};
     Bytes one(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-    renderScreen(s, palette, 0, options, one.data(), kScreenWidth * 3);
+    renderPictureBgr(decodeStandardScreen(s), palette, 0, options, one.data(), kScreenWidth * 3);
     Bytes out;
     for (int y = 0; y < kScreenHeight * scale; ++y)
         for (int x = 0; x < kScreenWidth * scale; ++x) {
@@ -473,11 +474,7 @@ TEST_F(ConverterTest, SheetIsTheWindowsCompositionOfTheDisksEntries)
 
         // The first stored file's thumbnail: every divisor-th pixel of its screen.
         ExportSource source;
-        source.screen = [&] {
-            ScreenData d{};
-            std::copy(files[0].data.begin(), files[0].data.end(), d.begin());
-            return d;
-        }();
+        source.picture = decodeStandardScreen(files[0].data);
         source.palette = c.palette;
         source.options = c.display;
         const Bytes full = bgrPixels(exportPicture(source, 1));

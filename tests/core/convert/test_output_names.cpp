@@ -64,7 +64,7 @@ TEST(ThumbnailScale, LargestIntegerScaleThatFits)
     } cases[] = {{1, -256}, {32, -8}, {100, -3}, {128, -2}, {191, -2}, {255, -2},
                  {256, 1},  {511, 1}, {512, 2},  {1024, 4}, {4096, 8}};
     for (const auto& c : cases)
-        EXPECT_EQ(thumbnailScale(c.size), c.scale) << c.size;
+        EXPECT_EQ(thumbnailScale(c.size, 256), c.scale) << c.size;
 }
 
 TEST(ConvertArguments, OptionsAsGiven)

@@ -5,8 +5,9 @@
 #include "core/export/GifEncoder.h"
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
+#include "core/formats/StandardScreen.h"
+#include "core/picture/Picture.h"
 #include "core/platform/PlatformError.h"
-#include "core/screen/Renderer.h"
 #include "support/DiskImages.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,15 @@ struct Decoded {
     Bytes bgr;
 };
 
-ScreenData screenOf(const Bytes& bytes)
-{
-    ScreenData s{};
-    std::copy(bytes.begin(), bytes.end(), s.begin());
-    return s;
-}
+// The picture of a screen's bytes (all 6912 of them, so with colour).
+Picture screenOf(const Bytes& bytes) { return decodeStandardScreen(bytes); }
 
 // The renderer's own picture of source, scaled by repeating each pixel: what
 // every export must show.
 Decoded rendered(const ExportSource& source, int scale, std::uint8_t phase)
 {
     Bytes one(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-    renderScreen(source.screen, source.palette, phase, source.options, one.data(), kScreenWidth * 3);
+    renderPictureBgr(source.picture, source.palette, phase, source.options, one.data(), kScreenWidth * 3);
     Decoded out{kScreenWidth * scale, kScreenHeight * scale, {}};
     out.bgr.resize(static_cast<std::size_t>(out.width) * out.height * 3);
     for (int y = 0; y < out.height; ++y) {
@@ -169,7 +166,7 @@ Decoded decodeBmp(const Bytes& file)
 ExportSource sampleSource(bool flash = false)
 {
     ExportSource s;
-    s.screen = screenOf(test::patternScreen(3, flash));
+    s.picture = screenOf(test::patternScreen(3, flash));
     setPaletteColorValue(s.palette, 5, 0x123456);  // a palette as tuned, not the default
     s.flashPhase = 1;
     s.flash = flash;
@@ -231,7 +228,7 @@ TEST(PictureExport, BmpAtOneTimesIsTheRenderersPictureByteForByte)
 {
     const ExportSource source = sampleSource();
     Bytes one(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-    renderScreen(source.screen, source.palette, source.flashPhase, source.options, one.data(), kScreenWidth * 3);
+    renderPictureBgr(source.picture, source.palette, source.flashPhase, source.options, one.data(), kScreenWidth * 3);
     EXPECT_EQ(encodeExport(ExportFormat::Bmp, source, 1),
               encodeBmp(PictureRows{one.data(), kScreenWidth, kScreenHeight, kScreenWidth * 3}));
 }

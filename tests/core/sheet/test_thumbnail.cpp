@@ -1,6 +1,9 @@
-// Thumbnails: the rendered screen sampled by the divisor, the display
-// options of a partly read screen, reading failures as text.
+// Thumbnails: the coloured picture sampled by the divisor and centred in the
+// sheet's box, the switches of a picture without colour, reading failures as
+// text.
 #include "core/sheet/Thumbnail.h"
+
+#include "core/formats/StandardScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +17,47 @@ namespace {
 
 // A screen whose pixel bytes count up and whose attributes cycle through
 // every value, so that each sampled position shows something different.
-ScreenData patternScreen()
+Picture patternScreen()
 {
-    ScreenData s{};
+    std::vector<std::uint8_t> s(kScreenBytes);
     for (std::size_t i = 0; i < kScreenBytes; ++i)
         s[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    return s;
+    return decodeStandardScreen(s);
+}
+
+// A picture of 384 x 304 pixels (the size of a screen with its border) whose
+// every pixel shows its own colour index: (x / 8 + y) % 16.
+Picture largePicture()
+{
+    Picture p;
+    p.width = 384;
+    p.height = 304;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels.push_back(pixelCode((x / 8 + y) % 16, false));
+    return p;
+}
+
+std::uint32_t argbOf(const Palette& palette, int index)
+{
+    const std::uint8_t* e = &palette[static_cast<std::size_t>(index) * 3];
+    return 0xFF000000u | std::uint32_t{e[2]} << 16 | std::uint32_t{e[1]} << 8 | e[0];
 }
 
 }  // namespace
 
 TEST(ThumbnailTest, SamplesTheRenderedScreen)
 {
-    const ScreenData screen = patternScreen();
+    const Picture screen = patternScreen();
     const Palette palette = defaultPalette();
     std::vector<std::uint8_t> full(kScreenWidth * kScreenHeight * 3);
     for (const std::uint8_t phase : {0, 1}) {
-        renderScreen(screen, palette, phase, {}, full.data(), kScreenWidth * 3);
+        renderPictureBgr(screen, palette, phase, {}, full.data(), kScreenWidth * 3);
         for (const int d : {1, 2, 4}) {
             const int w = kScreenWidth / d, h = kScreenHeight / d;
             const std::ptrdiff_t stride = w * 3 + 5;  // rows with padding
             std::vector<std::uint8_t> thumb(static_cast<std::size_t>(stride * h), 0xEE);
-            renderThumbnail(screen, palette, phase, {}, d, thumb.data(), stride);
+            drawThumbnailBgr(screen, palette, phase, {}, d, w, h, thumb.data(), stride);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     for (int c = 0; c < 3; ++c)
@@ -52,7 +74,7 @@ TEST(ThumbnailTest, SamplesTheRenderedScreen)
 // flash phase and switch, with a palette whose entries all differ.
 TEST(ThumbnailTest, ThirtyTwoBitPixelsMatchTheSampledScreen)
 {
-    const ScreenData screen = patternScreen();
+    const Picture screen = patternScreen();
     Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = static_cast<std::uint8_t>(i * 5 + 3);
@@ -62,10 +84,10 @@ TEST(ThumbnailTest, ThirtyTwoBitPixelsMatchTheSampledScreen)
             for (const int d : {1, 2, 4}) {
                 const int w = kScreenWidth / d, h = kScreenHeight / d;
                 std::vector<std::uint8_t> bgr(static_cast<std::size_t>(w * h * 3));
-                renderThumbnail(screen, palette, phase, options, d, bgr.data(), w * 3);
+                drawThumbnailBgr(screen, palette, phase, options, d, w, h, bgr.data(), w * 3);
                 const std::ptrdiff_t stride = w + 3;  // rows with padding
                 std::vector<std::uint32_t> argb(static_cast<std::size_t>(stride * h), 0xEEEEEEEEu);
-                renderThumbnail32(screen, palette, phase, options, d, argb.data(), stride);
+                drawThumbnail(screen, palette, phase, options, d, w, h, argb.data(), stride);
                 for (int y = 0; y < h; ++y) {
                     for (int x = 0; x < w; ++x) {
                         const std::uint8_t* p = &bgr[static_cast<std::size_t>((y * w + x) * 3)];
@@ -79,24 +101,53 @@ TEST(ThumbnailTest, ThirtyTwoBitPixelsMatchTheSampledScreen)
             }
 }
 
+// A picture larger than the box is sampled down by the next divisor at which
+// it fits and centred, the rest of the box black.
+TEST(ThumbnailTest, LargerPictureFitsItsBoxCentred)
+{
+    const Picture big = largePicture();
+    const Palette palette = defaultPalette();
+    struct Case {
+        int divisor, expectedDivisor;
+    };
+    for (const Case k : {Case{1, 2}, Case{2, 4}, Case{4, 7}}) {
+        const int w = kScreenWidth / k.divisor, h = kScreenHeight / k.divisor;
+        EXPECT_EQ(thumbnailDivisor(big, w, h, k.divisor), k.expectedDivisor);
+        std::vector<std::uint32_t> box(static_cast<std::size_t>(w * h), 0x12345678u);
+        drawThumbnail(big, palette, 0, {}, k.divisor, w, h, box.data(), w);
+        const int shownW = 384 / k.expectedDivisor, shownH = 304 / k.expectedDivisor;
+        const int left = (w - shownW) / 2, top = (h - shownH) / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= left && x < left + shownW && y >= top && y < top + shownH;
+                const int sx = (x - left) * k.expectedDivisor, sy = (y - top) * k.expectedDivisor;
+                ASSERT_EQ(box[static_cast<std::size_t>(y * w + x)],
+                          inside ? argbOf(palette, (sx / 8 + sy) % 16) : 0xFF000000u)
+                    << "divisor " << k.divisor << " at " << x << "," << y;
+            }
+    }
+    // A standard screen keeps the divisor asked for.
+    EXPECT_EQ(thumbnailDivisor(patternScreen(), 128, 96, 2), 2);
+}
+
 TEST(ThumbnailTest, FlashingCellsAndPartialScreens)
 {
-    ScreenData s{};
-    EXPECT_FALSE(hasFlashingCells(s));
+    std::vector<std::uint8_t> s(kScreenBytes, 0);
+    EXPECT_FALSE(flashes(decodeStandardScreen(s), {}));
     s[kPixelBytes + 767] = kFlashBit;
-    EXPECT_TRUE(hasFlashingCells(s));
+    EXPECT_TRUE(flashes(decodeStandardScreen(s), {}));
+    EXPECT_FALSE(flashes(decodeStandardScreen(s), {.color = false}));
     s[kPixelBytes + 767] = 0;
     s[kPixelBytes - 1] = kFlashBit;  // a pixel byte, not an attribute
-    EXPECT_FALSE(hasFlashingCells(s));
+    EXPECT_FALSE(flashes(decodeStandardScreen(s), {}));
 
-    SheetScreen partial;
+    const Picture partial = decodeStandardScreen(std::span(s).first(100));
     const DisplayOptions on{true, true, true};
-    const DisplayOptions off = sheetDisplayOptions(partial, on);
+    const DisplayOptions off = shownOptions(partial, on);
     EXPECT_FALSE(off.color);
     EXPECT_FALSE(off.brightness);
     EXPECT_TRUE(off.inverse);
-    partial.complete = true;
-    const DisplayOptions kept = sheetDisplayOptions(partial, on);
+    const DisplayOptions kept = shownOptions(decodeStandardScreen(s), on);
     EXPECT_TRUE(kept.color && kept.brightness && kept.inverse);
 }
 
@@ -110,11 +161,12 @@ TEST(ThumbnailTest, ReadingGivesErrorsAsText)
     std::ofstream(part, std::ios::binary) << std::string(100, '\x38');
 
     const SheetScreen a = readSheetScreen(whole);
-    EXPECT_TRUE(a.complete);
+    EXPECT_TRUE(a.picture.hasColour);
     EXPECT_EQ(a.error, "");
-    EXPECT_EQ(a.data[kScreenBytes - 1], 0x38);
+    // The last cell's attribute 0x38: white paper, black ink.
+    EXPECT_EQ(a.picture.pixels.back(), pixelCode(7, false));
     const SheetScreen b = readSheetScreen(part);
-    EXPECT_FALSE(b.complete);
+    EXPECT_FALSE(b.picture.hasColour);
     EXPECT_EQ(b.error, "");
     const SheetScreen c = readSheetScreen((dir / "missing.scr").string());
     EXPECT_EQ(c.error, "File not found");

@@ -1,5 +1,7 @@
 // Entry strings (plain paths and container slices) and reading the screen an
 // entry names.
+#include "core/formats/Hobeta.h"
+#include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
@@ -177,22 +179,18 @@ protected:
         return path;
     }
 
-    // The screen buffer as the viewer prepares it: spare bytes marked, then
-    // cleared, then read.
-    static ScreenData load(const std::string& entry, std::size_t& got)
+    // The picture an entry names, and how many bytes it was decoded from.
+    static Picture load(const std::string& entry, std::size_t& got)
     {
-        ScreenData s;
-        s.fill(kSpare);
-        clearScreen(s);
-        got = readEntryScreen(entry, s);
-        return s;
+        Picture p = readEntryPicture(entry);
+        got = p.sourceBytes;
+        return p;
     }
 
     static std::string loadError(const std::string& entry)
     {
-        ScreenData s{};
         try {
-            readEntryScreen(entry, s);
+            (void)readEntryPicture(entry);
         } catch (const PlatformError& e) {
             return e.what();
         }
@@ -202,32 +200,43 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(EntryLoad, ClearScreenLeavesTheSpareBytesAlone)
+// The picture of a screen whose first bytes are screen and the rest blank
+// (pixels 0, attributes 7), coloured when it was read whole.
+Picture screenPicture(const Bytes& screen, bool coloured)
 {
-    ScreenData s;
-    s.fill(kSpare);
-    clearScreen(s);
-    for (std::size_t i : {std::size_t{0}, kPixelBytes - 1})
-        EXPECT_EQ(s[i], 0) << i;
-    for (std::size_t i : {kPixelBytes, kScreenBytes - 1})
-        EXPECT_EQ(s[i], 7) << i;
-    for (std::size_t i = kScreenBytes; i < kScreenDataBytes; ++i)
-        EXPECT_EQ(s[i], kSpare) << i;
+    Bytes whole(kScreenBytes, 0);
+    std::fill(whole.begin() + kPixelBytes, whole.end(), 7);
+    std::copy_n(screen.begin(), std::min(screen.size(), kScreenBytes), whole.begin());
+    Picture p = decodeStandardScreen(whole);
+    p.hasColour = coloured;
+    return p;
+}
+
+// True when two pictures show the same pixels in both flash phases.
+bool samePixels(const Picture& a, const Picture& b)
+{
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels && a.flashPixels == b.flashPixels;
+}
+
+TEST_F(EntryLoad, BlankScreenIsBlackWithoutColour)
+{
+    const Picture blank = blankScreen();
+    EXPECT_EQ(blank.width, kScreenWidth);
+    EXPECT_EQ(blank.height, kScreenHeight);
+    EXPECT_FALSE(blank.hasColour);
+    EXPECT_TRUE(blank.flashPixels.empty());
+    EXPECT_TRUE(std::all_of(blank.pixels.begin(), blank.pixels.end(), [](std::uint8_t code) { return code == 0; }));
 }
 
 TEST_F(EntryLoad, ReadsPlainFilesAndContainerSlices)
 {
-    struct Check {
-        std::size_t at;
-        std::uint8_t value;
-    };
     struct Case {
         const char* what;
         std::string file;
         Bytes content;
         std::string containerSuffix;  // "" for a plain entry
         std::size_t expectedRead;
-        std::vector<Check> checks;
+        Bytes screen;  // the screen bytes shown, the rest blank
     };
     const Bytes body = pattern(kScreenBytes, 100);
     const Bytes disk = pattern(20000);
@@ -237,42 +246,40 @@ TEST_F(EntryLoad, ReadsPlainFilesAndContainerSlices)
     edgeHeader[0] = 31;
     edgeHeader[8] = 128;
     const Bytes shortHobeta = hobeta(kValidHeader, pattern(83, 100));  // 100 bytes
-    const Bytes headerLike(kHobetaFileBytes, 'A');
+    const Bytes headerLike(kHobetaHeaderBytes + kScreenBytes, 'A');
+    const auto slice = [&disk](std::size_t from, std::size_t n) {
+        return Bytes(disk.begin() + static_cast<std::ptrdiff_t>(from),
+                     disk.begin() + static_cast<std::ptrdiff_t>(from + n));
+    };
     const std::vector<Case> cases = {
-        {"whole .scr", "PIC.SCR", pattern(6912), "", 6912, {{0, 0}, {6911, 6911 % 251}, {6912, kSpare}}},
-        {"pixels only", "PIX.SCR", pattern(6144), "", 6144, {{6143, 6143 % 251}, {6144, 7}, {6911, 7}}},
-        {"longer file", "LONG.S", pattern(8000), "", 6912, {{6911, 6911 % 251}, {6912, kSpare}}},
-        {"not a Hobeta extension", "HDR.SCR", headerLike, "", 6912, {{0, 'A'}, {6912, kSpare}}},
-        {"Hobeta header dropped", "PIC.$C!", hobeta(kValidHeader, body), "", 6929, {{0, 100}, {6911, body[6911]}}},
-        {"header bytes 31 and 128", "EDGE.$c", hobeta(edgeHeader, body), "", 6929, {{0, 100}}},
-        {"header byte below 31", "LOW.$c", hobeta(lowHeader, body), "", 6929, {{0, 'P'}, {17, 100}}},
-        {"header byte above 128", "HIGH.$c", hobeta(highHeader, body), "", 6929, {{0, 129}, {17, 100}}},
-        // The move covers the whole buffer: cleared pixels, attributes and
-        // spare bytes slide down behind the short file's bytes.
-        {"short Hobeta file",
-         "SHORT.$C",
-         shortHobeta,
-         "",
-         100,
-         {{0, 100}, {82, 182}, {83, 0}, {6127, 7}, {6911, kSpare}}},
-        {"file shorter than the tested header", "TINY.$c", Bytes(5, 'A'), "", 5, {{0, 'A'}, {5, 0}}},
-        {"slice at an offset", "DISK.TRD", disk, "/SCREEN   > 8192,6912", 6912,
-         {{0, 8192 % 251}, {6911, (8192 + 6911) % 251}, {6912, kSpare}}},
-        {"256-byte slice", "DISK.TRD", disk, "/SMALL    > 00256,256", 256, {{255, 511 % 251}, {256, 0}}},
-        {"size above a screen", "DISK.TRD", disk, "/Unknown > 0,10000", 6912, {{6911, 6911 % 251}, {6912, kSpare}}},
-        {"slice cut by the file end", "DISK.TRD", disk, "/END      > 19000,6912", 1000,
-         {{999, 19999 % 251}, {1000, 0}}},
-        {"offset at the end", "DISK.TRD", disk, "/PAST     > 20000,6912", 0, {{0, 0}}},
-        {"largest offset", "DISK.TRD", disk, "/PAST     > 2147483647,6912", 0, {{0, 0}}},
-        {"no Hobeta test in a slice", "A.$C", headerLike, "/A.$C     > 0,6929", 6912, {{6911, 'A'}, {6912, kSpare}}},
+        {"whole .scr", "PIC.SCR", pattern(6912), "", 6912, pattern(6912)},
+        {"pixels only", "PIX.SCR", pattern(6144), "", 6144, pattern(6144)},
+        {"longer file", "LONG.S", pattern(8000), "", 6912, pattern(6912)},
+        {"not a Hobeta extension", "HDR.SCR", headerLike, "", 6912, Bytes(6912, 'A')},
+        {"Hobeta header dropped", "PIC.$C!", hobeta(kValidHeader, body), "", 6929, body},
+        {"header bytes 31 and 128", "EDGE.$c", hobeta(edgeHeader, body), "", 6929, body},
+        {"header byte below 31", "LOW.$c", hobeta(lowHeader, body), "", 6929, hobeta(lowHeader, body)},
+        {"header byte above 128", "HIGH.$c", hobeta(highHeader, body), "", 6929, hobeta(highHeader, body)},
+        // The screen of a short Hobeta file is its bytes after the header on
+        // a blank screen.
+        {"short Hobeta file", "SHORT.$C", shortHobeta, "", 100, pattern(83, 100)},
+        {"file shorter than the tested header", "TINY.$c", Bytes(5, 'A'), "", 5, Bytes(5, 'A')},
+        {"slice at an offset", "DISK.TRD", disk, "/SCREEN   > 8192,6912", 6912, slice(8192, 6912)},
+        {"256-byte slice", "DISK.TRD", disk, "/SMALL    > 00256,256", 256, slice(256, 256)},
+        {"size above a screen", "DISK.TRD", disk, "/Unknown > 0,10000", 6912, slice(0, 6912)},
+        {"slice cut by the file end", "DISK.TRD", disk, "/END      > 19000,6912", 1000, slice(19000, 1000)},
+        {"offset at the end", "DISK.TRD", disk, "/PAST     > 20000,6912", 0, {}},
+        {"largest offset", "DISK.TRD", disk, "/PAST     > 2147483647,6912", 0, {}},
+        {"no Hobeta test in a slice", "A.$C", headerLike, "/A.$C     > 0,6929", 6912, Bytes(6912, 'A')},
     };
     for (const Case& c : cases) {
         const std::string entry = write(c.file, c.content) + c.containerSuffix;
         std::size_t got = 0;
-        const ScreenData s = load(entry, got);
+        const Picture p = load(entry, got);
         EXPECT_EQ(got, c.expectedRead) << c.what;
-        for (const Check& k : c.checks)
-            EXPECT_EQ(s[k.at], k.value) << c.what << " at " << k.at;
+        EXPECT_EQ(p.hasColour, c.expectedRead >= kScreenBytes) << c.what;
+        const Picture want = screenPicture(c.screen, c.expectedRead >= kScreenBytes);
+        EXPECT_TRUE(samePixels(p, want)) << c.what;
     }
 }
 
@@ -303,9 +310,8 @@ TEST_F(EntryLoad, FailuresCarryTheUserVisibleTexts)
 std::string loadErrorWithinTwoSeconds(const std::string& entry, const std::string& pipe)
 {
     auto error = std::async(std::launch::async, [&entry] {
-        ScreenData s{};
         try {
-            readEntryScreen(entry, s);
+            (void)readEntryPicture(entry);
         } catch (const PlatformError& e) {
             return std::string(e.what());
         }
@@ -364,9 +370,9 @@ TEST_F(EntryLoad, NormalisedNameFindsTheFileIgnoringCase)
     };
     for (const Case& c : cases) {
         std::size_t got = 0;
-        const ScreenData s = load(c.entry, got);
+        const Picture p = load(c.entry, got);
         EXPECT_EQ(got, c.expectedRead) << c.entry;
-        EXPECT_EQ(s[0], c.first) << c.entry;
+        EXPECT_TRUE(samePixels(p, screenPicture(pattern(6912, c.first), true))) << c.entry;
     }
 }
 
@@ -383,7 +389,8 @@ TEST_F(EntryLoad, CaseTwinsEachLoadTheirOwnBytes)
         SCOPED_TRACE(c.picked);
         const std::string picked = (dir_ / c.picked).string();
         std::size_t got = 0;
-        EXPECT_EQ(load(picked, got)[0], c.first);
+        const Picture own = screenPicture(pattern(6912, c.first), true);
+        EXPECT_TRUE(samePixels(load(picked, got), own));
 
         // Picked in the open dialog: the folder lists the twins once, as
         // Game.scr, and the picked spelling is what gets loaded.
@@ -394,7 +401,7 @@ TEST_F(EntryLoad, CaseTwinsEachLoadTheirOwnBytes)
         ASSERT_EQ(list.entries(), std::vector<std::string>{(dir_ / "Game.scr").string()});
         const std::string entry = entryToLoad(list.get(selection.currentIndex), picked, names);
         EXPECT_EQ(entry, picked);
-        EXPECT_EQ(load(entry, got)[0], c.first);
+        EXPECT_TRUE(samePixels(load(entry, got), own));
     }
 }
 
@@ -405,7 +412,7 @@ TEST_F(EntryLoad, NameWithoutFolderIsLookedForInTheCurrentFolder)
     fs::current_path(dir_);
     std::size_t got = 0;
     std::string error;
-    ScreenData s{};
+    Picture s;
     try {
         s = load("Game.scr", got);
     } catch (const PlatformError& e) {
@@ -414,7 +421,7 @@ TEST_F(EntryLoad, NameWithoutFolderIsLookedForInTheCurrentFolder)
     fs::current_path(previous);
     EXPECT_EQ(error, "");
     EXPECT_EQ(got, 6912u);
-    EXPECT_EQ(s[0], 3);
+    EXPECT_TRUE(samePixels(s, screenPicture(pattern(6912, 3), true)));
 }
 
 }  // namespace

@@ -130,13 +130,17 @@ protected:
     // The first byte the entry loads, or the error text.
     static std::string load(const std::string& entry, const FolderNames* names)
     {
-        ScreenData s{};
+        Picture p;
         try {
-            readEntryScreen(entry, s, names);
+            p = readEntryPicture(entry, names);
         } catch (const PlatformError& e) {
             return e.what();
         }
-        return std::string(1, static_cast<char>(s[0]));
+        // The first pixel byte: the ink bits of the top row's first 8 pixels.
+        unsigned byte = 0;
+        for (int x = 0; x < 8; ++x)
+            byte = byte << 1 | ((p.pixels[static_cast<std::size_t>(x)] & kInkCode) != 0 ? 1 : 0);
+        return std::string(1, static_cast<char>(byte));
     }
 
     fs::path dir_;

@@ -2,6 +2,7 @@
 // entry text form, listing, pictures byte for byte, recognition by content,
 // damaged files and the unpacking limit.
 #include "core/export/Export.h"
+#include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Archives.h"
 #include "core/sources/Contents.h"
@@ -67,14 +68,22 @@ Bytes trdImage(const Bytes& screen)
     return trd;
 }
 
-Bytes screenOf(const std::string& entry, std::size_t* got = nullptr)
+// What a screen shows: the pixels of its picture in both flash phases. Made
+// from a picture, or from a screen's bytes (the rest of them blank).
+struct Shown {
+    std::vector<std::uint8_t> pixels, flashPixels;
+    Shown(const Picture& p) : pixels(p.pixels), flashPixels(p.flashPixels) {}
+    Shown(const Bytes& screen) : Shown(decodeStandardScreen(screen)) {}
+    friend bool operator==(const Shown&, const Shown&) = default;
+    friend void PrintTo(const Shown& s, std::ostream* out) { *out << s.pixels.size() << " pixels"; }
+};
+
+Shown screenOf(const std::string& entry, std::size_t* got = nullptr)
 {
-    ScreenData s{};
-    clearScreen(s);
-    const std::size_t n = readEntryScreen(entry, s);
+    const Picture p = readEntryPicture(entry);
     if (got != nullptr)
-        *got = n;
-    return Bytes(s.begin(), s.begin() + kScreenBytes);
+        *got = p.sourceBytes;
+    return p;
 }
 
 // The screen a 6144-byte block shows: its pixels, the cleared attributes.

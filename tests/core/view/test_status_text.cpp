@@ -29,7 +29,7 @@ TEST(StatusText, SizesAndTruncatedPercentages)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
-        const StatusTexts t = statusTexts(k.w, k.h);
+        const StatusTexts t = statusTexts(k.w, k.h, {256, 192});
         EXPECT_EQ(t.dx, k.dx);
         EXPECT_EQ(t.dy, k.dy);
         EXPECT_EQ(t.zoomX, k.zx);

@@ -10,6 +10,9 @@
 namespace pxw {
 namespace {
 
+// The standard screen's size, which the cases below were written for.
+constexpr Size kStandard{256, 192};
+
 TEST(Zoom, RoundHalfEven)
 {
     struct Case {
@@ -101,7 +104,7 @@ TEST(Zoom, ZoomedImageIsCentredWithTruncatingHalves)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.zoom);
         SCOPED_TRACE(k.panelWidth);
-        const Rect r = zoomedImage(k.zoom, k.panelWidth, k.panelHeight);
+        const Rect r = zoomedImage(k.zoom, kStandard, k.panelWidth, k.panelHeight);
         EXPECT_EQ(r.left, k.expected.left);
         EXPECT_EQ(r.top, k.expected.top);
         EXPECT_EQ(r.width, k.expected.width);
@@ -140,8 +143,8 @@ TEST(Zoom, EveryFactorTheSettingsFileHoldsGivesAWidgetSize)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.zoom << " in " << k.panelWidth << " x " << k.panelHeight);
-        EXPECT_EQ(zoomedImage(k.zoom, k.panelWidth, k.panelHeight), k.expected);
-        EXPECT_EQ(borderlessClientSize(k.zoom).has_value(), k.zoom >= 1.0 && k.zoom <= 2.0);
+        EXPECT_EQ(zoomedImage(k.zoom, kStandard, k.panelWidth, k.panelHeight), k.expected);
+        EXPECT_EQ(borderlessClientSize(k.zoom, kStandard).has_value(), k.zoom >= 1.0 && k.zoom <= 2.0);
     }
 }
 
@@ -193,7 +196,7 @@ TEST(Zoom, BorderlessClientSizeOnlyBetween100And200Percent)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.zoom);
-        const std::optional<Size> s = borderlessClientSize(k.zoom);
+        const std::optional<Size> s = borderlessClientSize(k.zoom, kStandard);
         ASSERT_EQ(s.has_value(), k.expected.has_value());
         if (s) {
             EXPECT_EQ(s->width, k.expected->width);

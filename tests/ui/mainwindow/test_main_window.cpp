@@ -25,12 +25,15 @@ using namespace pxw;
 
 namespace {
 
-// A screen whose first cell has ink pixels at x 0..3 and paper at x 4..7.
+// Shows a screen whose first cell has ink pixels at x 0..3 and paper at
+// x 4..7 and the given attribute; every other byte is 0.
 void paintFirstCell(MainWindow& f, std::uint8_t attr)
 {
+    std::vector<std::uint8_t> screen(kScreenBytes, 0);
     for (int y = 0; y < 8; ++y)
-        f.screenData[pixelOffset(y, 0)] = 0xF0;
-    f.screenData[attributeOffset(0, 0)] = attr;
+        screen[pixelOffset(y, 0)] = 0xF0;
+    screen[attributeOffset(0, 0)] = attr;
+    f.shownPicture = decodeStandardScreen(screen);
 }
 
 QColor pictureAt(const MainWindow& f, int x, int y) { return f.pictureView->picture().pixelColor(x, y); }
@@ -274,7 +277,7 @@ private slots:
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 15));
         QCOMPARE(pictureAt(*mainWindow, 7, 0), paletteColour(*mainWindow, 8));
 
-        mainWindow->screenData[attributeOffset(0, 0)] = 0x0A;  // red ink, blue paper
+        paintFirstCell(*mainWindow, 0x0A);                     // red ink, blue paper
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C);  // colour off: white on black, inverted
         QVERIFY(!mainWindow->colorAction->isChecked());
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 8));

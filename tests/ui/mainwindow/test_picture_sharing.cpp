@@ -90,7 +90,7 @@ private slots:
         const QImage png = reader.read();
         QCOMPARE(png.format(), QImage::Format_Indexed8);  // a palette file
         QCOMPARE(png.colorCount(), 16);
-        QVERIFY(isScaledPicture(png, mainWindow->screenBitmap, 3));
+        QVERIFY(isScaledPicture(png, mainWindow->pictureView->picture(), 3));
 
         // The choice is kept in the settings file and comes back.
         stop();
@@ -108,7 +108,7 @@ private slots:
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C, Qt::ControlModifier);
         const QImage copied = QApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(512, 384));
-        QVERIFY(isScaledPicture(copied, mainWindow->screenBitmap, 2));
+        QVERIFY(isScaledPicture(copied, mainWindow->pictureView->picture(), 2));
         QVERIFY(mainWindow->colorAction->isChecked());  // the C key's switch was not touched
     }
 

@@ -1,11 +1,11 @@
 // The Tune Palette dialog: swatches and list rows open the colour chooser
 // (answered by the fake seam), accepted colours go into the main window's
 // palette at once, and the main window draws with them.
-#include "ui/palette/PaletteDialog.h"
+#include "core/formats/StandardScreen.h"
 #include "core/screen/Palette.h"
-#include "core/screen/ScreenData.h"
 #include "support/FakeDialogs.h"
 #include "ui/Program.h"
+#include "ui/palette/PaletteDialog.h"
 
 #include <QFile>
 #include <QFrame>
@@ -406,9 +406,11 @@ private slots:
         mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
         // The first cell flashes black ink (x 0..3) on white paper (x 4..7).
+        std::vector<std::uint8_t> screen(kScreenBytes, 0);
         for (int y = 0; y < 8; ++y)
-            mainWindow->screenData[pixelOffset(y, 0)] = 0xF0;
-        mainWindow->screenData[attributeOffset(0, 0)] = 0xB8;
+            screen[pixelOffset(y, 0)] = 0xF0;
+        screen[attributeOffset(0, 0)] = 0xB8;
+        mainWindow->shownPicture = decodeStandardScreen(screen);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
         QVERIFY(mainWindow->flashAction->isChecked());
         const auto pixel = [this](int x) { return mainWindow->pictureView->picture().pixelColor(x, 0); };

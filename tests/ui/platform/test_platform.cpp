@@ -148,7 +148,7 @@ private slots:
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x)
                 checker.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
-        image.copyFrom(checker);
+        image.setPicture(checker);
         QCOMPARE(image.picture(), checker);
 
         // Three times the size: every source pixel a uniform 3 x 3 block.
@@ -159,9 +159,13 @@ private slots:
             for (int x = 0; x < 12; ++x)
                 QCOMPARE(shown.pixelColor(x, y), checker.pixelColor(x / 3, y / 3));
 
-        // The picture keeps the size it was created with.
-        image.copyFrom(checker);
-        QCOMPARE(image.picture().size(), QSize(4, 2));
+        // A picture of another size takes its place, stretched the same way.
+        const QImage wide = checker.copy(0, 0, 2, 1).scaled(6, 1);
+        image.setPicture(wide);
+        QCOMPARE(image.picture().size(), QSize(6, 1));
+        const QImage reshown = image.grab().toImage();
+        for (int x = 0; x < 12; ++x)
+            QCOMPARE(reshown.pixelColor(x, 5), wide.pixelColor(x / 2, 0));
     }
 
     void shadowLabelDrawsShadowThenText()

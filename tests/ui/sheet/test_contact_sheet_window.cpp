@@ -3,7 +3,7 @@
 // live updates on Delete, F6, switches, palette and flash, the placeholder of
 // a failing entry, the settings kept in pxw.ini and the saved PNG.
 #include "core/convert/Converter.h"
-#include "core/screen/ScreenData.h"
+#include "core/formats/StandardScreen.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sheet/Thumbnail.h"
 #include "core/view/StatusText.h"
@@ -170,7 +170,8 @@ private slots:
         emit mainWindow->deferredLoadTimer->timeout();
         QCOMPARE(mainWindow->currentIndex, 2);
         QCOMPARE(mainWindow->currentEntry, list->entries->list().get(2));
-        QCOMPARE(mainWindow->screenData[kPixelBytes], std::uint8_t(kPapers[2] << 3));
+        // The third screen's paper (its pixels are all 0).
+        QCOMPARE(int(mainWindow->shownPicture.pixels[0]), int(pixelCode(kPapers[2], false)));
 
         // A click highlights, a double-click shows.
         const QPoint at = view->thumbnailRectInViewport(4).center();

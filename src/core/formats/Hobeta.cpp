@@ -1,0 +1,48 @@
+#include "core/formats/Hobeta.h"
+
+#include "core/formats/StandardScreen.h"
+
+#include <algorithm>
+
+namespace pxw {
+namespace {
+
+constexpr std::size_t kChecksumAt = 15;
+constexpr unsigned kChecksumBase = 105;
+constexpr std::uint8_t kLowestHeaderByte = 31;
+constexpr std::uint8_t kHighestHeaderByte = 128;
+
+}  // namespace
+
+bool hasHobetaHeader(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= kHobetaTestedBytes &&
+           std::all_of(bytes.begin(), bytes.begin() + kHobetaTestedBytes,
+                       [](std::uint8_t b) { return b >= kLowestHeaderByte && b <= kHighestHeaderByte; });
+}
+
+bool hasValidHobetaHeader(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kHobetaHeaderBytes)
+        return false;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < kChecksumAt; ++i)
+        sum += bytes[i];
+    const unsigned checksum = (sum * 257 + kChecksumBase) & 0xFFFF;
+    const unsigned stored = bytes[kChecksumAt] | unsigned{bytes[kChecksumAt + 1]} << 8;
+    return checksum == stored && hasHobetaHeader(bytes);
+}
+
+Picture decodeHobeta(std::span<const std::uint8_t> bytes)
+{
+    const std::span<const std::uint8_t> content =
+        hasHobetaHeader(bytes) ? bytes.subspan(std::min(bytes.size(), kHobetaHeaderBytes)) : bytes;
+    Picture picture = decodeStandardScreen(content);
+    picture.hasColour = bytes.size() >= kScreenBytes;
+    picture.sourceBytes = std::min(bytes.size(), hobetaFileBytes());
+    return picture;
+}
+
+std::size_t hobetaFileBytes() { return kHobetaHeaderBytes + kScreenBytes; }
+
+}  // namespace pxw

@@ -1,0 +1,191 @@
+#include "core/picture/Picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace pxw {
+namespace {
+
+constexpr std::uint8_t kBrightEntry = 8;  // entries 8..15 are the bright colours
+constexpr std::uint8_t kWhiteEntry = 7;
+constexpr std::uint8_t kLastEntry = kPaletteEntries - 1;
+
+// The colour of every pixel code under options, in the output's pixel form.
+template <class Pixel, class Colour>
+std::array<Pixel, 256> colourTable(const Palette& palette, DisplayOptions options, Colour colour)
+{
+    const std::array<std::uint8_t, 256> indices = shownIndexTable(options);
+    std::array<Pixel, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code)
+        table[code] = colour(&palette[static_cast<std::size_t>(indices[code]) * 3]);
+    return table;
+}
+
+// Writes the sampled picture through table, one Pixel per output pixel, with
+// store(out, x, pixel) placing pixel x of a row.
+template <class Pixel, class Out, class Store>
+void sampleInto(const Picture& picture, std::uint8_t flashPhase, const std::array<Pixel, 256>& table, Out* rows,
+                std::ptrdiff_t stride, int divisor, Store store)
+{
+    divisor = std::max(divisor, 1);
+    const std::uint8_t* codes = shownCodes(picture, flashPhase).data();
+    const int width = sampledSide(picture.width, divisor);
+    const int height = sampledSide(picture.height, divisor);
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = codes + static_cast<std::ptrdiff_t>(y) * divisor * picture.width;
+        Out* out = rows + y * stride;
+        if (divisor == 1) {
+            for (int x = 0; x < width; ++x)
+                store(out, x, table[in[x]]);
+        } else {
+            for (int x = 0; x < width; ++x)
+                store(out, x, table[in[static_cast<std::ptrdiff_t>(x) * divisor]]);
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time: the switches are byte arithmetic on the codes
+// (shownIndexTable in vector form), and the palette, whose 16 entries fit
+// one register per colour byte, is looked up by byte shuffles. Every x86-64
+// processor of the last fifteen years has SSSE3; the scalar loop serves the
+// others.
+__attribute__((target("ssse3"))) int colourRowVector(const std::uint8_t* in, int count, std::uint32_t* out,
+                                                     const Palette& palette, DisplayOptions options)
+{
+    alignas(16) std::uint8_t blue[16], green[16], red[16];
+    for (int k = 0; k < kPaletteEntries; ++k) {
+        blue[k] = palette[static_cast<std::size_t>(k) * 3];
+        green[k] = palette[static_cast<std::size_t>(k) * 3 + 1];
+        red[k] = palette[static_cast<std::size_t>(k) * 3 + 2];
+    }
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(blue));
+    const __m128i g = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
+    const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i low4 = _mm_set1_epi8(kLastEntry);
+    const __m128i bright = _mm_set1_epi8(kBrightEntry);
+    const __m128i white = _mm_set1_epi8(kWhiteEntry);
+    const __m128i normal = _mm_set1_epi8(kWhiteEntry);
+    int x = 0;
+    for (; x + 16 <= count; x += 16, out += 16) {
+        const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        __m128i index = _mm_and_si128(codes, low4);
+        if (!options.color) {
+            // The ink bit is the sign bit: ink pixels white, paper black.
+            const __m128i ink = _mm_cmplt_epi8(codes, _mm_setzero_si128());
+            index = _mm_or_si128(_mm_and_si128(ink, white), _mm_and_si128(codes, bright));
+        }
+        if (!options.brightness)
+            index = _mm_and_si128(index, normal);
+        if (options.inverse)
+            index = _mm_xor_si128(index, low4);  // 15 - k for k in 0..15
+        const __m128i pb = _mm_shuffle_epi8(b, index);
+        const __m128i pg = _mm_shuffle_epi8(g, index);
+        const __m128i pr = _mm_shuffle_epi8(r, index);
+        const __m128i bgLow = _mm_unpacklo_epi8(pb, pg);
+        const __m128i bgHigh = _mm_unpackhi_epi8(pb, pg);
+        const __m128i raLow = _mm_unpacklo_epi8(pr, alpha);
+        const __m128i raHigh = _mm_unpackhi_epi8(pr, alpha);
+        auto* o = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    return x;
+}
+
+bool hasVectorColouring()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+}  // namespace
+
+DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches)
+{
+    if (!picture.hasColour) {
+        switches.color = false;
+        switches.brightness = false;
+    }
+    return switches;
+}
+
+bool flashes(const Picture& picture, DisplayOptions options) { return options.color && !picture.flashPixels.empty(); }
+
+const std::vector<std::uint8_t>& shownCodes(const Picture& picture, std::uint8_t flashPhase)
+{
+    return flashPhase != 0 && !picture.flashPixels.empty() ? picture.flashPixels : picture.pixels;
+}
+
+std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options)
+{
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code) {
+        const bool ink = (code & kInkCode) != 0;
+        auto index = static_cast<std::uint8_t>(code & kLastEntry);
+        // Without colour an ink pixel is white and a paper pixel black; the
+        // bright bit still counts.
+        if (!options.color)
+            index = static_cast<std::uint8_t>((ink ? kWhiteEntry : 0) | (index & kBrightEntry));
+        if (!options.brightness)
+            index &= static_cast<std::uint8_t>(~kBrightEntry);
+        if (options.inverse)
+            index = static_cast<std::uint8_t>(kLastEntry - index);
+        table[code] = index;
+    }
+    return table;
+}
+
+int sampledSide(int side, int divisor) { return std::max(side / std::max(divisor, 1), 1); }
+
+void renderPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
+                   std::uint32_t* rows, std::ptrdiff_t stride, int divisor)
+{
+    const auto table = colourTable<std::uint32_t>(palette, options, [](const std::uint8_t* bgr) {
+        return 0xFF000000u | std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
+    });
+#if defined(__x86_64__)
+    if (divisor <= 1 && picture.width > 0 && hasVectorColouring()) {
+        const std::uint8_t* codes = shownCodes(picture, flashPhase).data();
+        for (int y = 0; y < picture.height; ++y) {
+            const std::uint8_t* in = codes + static_cast<std::ptrdiff_t>(y) * picture.width;
+            std::uint32_t* out = rows + y * stride;
+            for (int x = colourRowVector(in, picture.width, out, palette, options); x < picture.width; ++x)
+                out[x] = table[in[x]];
+        }
+        return;
+    }
+#endif
+    sampleInto(picture, flashPhase, table, rows, stride, divisor,
+               [](std::uint32_t* out, int x, std::uint32_t pixel) { out[x] = pixel; });
+}
+
+void renderPictureBgr(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
+                      std::uint8_t* rows, std::ptrdiff_t stride, int divisor)
+{
+    // Each entry holds the three bytes in memory order and a spare fourth,
+    // so a pixel is one 4-byte copy of which the next pixel overwrites the
+    // spare; the last pixel of a row is copied as 3 bytes.
+    const auto table = colourTable<std::uint32_t>(palette, options, [](const std::uint8_t* bgr) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bgr, 3);
+        return v;
+    });
+    const int width = sampledSide(picture.width, divisor);
+    sampleInto(picture, flashPhase, table, rows, stride, divisor,
+               [width](std::uint8_t* out, int x, std::uint32_t pixel) {
+                   std::memcpy(out + 3 * x, &pixel, x + 1 < width ? 4 : 3);
+               });
+}
+
+}  // namespace pxw

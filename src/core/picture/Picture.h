@@ -1,0 +1,82 @@
+// The decoded picture: the one value every picture format decodes to, and
+// what the window, exports, thumbnails, the contact sheet and the converter
+// colour and scale. Nothing here knows how a format lays out its bytes.
+#pragma once
+
+#include "core/screen/Palette.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pxw {
+
+// The display switches that change how a picture is coloured (the Flash
+// switch only drives the flash phase, so it is not one of them).
+struct DisplayOptions {
+    bool color = true;       // ink and paper colours; off: white ink on black paper
+    bool brightness = true;  // bright colours (palette entries 8..15); off: their normal ones
+    bool inverse = false;    // palette index k becomes 15 - k
+};
+
+// A pixel code: bits 0-6 the palette entry the pixel shows, bit 7 set when
+// the pixel is ink (a set bit of the picture's pixel data), which is what
+// the Color switch keeps.
+inline constexpr std::uint8_t kInkCode = 0x80;
+inline constexpr std::uint8_t kEntryCodeMask = 0x7F;
+
+constexpr std::uint8_t pixelCode(int paletteEntry, bool ink)
+{
+    return static_cast<std::uint8_t>((paletteEntry & kEntryCodeMask) | (ink ? kInkCode : 0));
+}
+
+// A decoded picture of width x height pixels, row 0 at the top, each pixel a
+// code as above. flashPixels holds the picture as it shows in flash phase 1
+// (ink and paper exchanged where the picture flashes), empty when nothing
+// flashes. hasColour is false for a picture without colours (pixels only,
+// or cut short): it shows with Color and Brightness off. cutShort is true
+// when the bytes ended before the picture's pixels did; sourceBytes counts
+// the bytes it was decoded from (a header included).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;       // width * height codes, flash phase 0
+    std::vector<std::uint8_t> flashPixels;  // width * height codes, flash phase 1, or empty
+    bool hasColour = true;
+    bool cutShort = false;
+    std::size_t sourceBytes = 0;
+    bool operator==(const Picture&) const = default;
+};
+
+// The switches picture shows with: switches, with Color and Brightness off
+// when the picture has no colour.
+DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches);
+
+// True when the shown picture changes with the flash phase: Color on and
+// some pixel flashes.
+bool flashes(const Picture& picture, DisplayOptions options);
+
+// The codes shown in flashPhase: flashPixels in phase 1 when there are any.
+const std::vector<std::uint8_t>& shownCodes(const Picture& picture, std::uint8_t flashPhase);
+
+// The palette index (0..15) that each pixel code shows under options.
+std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options);
+
+// The size of picture sampled down by a whole divisor: each side divided and
+// rounded down, but at least 1 (a divisor below 1 counts as 1).
+int sampledSide(int side, int divisor);
+
+// Colours picture in flashPhase through palette under options, sampled down
+// by divisor (pixel (x, y) of the result is pixel (x * divisor, y *
+// divisor) of the picture, nearest neighbour), into rows of 32-bit pixels
+// 0xFFRRGGBB (the form windows paint from), stride words apart.
+void renderPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
+                   std::uint32_t* rows, std::ptrdiff_t stride, int divisor = 1);
+
+// As renderPicture, into rows of 3 bytes per pixel in blue, green, red order,
+// stride bytes apart.
+void renderPictureBgr(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
+                      std::uint8_t* rows, std::ptrdiff_t stride, int divisor = 1);
+
+}  // namespace pxw
