@@ -115,6 +115,51 @@ private slots:
         QCOMPARE(shot.pixelColor(centre), QColor(Qt::black));
     }
 
+    // A picture of another size than a screen's: the window's scales, zoom,
+    // centring, the status line and the export all follow its own size.
+    void pictureOfAnotherSizeFollowsItsOwnSize()
+    {
+        start();
+        Picture big;
+        big.width = 384;
+        big.height = 304;
+        for (int y = 0; y < big.height; ++y)
+            for (int x = 0; x < big.width; ++x)
+                big.pixels.push_back(pixelCode((x / 8 + y) % 16, false));
+        mainWindow->shownPicture = big;
+        mainWindow->renderPicture();
+        QCOMPARE(mainWindow->pictureView->picture().size(), QSize(384, 304));
+        QCOMPARE(mainWindow->pictureView->picture().pixelColor(9, 2), paletteColour(*mainWindow, 3));
+
+        mainWindow->scale100Action->trigger();
+        QTRY_COMPARE(mainWindow->picturePanel->size(), QSize(384, 304));
+        QCOMPARE(mainWindow->pictureView->geometry(), QRect(0, 0, 384, 304));
+        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: 384"));
+        QCOMPARE(mainWindow->zoomXLabel->text(), QStringLiteral("Zx: 100%"));
+        QCOMPARE(mainWindow->zoomYLabel->text(), QStringLiteral("Zy: 100%"));
+
+        mainWindow->scale200Action->trigger();
+        QTRY_COMPARE(mainWindow->picturePanel->size(), QSize(768, 608));
+        QCOMPARE(mainWindow->heightLabel->text(), QStringLiteral("Dy: 608"));
+        QCOMPARE(mainWindow->zoomYLabel->text(), QStringLiteral("Zy: 200%"));
+
+        // Zoomed in the 200 % window: 3 x 384 wide, centred, partly cut off.
+        mainWindow->zoomInAction->trigger();
+        QCOMPARE(mainWindow->zoomFactor, 3.0);
+        QCOMPARE(mainWindow->pictureView->geometry(), QRect((768 - 1152) / 2, (608 - 912) / 2, 1152, 912));
+        QCOMPARE(mainWindow->zoomXLabel->text(), QStringLiteral("Zx: 300%"));
+
+        // The export holds the picture at its own size times the export scale.
+        const QString file = settingsDir.filePath(QStringLiteral("big.png"));
+        dialogs->saveAnswers.push_back(FileDialogResult{file, 3});
+        mainWindow->exportAction->trigger();
+        QVERIFY(dialogs->errors.empty());
+        const QImage png(file);
+        QCOMPARE(png.size(), QSize(384, 304));
+        QCOMPARE(png.pixelColor(9, 2), paletteColour(*mainWindow, 3));
+        QCOMPARE(png.pixelColor(383, 303), paletteColour(*mainWindow, (383 / 8 + 303) % 16));
+    }
+
     void toolBarButtons()
     {
         start();
