@@ -16,10 +16,10 @@ inline void checkInnerEntries(const std::string& path, std::span<const std::uint
 {
     std::vector<std::string> entries;
     try {
-        const std::optional<pxw::ContainerKind> kind = pxw::containerKindOf(path, bytes);
-        if (!kind || !pxw::holdsInnerEntries(*kind))
+        const pxw::ContainerFormat* format = pxw::containerFormatOf(path, bytes);
+        if (format == nullptr || !pxw::holdsInnerEntries(*format))
             return;
-        entries = pxw::listInnerEntriesOfBytes(path, *kind, bytes);
+        entries = pxw::listInnerEntriesOfBytes(path, *format, bytes);
     } catch (const pxw::PlatformError&) {
         return;
     }

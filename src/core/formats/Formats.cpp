@@ -1,97 +1,120 @@
 #include "core/formats/Formats.h"
 
+#include "core/formats/Archives.h"
+#include "core/formats/DiskImages.h"
 #include "core/formats/Hobeta.h"
 #include "core/formats/StandardScreen.h"
-#include "core/sources/Archives.h"
-#include "core/sources/Catalogues.h"
+#include "core/formats/TapeImages.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace pxw {
 namespace {
 
 constexpr std::array<std::string_view, 2> kScreenExtensions{".scr", ".s"};
 constexpr std::array<std::string_view, 2> kHobetaExtensions{".$c", ".$c!"};
-constexpr std::array<std::string_view, 1> kTrdExtensions{".trd"};
-constexpr std::array<std::string_view, 1> kSclExtensions{".scl"};
-constexpr std::array<std::string_view, 3> kTapeExtensions{".tap", ".tzx", ".pzx"};
-constexpr std::array<std::string_view, 3> kSnapshotExtensions{".z80", ".sna", ".szx"};
-constexpr std::array<std::string_view, 1> kZipExtensions{".zip"};
-constexpr std::array<std::string_view, 1> kGzipExtensions{".gz"};
-constexpr std::array<std::string_view, 1> kBzip2Extensions{".bz2"};
-
-// TR-DOS disk information sector (sector 8 of track 0): byte 0xE3 the disk
-// type (0x16..0x19), byte 0xE7 the TR-DOS identifier 0x10.
-constexpr std::size_t kTrdInfoSector = 8 * 256;
-constexpr std::size_t kTrdDiskTypeAt = kTrdInfoSector + 0xE3;
-constexpr std::size_t kTrdIdAt = kTrdInfoSector + 0xE7;
-constexpr std::uint8_t kTrdId = 0x10;
-constexpr std::string_view kSclSignature = "SINCLAIR";
-
-bool looksLikeTrd(std::span<const std::uint8_t> bytes)
-{
-    return bytes.size() >= kTrdCatalogueBytes && bytes.size() > kTrdIdAt && bytes[kTrdIdAt] == kTrdId &&
-           bytes[kTrdDiskTypeAt] >= 0x16 && bytes[kTrdDiskTypeAt] <= 0x19;
-}
-
-bool looksLikeScl(std::span<const std::uint8_t> bytes)
-{
-    return bytes.size() > kSclSignature.size() && std::equal(kSclSignature.begin(), kSclSignature.end(), bytes.begin());
-}
 
 bool hasScreenSize(std::span<const std::uint8_t> bytes) { return bytes.size() == kScreenBytes; }
 
 const std::array<PictureFormat, 2> kPictureFormats{{
     // Content tests are asked in this order; the standard screen comes last,
     // as it is also what a file no test recognises is read as.
-    {"Hobeta file", kHobetaExtensions, kHobetaHeaderBytes + kScreenBytes, hasValidHobetaHeader, decodeHobeta},
-    {"Spectrum screen", kScreenExtensions, kScreenBytes, hasScreenSize, decodeStandardScreen},
+    {"Hobeta file", kHobetaExtensions, "image/x-zx-spectrum-hobeta", kHobetaHeaderBytes + kScreenBytes,
+     hasValidHobetaHeader, decodeHobeta},
+    {"Spectrum screen", kScreenExtensions, "image/x-zx-spectrum-screen", kScreenBytes, hasScreenSize,
+     decodeStandardScreen},
 }};
 
-const std::array<ContainerFormat, 7> kContainerFormats{{
-    {"ZIP archive", kZipExtensions, ContainerKind::ZipArchive, looksLikeZip},
-    {"gzip file", kGzipExtensions, ContainerKind::Gzip, looksLikeGzip},
-    {"bzip2 file", kBzip2Extensions, ContainerKind::Bzip2, looksLikeBzip2},
-    {"SCL archive", kSclExtensions, ContainerKind::SclArchive, looksLikeScl},
-    {"TR-DOS disk image", kTrdExtensions, ContainerKind::TrdImage, looksLikeTrd},
-    {"tape image", kTapeExtensions, ContainerKind::Tape, nullptr},
-    {"snapshot", kSnapshotExtensions, ContainerKind::Snapshot, nullptr},
-}};
+const std::array<const ContainerFormat*, 7> kContainerFormats{
+    &kTrdImageFormat, &kSclArchiveFormat, &kTapeFormat, &kSnapshotFormat, &kZipFormat, &kGzipFormat, &kBzip2Format,
+};
+
+// The order content tests are asked in (see containerFormatOf): signatures
+// first, the TR-DOS information sector after them.
+const std::array<const ContainerFormat*, 7> kContentTestOrder{
+    &kZipFormat, &kGzipFormat, &kBzip2Format, &kSclArchiveFormat, &kTrdImageFormat, &kTapeFormat, &kSnapshotFormat,
+};
 
 template <class Row>
-const Row* byExtension(std::span<const Row> rows, std::string_view fileName)
+bool hasExtension(const Row& row, std::string_view ext)
 {
-    const std::string_view ext = extensionOf(fileName);
-    if (ext.empty())
-        return nullptr;
-    for (const Row& row : rows) {
-        for (const std::string_view e : row.extensions) {
-            if (equalIgnoringCase(ext, e))
-                return &row;
-        }
-    }
-    return nullptr;
+    return std::any_of(row.extensions.begin(), row.extensions.end(),
+                       [ext](std::string_view e) { return equalIgnoringCase(ext, e); });
 }
 
 }  // namespace
 
 std::span<const PictureFormat> pictureFormats() { return kPictureFormats; }
 
-std::span<const ContainerFormat> containerFormats() { return kContainerFormats; }
+std::span<const ContainerFormat* const> containerFormats() { return kContainerFormats; }
 
 const PictureFormat& standardScreenFormat() { return kPictureFormats.back(); }
 
 const PictureFormat* pictureFormatByExtension(std::string_view fileName)
 {
-    return byExtension(pictureFormats(), fileName);
+    const std::string_view ext = extensionOf(fileName);
+    for (const PictureFormat& f : kPictureFormats) {
+        if (!ext.empty() && hasExtension(f, ext))
+            return &f;
+    }
+    return nullptr;
 }
 
 const ContainerFormat* containerFormatByExtension(std::string_view fileName)
 {
-    return byExtension(containerFormats(), fileName);
+    const std::string_view ext = extensionOf(fileName);
+    for (const ContainerFormat* f : kContainerFormats) {
+        if (!ext.empty() && hasExtension(*f, ext))
+            return f;
+    }
+    return nullptr;
+}
+
+const ContainerFormat& containerFormatOfStep(InnerStep::Kind kind)
+{
+    for (const ContainerFormat* f : kContainerFormats) {
+        if (f->step == kind)
+            return *f;
+    }
+    // Every step kind is some row's; a new kind without one is a programming error.
+    std::abort();
+}
+
+const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
+{
+    if (const ContainerFormat* byName = containerFormatByExtension(fileName))
+        return byName;
+    if (hasKnownExtension(fileName))
+        return nullptr;  // a picture format's extension
+    for (const ContainerFormat* f : kContentTestOrder) {
+        if (!f->testedAfterPictures && f->recognises(fileName, bytes))
+            return f;
+    }
+    if (isRecognisedPicture(bytes))
+        return nullptr;
+    for (const ContainerFormat* f : kContentTestOrder) {
+        if (f->testedAfterPictures && f->recognises(fileName, bytes))
+            return f;
+    }
+    return nullptr;
+}
+
+std::string openDialogPatterns()
+{
+    std::string out;
+    const auto add = [&out](std::span<const std::string_view> extensions) {
+        for (const std::string_view e : extensions)
+            out.append(out.empty() ? "*" : ";*").append(e);
+    };
+    for (const PictureFormat& f : kPictureFormats)
+        add(f.extensions);
+    for (const ContainerFormat* f : kContainerFormats)
+        add(f->extensions);
+    return out;
 }
 
 bool hasKnownExtension(std::string_view fileName)

@@ -8,36 +8,70 @@
 #pragma once
 
 #include "core/picture/Picture.h"
+#include "core/sources/InnerEntry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pxw {
 
 struct PictureFormat {
     std::string_view name;
     std::span<const std::string_view> extensions;             // lower case, with the dot
+    std::string_view mimeType;                                // what the desktop knows its files as
     std::size_t fileBytes;                                    // the most bytes of a file the picture is decoded from
     bool (*recognises)(std::span<const std::uint8_t> bytes);  // by content; null: only by extension
     Picture (*decode)(std::span<const std::uint8_t> bytes);
 };
 
-enum class ContainerKind { TrdImage, SclArchive, Tape, Snapshot, ZipArchive, Gzip, Bzip2 };
+// One thing a container holds: the step into it (its kind, number, size and
+// label) and whether what it reaches is a file, recognised and listed in
+// turn by fileName (a ZIP member, a compressed file's content), or a picture
+// (a tape block's screen, a snapshot's, a disk file).
+struct ContainerItem {
+    InnerStep step;
+    bool isFile = false;
+    std::string fileName;  // a file's own name, or a disk file's stored name as it stands
+};
+
+// What a step into a container reaches: a file's bytes and name, or a
+// picture's bytes.
+struct OpenedItem {
+    std::vector<std::uint8_t> bytes;
+    std::string fileName;
+};
 
 struct ContainerFormat {
     std::string_view name;
     std::span<const std::string_view> extensions;  // lower case, with the dot
-    ContainerKind kind;
-    // By content; null: the tape and snapshot test, which needs the file's
-    // name and bytes together (identifySpectrumImage), is asked last.
-    bool (*recognises)(std::span<const std::uint8_t> bytes);
+    std::string_view mimeType;                     // what the desktop knows its files as; "" for none we open
+    InnerStep::Kind step;  // the kind of its steps (TR-DOS images and SCL archives share disk files)
+    bool holdsFiles;       // its items are files (archives, compressed files)
+    // A content test asked after the picture formats' own: the tape and
+    // snapshot library's guess, which a screen's bytes can fool.
+    bool testedAfterPictures;
+    bool (*recognises)(std::string_view fileName, std::span<const std::uint8_t> bytes);
+    // The items in a container's bytes, in stored order. Throws PlatformError
+    // with the user's text for a damaged or cut-short container.
+    std::vector<ContainerItem> (*list)(std::string_view fileName, std::span<const std::uint8_t> bytes);
+    // What step reaches. Throws PlatformError as list does, "File not found"
+    // when the step is not there (any more).
+    OpenedItem (*open)(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step);
 };
 
-// The rows, in the order content tests are asked.
+// The rows: picture formats in the order their content tests are asked,
+// container formats in the order the open dialog and the documents name them.
 std::span<const PictureFormat> pictureFormats();
-std::span<const ContainerFormat> containerFormats();
+std::span<const ContainerFormat* const> containerFormats();
+
+// The open dialog's patterns for every extension of the table, pictures
+// first: "*.$c;*.$c!;*.scr;*.s;*.trd;...". The first names the extension a
+// name typed without one gets.
+std::string openDialogPatterns();
 
 // The standard screen's row: what a file no test recognises is read as.
 const PictureFormat& standardScreenFormat();
@@ -45,6 +79,14 @@ const PictureFormat& standardScreenFormat();
 // The row whose extension a file name has (any letter case), or null.
 const PictureFormat* pictureFormatByExtension(std::string_view fileName);
 const ContainerFormat* containerFormatByExtension(std::string_view fileName);
+
+// The container row whose steps are of kind (the first, for disk files).
+const ContainerFormat& containerFormatOfStep(InnerStep::Kind kind);
+
+// The container format of a file, or null for a picture file: by its
+// extension when that is known (even when the content says otherwise), else
+// by the content tests in the table's order, else a picture file.
+const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 // True when the file name's extension is one of the table's.
 bool hasKnownExtension(std::string_view fileName);

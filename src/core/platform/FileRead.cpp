@@ -3,13 +3,18 @@
 #include "core/platform/PlatformError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace pxw {
 namespace {
+
+std::atomic<std::uint64_t> openCount{0};
 
 // Maps the errno of a failed open or read to the message the user sees.
 PlatformError errorFor(int err)
@@ -39,6 +44,7 @@ public:
     explicit Fd(const std::string& path)
         : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
+        openCount.fetch_add(1, std::memory_order_relaxed);
         // A socket, or a device without its driver, cannot even be opened.
         if (fd_ < 0 && (errno == ENXIO || errno == ENODEV))
             throw PlatformError::notRegularFile(path);
@@ -56,7 +62,13 @@ public:
         }
         size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    ~Fd() { ::close(fd_); }
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    // Gives up the descriptor: the caller closes it.
+    int release() { return std::exchange(fd_, -1); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
@@ -121,5 +133,17 @@ std::vector<std::uint8_t> readFileExact(const std::string& path, std::size_t siz
         throw PlatformError::readBeyondEndOfFile();
     return bytes;
 }
+
+int openFileForReading(const std::string& path)
+{
+    Fd fd(path);
+    // Reads block again: the library reads a regular file.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd.release();
+}
+
+std::uint64_t fileOpenCount() { return openCount.load(std::memory_order_relaxed); }
 
 }  // namespace pxw

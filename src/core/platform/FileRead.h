@@ -24,4 +24,13 @@ std::vector<std::uint8_t> readFileSlice(const std::string& path, std::uint64_t o
 // "Read beyond end of file" when the file is shorter.
 std::vector<std::uint8_t> readFileExact(const std::string& path, std::size_t size);
 
+// Opens the file at path for reading, with readFilePrefix's errors, and hands
+// its descriptor to the caller, who closes it: for a library that reads the
+// file itself.
+int openFileForReading(const std::string& path);
+
+// How many times the functions here have opened a file since the program
+// started, so that tests can count the reads an operation makes.
+std::uint64_t fileOpenCount();
+
 }  // namespace pxw

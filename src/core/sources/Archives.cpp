@@ -7,7 +7,10 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -170,12 +173,19 @@ zip* openSource(zip_source_t* source, zip_error_t& error, std::string_view what)
 
 ZipArchive ZipArchive::openFile(const std::string& path)
 {
-    // The platform's texts for a missing or unreadable file come first.
-    (void)readFilePrefix(path, 4);
+    // Opened through the file-read layer, once: its texts for a missing or
+    // unreadable file, and libzip reads the descriptor it hands over.
+    const int fd = openFileForReading(path);
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        throw PlatformError::fileAccessDenied();
+    }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
     if (source == nullptr) {
+        std::fclose(file);
         zip_error_fini(&error);
         throw PlatformError::fileAccessDenied();
     }

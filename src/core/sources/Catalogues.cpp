@@ -25,11 +25,20 @@ std::string_view recordName(const std::uint8_t* record)
     return {reinterpret_cast<const char*>(record), kNameBytes};
 }
 
-}  // namespace
-
-std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes)
+std::vector<std::string> entriesOf(std::string_view path, const std::vector<DiskFile>& files)
 {
     std::vector<std::string> out;
+    out.reserve(files.size());
+    for (const DiskFile& f : files)
+        out.push_back(containerEntry(path, f.name, f.offset, f.size));
+    return out;
+}
+
+}  // namespace
+
+std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes)
+{
+    std::vector<DiskFile> out;
     // The record at 2048 is the disk information sector's start: a full
     // catalogue ends on its 0, anything else there is taken as a 129th record.
     const std::size_t limit = std::min(bytes.size(), kTrdCatalogueBytes);
@@ -41,15 +50,14 @@ std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::sp
         if (sectors > kMaxScreenSectors)
             continue;
         const std::uint64_t sector = record[kTrdSectorField] + kSectorsPerTrack * record[kTrdTrackField];
-        out.push_back(containerEntry(imagePath, recordName(record), sector * kSectorBytes,
-                                     std::uint64_t{sectors} * kSectorBytes));
+        out.push_back({std::string(recordName(record)), sector * kSectorBytes, std::uint64_t{sectors} * kSectorBytes});
     }
     return out;
 }
 
-std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes)
+std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes)
 {
-    std::vector<std::string> out;
+    std::vector<DiskFile> out;
     if (bytes.size() <= kSclCountField)
         return out;
     const std::size_t files = bytes[kSclCountField];
@@ -69,9 +77,19 @@ std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::
         sectorsBefore += sectors;
         if (sectors > kMaxScreenSectors)
             continue;
-        out.push_back(containerEntry(archivePath, recordName(record), offset, std::uint64_t{sectors} * kSectorBytes));
+        out.push_back({std::string(recordName(record)), offset, std::uint64_t{sectors} * kSectorBytes});
     }
     return out;
+}
+
+std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes)
+{
+    return entriesOf(imagePath, trdCatalogue(bytes));
+}
+
+std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes)
+{
+    return entriesOf(archivePath, sclCatalogue(bytes));
 }
 
 }  // namespace pxw

@@ -34,15 +34,30 @@ inline constexpr int kSclMaxRecords = 145;  // records wholly inside the first 2
 inline constexpr int kSectorBytes = 256;
 inline constexpr int kMaxScreenSectors = 27;  // 27 * 256 = 6912
 
-// The entries of the files of at most 27 sectors in a TR-DOS catalogue, in
-// record order (duplicates kept). bytes is what was read from the image's
-// start; only its first 2064 bytes are examined, and a shorter span ends the
-// walk at its end.
+// One catalogued file: its stored name (8 characters, or "Unknown") and
+// where its bytes lie in the image or archive.
+struct DiskFile {
+    std::string name;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    bool operator==(const DiskFile&) const = default;
+};
+
+// The files of at most 27 sectors in a TR-DOS catalogue, in record order
+// (duplicates kept). bytes is what was read from the image's start; only its
+// first 2064 bytes are examined, and a shorter span ends the walk at its end.
+std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes);
+
+// The files of at most 27 sectors in an SCL header, in record order
+// (duplicates kept). Only the first 2048 bytes are examined: at most 145
+// records, while the data offsets still count all N files.
+std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes);
+
+// The entries of trdCatalogue's files as the file list names them: imagePath
+// "/" name " > " offset "," size.
 std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes);
 
-// The entries of the files of at most 27 sectors in an SCL header, in record
-// order (duplicates kept). Only the first 2048 bytes are examined: at most
-// 145 records, while the data offsets still count all N files.
+// As trdCatalogueEntries, for sclCatalogue's files.
 std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes);
 
 }  // namespace pxw

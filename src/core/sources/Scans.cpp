@@ -80,60 +80,16 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
     return std::string(twins ? picked : listed);
 }
 
-namespace {
-
-SourceKind sourceKindFor(std::optional<ContainerKind> kind)
-{
-    if (!kind)
-        return SourceKind::Folder;
-    if (*kind == ContainerKind::TrdImage)
-        return SourceKind::TrdImage;
-    if (*kind == ContainerKind::SclArchive)
-        return SourceKind::SclArchive;
-    return SourceKind::InnerEntries;
-}
-
-}  // namespace
-
-SourceKind sourceKindOf(std::string_view path)
-{
-    const ContainerFormat* format = containerFormatByExtension(fileNamePart(path));
-    return sourceKindFor(format ? std::optional(format->kind) : std::nullopt);
-}
-
-SourceKind sourceKindOfFile(const std::string& path)
-{
-    const std::string_view name = fileNamePart(path);
-    if (hasKnownExtension(name))
-        return sourceKindOf(path);
-    try {
-        return sourceKindFor(containerKindOf(name, readFilePrefix(path, recognitionBytes())));
-    } catch (const PlatformError&) {
-        return SourceKind::Folder;
-    }
-}
-
 std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
 {
-    if (isContainerFile(path))
-        return scanContainer(list, path, selection);
+    const RecognisedFile file = recogniseFile(path);
+    if (file.format != nullptr)
+        return scanRecognised(list, path, file, selection);
     scanFolder(list, path, selection, names);
     return path;
 }
 
-bool isScreenFileName(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
-    const std::string_view ext = name.substr(dot);
-    static constexpr std::array<std::string_view, 4> kExtensions{".$C", ".$C!", ".SCR", ".S"};
-    for (const std::string_view e : kExtensions) {
-        if (equalIgnoringCase(ext, e))
-            return true;
-    }
-    return false;
-}
+bool isScreenFileName(std::string_view name) { return pictureFormatByExtension(name) != nullptr; }
 
 std::string normalisedName(std::string_view name)
 {
@@ -181,49 +137,50 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
     selectEntryIndex(list, list.count(), path, selection);
 }
 
-bool isContainerFile(const std::string& path) { return sourceKindOfFile(path) != SourceKind::Folder; }
+bool isContainerFile(const std::string& path) { return recogniseFile(path).format != nullptr; }
 
-namespace {
-
-std::vector<std::string> containerEntriesOf(SourceKind kind, const std::string& path)
+std::vector<std::string> containerEntries(const std::string& path, const RecognisedFile& file)
 {
-    switch (kind) {
-    case SourceKind::TrdImage: return trdCatalogueEntries(path, readFileExact(path, kTrdCatalogueBytes));
-    case SourceKind::SclArchive: return sclCatalogueEntries(path, readFileExact(path, kSclHeaderBytes));
-    case SourceKind::InnerEntries: {
-        const std::string_view name = fileNamePart(path);
-        const ContainerFormat* byName = containerFormatByExtension(name);
-        const std::optional<ContainerKind> content =
-            byName ? byName->kind : containerKindOf(name, readFilePrefix(path, recognitionBytes()));
-        if (!content)
-            return {};
-        std::vector<std::string> texts = listInnerEntries(path, *content);
-        if (texts.empty())
-            throw PlatformError("No screens in " + std::string(name));
+    if (file.format == nullptr)
+        return {};
+    const std::string_view name = fileNamePart(path);
+    if (!holdsInnerEntries(*file.format)) {
+        // A disk image or SCL archive lists its files as disk entries under
+        // their stored names.
+        const std::vector<std::uint8_t> read = file.wholeFile ? std::vector<std::uint8_t>() : readWholeFile(path);
+        const std::vector<ContainerItem> items = file.format->list(name, file.wholeFile ? file.bytes : read);
+        std::vector<std::string> texts;
+        texts.reserve(items.size());
+        for (const ContainerItem& item : items)
+            texts.push_back(containerEntry(path, item.fileName, item.step.number, item.step.size));
         return texts;
     }
-    case SourceKind::Folder: break;
-    }
-    return {};
+    std::vector<std::string> texts =
+        file.wholeFile ? listRecognisedFile(path, file) : listInnerEntries(path, *file.format);
+    if (texts.empty())
+        throw PlatformError("No screens in " + std::string(name));
+    return texts;
 }
-
-}  // namespace
 
 std::vector<std::string> containerEntries(const std::string& path)
 {
-    return containerEntriesOf(sourceKindOfFile(path), path);
+    return containerEntries(path, recogniseFile(path));
 }
 
-std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
+std::string scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file, Selection& selection)
 {
-    const SourceKind kind = sourceKindOfFile(path);
-    std::vector<std::string> texts = containerEntriesOf(kind, path);
-    if (kind != SourceKind::InnerEntries || texts.empty())
+    std::vector<std::string> texts = containerEntries(path, file);
+    if (file.format == nullptr || !holdsInnerEntries(*file.format) || texts.empty())
         return addAndSelectAtOldCount(list, std::move(texts), selection);
     std::string first = texts.front();
     list.addAbsent(std::move(texts));
     selectEntryIndex(list, list.count(), first, selection);
     return first;
+}
+
+std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
+{
+    return scanRecognised(list, path, recogniseFile(path), selection);
 }
 
 std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)

@@ -2,6 +2,7 @@
 // stepping through the list by key, wheel and slide show.
 #include "ui/mainwindow/MainWindow.h"
 
+#include "core/formats/Formats.h"
 #include "core/sources/Entry.h"
 #include "core/sources/Scans.h"
 #include "ui/dialogs/IntervalDialog.h"
@@ -27,10 +28,8 @@ namespace {
 // The first pattern gives the extension added to a name typed without one.
 // Tapes, snapshots and archives follow the screens' own patterns; the
 // description stays as users know it.
-const QString kOpenFilter =
-    QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)"
-                   "|*.$c;*.$c!;*.scr;*.s;*.trd;*.scl;*.tap;*.tzx;*.pzx;*.z80;*.sna;*.szx;*.zip;*.gz;*.bz2"
-                   "|All files (*)|*");
+const QString kOpenFilter = QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|") +
+                            QString::fromStdString(openDialogPatterns()) + QStringLiteral("|All files (*)|*");
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 // Listing a folder's screen files into the file list.
+#include "core/formats/DiskImages.h"
+#include "core/sources/Entry.h"
 #include "core/sources/FolderNames.h"
 #include "core/sources/Scans.h"
 #include "support/SpecialFiles.h"
@@ -31,16 +33,20 @@ TEST(FolderScanNames, ScreenFileExtensions)
         EXPECT_EQ(isScreenFileName(name), screen) << name;
 }
 
-TEST(FolderScanNames, SourceKindFollowsTheExtensionInAnyCase)
+TEST(FolderScanNames, ContainerFormatFollowsTheExtensionInAnyCase)
 {
-    const std::pair<const char*, SourceKind> cases[] = {
-        {"/d/a.trd", SourceKind::TrdImage},   {"/d/A.TRD", SourceKind::TrdImage},
-        {"/d/a.Scl", SourceKind::SclArchive}, {"/d/a.scr", SourceKind::Folder},
-        {"/d/a.trd.scr", SourceKind::Folder}, {"/d.trd/a", SourceKind::Folder},
-        {"/d/trd", SourceKind::Folder},       {"", SourceKind::Folder},
+    const std::pair<const char*, const ContainerFormat*> cases[] = {
+        {"/d/a.trd", &kTrdImageFormat},
+        {"/d/A.TRD", &kTrdImageFormat},
+        {"/d/a.Scl", &kSclArchiveFormat},
+        {"/d/a.scr", nullptr},
+        {"/d/a.trd.scr", nullptr},
+        {"/d.trd/a", nullptr},
+        {"/d/trd", nullptr},
+        {"", nullptr},
     };
-    for (const auto& [path, kind] : cases)
-        EXPECT_EQ(sourceKindOf(path), kind) << path;
+    for (const auto& [path, format] : cases)
+        EXPECT_EQ(containerFormatByExtension(fileNamePart(path)), format) << path;
 }
 
 TEST(FolderScanNames, EntryToLoadTakesThePickedSpellingOnlyOfTwins)

@@ -2,7 +2,11 @@
 // entry text form, listing, pictures byte for byte, recognition by content,
 // damaged files and the unpacking limit.
 #include "core/export/Export.h"
+#include "core/formats/Archives.h"
+#include "core/formats/DiskImages.h"
 #include "core/formats/StandardScreen.h"
+#include "core/formats/TapeImages.h"
+#include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Archives.h"
 #include "core/sources/Contents.h"
@@ -22,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace pxw {
 namespace {
@@ -310,28 +315,29 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     const struct {
         std::string name;
         Bytes bytes;
-        SourceKind kind;
+        const ContainerFormat* format;  // null: a picture file, listed with its folder
     } cases[] = {
-        {"tape", test::sampleTap(), SourceKind::InnerEntries},
-        {"tape.bin", test::tzxOf(test::sampleTap()), SourceKind::InnerEntries},
-        {"snap", test::sna128Shadow(test::seededScreen(1), screen), SourceKind::InnerEntries},
-        {"snap.v1", test::z80v1(screen), SourceKind::Folder},  // Z80 version 1 has no signature
-        {"snap.dat", test::sna48(screen), SourceKind::InnerEntries},
-        {"archive", zip, SourceKind::InnerEntries},
-        {"packed.x", test::gzipOf(test::sampleTap()), SourceKind::InnerEntries},
-        {"packed.y", test::bzip2Of(test::sampleTap()), SourceKind::InnerEntries},
-        {"disk.img", trdImage(screen), SourceKind::TrdImage},
-        {"disk", scl, SourceKind::SclArchive},
-        {"picture.bin", hobeta, SourceKind::Folder},
-        {"plain", screen, SourceKind::Folder},
+        {"tape", test::sampleTap(), &kTapeFormat},
+        {"tape.bin", test::tzxOf(test::sampleTap()), &kTapeFormat},
+        {"snap", test::sna128Shadow(test::seededScreen(1), screen), &kSnapshotFormat},
+        {"snap.v1", test::z80v1(screen), nullptr},  // Z80 version 1 has no signature
+        {"snap.dat", test::sna48(screen), &kSnapshotFormat},
+        {"archive", zip, &kZipFormat},
+        {"packed.x", test::gzipOf(test::sampleTap()), &kGzipFormat},
+        {"packed.y", test::bzip2Of(test::sampleTap()), &kBzip2Format},
+        {"disk.img", trdImage(screen), &kTrdImageFormat},
+        {"disk", scl, &kSclArchiveFormat},
+        {"picture.bin", hobeta, nullptr},
+        {"plain", screen, nullptr},
         // A known extension decides even when the content says otherwise.
-        {"zip.scr", zip, SourceKind::Folder},
-        {"tape.trd", test::sampleTap(), SourceKind::TrdImage},
-        {"screen.tap", screen, SourceKind::InnerEntries},
+        {"zip.scr", zip, nullptr},
+        {"tape.trd", test::sampleTap(), &kTrdImageFormat},
+        {"screen.tap", screen, &kTapeFormat},
     };
     for (const auto& c : cases) {
         const std::string path = folder.write(c.name, c.bytes);
-        EXPECT_EQ(sourceKindOfFile(path), c.kind) << c.name;
+        EXPECT_EQ(recogniseFile(path).format, c.format) << c.name;
+        EXPECT_EQ(isContainerFile(path), c.format != nullptr) << c.name;
     }
     // What content recognition lists, loads as the content says.
     EXPECT_EQ(screenOf(scanned(folder.path("snap")).front()), screen);
@@ -469,6 +475,66 @@ TEST(InnerEntries, MemberOrFileAboveTheLimitIsRefusedNamingTheLimit)
         }
     }
     EXPECT_EQ(gunzipBytes(test::gzipOf(Bytes(kUnpackedByteLimit, 1)), "x").size(), kUnpackedByteLimit);
+}
+
+}  // namespace
+}  // namespace pxw
+
+namespace pxw {
+namespace {
+
+// How many times the file-read layer opens a file while f runs.
+template <class F>
+std::uint64_t opensDuring(F&& f)
+{
+    const std::uint64_t before = fileOpenCount();
+    f();
+    return fileOpenCount() - before;
+}
+
+// Opening a file reads it once: recognising it by content, listing it and
+// showing its first screen share one read; reading a ZIP member or a disk
+// file opens the file once.
+TEST(InnerEntries, EachOpeningReadsTheFileOnce)
+{
+    Folder folder;
+    const std::string tape = folder.write("game", test::sampleTap());
+    const std::string zip = folder.path("pics.zip");
+    test::writeZip(zip, {{"a.scr", test::seededScreen(7)}});
+    const std::string trd = folder.write("disk.trd", trdImage(test::seededScreen(8)));
+
+    std::vector<std::string> entries;
+    EXPECT_EQ(opensDuring([&] {
+                  entries = containerEntries(tape);
+                  EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(1));
+              }),
+              1u);
+
+    EXPECT_EQ(opensDuring([&] { entries = containerEntries(zip); }), 1u);
+    EXPECT_EQ(opensDuring([&] { EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(7)); }), 1u);
+
+    EXPECT_EQ(opensDuring([&] { entries = containerEntries(trd); }), 1u);
+    EXPECT_EQ(opensDuring([&] { EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(8)); }), 1u);
+}
+
+// Bytes kept from listing are not shown once the file has changed on disk.
+TEST(InnerEntries, ListedBytesOfAChangedFileAreReadAgain)
+{
+    Folder folder;
+    const std::string tape = folder.write("game", test::sampleTap());
+    const std::vector<std::string> entries = containerEntries(tape);
+    Bytes other = test::sampleTap();
+    // The first screen block's first pixel byte (flag byte, then the screen),
+    // with its checksum kept right.
+    std::size_t at = 0;
+    while (at + 2 < other.size() && !(other[at] == 0x02 && other[at + 1] == 0x1B && other[at + 2] == 0xFF))
+        ++at;
+    ASSERT_LT(at + 3, other.size());
+    other[at + 3] ^= 0xFF;
+    other[at + 2 + 6913] ^= 0xFF;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    folder.write("game", other);
+    EXPECT_NE(screenOf(entries.at(0)), test::seededScreen(1));
 }
 
 }  // namespace
