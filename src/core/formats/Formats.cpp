@@ -15,19 +15,12 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 2> kScreenExtensions{".scr", ".s"};
-constexpr std::array<std::string_view, 2> kHobetaExtensions{".$c", ".$c!"};
-
-bool hasScreenSize(std::span<const std::uint8_t> bytes) { return bytes.size() == kScreenBytes; }
-
-const std::array<PictureFormat, 2> kPictureFormats{{
-    // Content tests are asked in this order; the standard screen comes last,
-    // as it is also what a file no test recognises is read as.
-    {"Hobeta file", kHobetaExtensions, "image/x-zx-spectrum-hobeta", kHobetaHeaderBytes + kScreenBytes,
-     hasValidHobetaHeader, decodeHobeta},
-    {"Spectrum screen", kScreenExtensions, "image/x-zx-spectrum-screen", kScreenBytes, hasScreenSize,
-     decodeStandardScreen},
-}};
+// Content tests are asked in this order; the standard screen comes last, as
+// it is also what a file no test recognises is read as.
+const std::array<const PictureFormat*, 2> kPictureFormats{
+    &kHobetaFormat,
+    &kStandardScreenFormat,
+};
 
 const std::array<const ContainerFormat*, 7> kContainerFormats{
     &kTrdImageFormat, &kSclArchiveFormat, &kTapeFormat, &kSnapshotFormat, &kZipFormat, &kGzipFormat, &kBzip2Format,
@@ -48,18 +41,18 @@ bool hasExtension(const Row& row, std::string_view ext)
 
 }  // namespace
 
-std::span<const PictureFormat> pictureFormats() { return kPictureFormats; }
+std::span<const PictureFormat* const> pictureFormats() { return kPictureFormats; }
 
 std::span<const ContainerFormat* const> containerFormats() { return kContainerFormats; }
 
-const PictureFormat& standardScreenFormat() { return kPictureFormats.back(); }
+const PictureFormat& standardScreenFormat() { return kStandardScreenFormat; }
 
 const PictureFormat* pictureFormatByExtension(std::string_view fileName)
 {
     const std::string_view ext = extensionOf(fileName);
-    for (const PictureFormat& f : kPictureFormats) {
-        if (!ext.empty() && hasExtension(f, ext))
-            return &f;
+    for (const PictureFormat* f : kPictureFormats) {
+        if (!ext.empty() && hasExtension(*f, ext))
+            return f;
     }
     return nullptr;
 }
@@ -110,8 +103,8 @@ std::string openDialogPatterns()
         for (const std::string_view e : extensions)
             out.append(out.empty() ? "*" : ";*").append(e);
     };
-    for (const PictureFormat& f : kPictureFormats)
-        add(f.extensions);
+    for (const PictureFormat* f : kPictureFormats)
+        add(f->extensions);
     for (const ContainerFormat* f : kContainerFormats)
         add(f->extensions);
     return out;
@@ -127,9 +120,9 @@ const PictureFormat& pictureFormatOf(std::string_view fileName, std::span<const 
     if (const PictureFormat* byName = pictureFormatByExtension(fileName))
         return *byName;
     if (!hasKnownExtension(fileName)) {
-        for (const PictureFormat& f : pictureFormats()) {
-            if (f.recognises != nullptr && f.recognises(bytes))
-                return f;
+        for (const PictureFormat* f : pictureFormats()) {
+            if (f->recognises != nullptr && f->recognises(bytes))
+                return *f;
         }
     }
     return standardScreenFormat();
@@ -138,7 +131,7 @@ const PictureFormat& pictureFormatOf(std::string_view fileName, std::span<const 
 bool isRecognisedPicture(std::span<const std::uint8_t> bytes)
 {
     return std::any_of(pictureFormats().begin(), pictureFormats().end(),
-                       [&](const PictureFormat& f) { return f.recognises != nullptr && f.recognises(bytes); });
+                       [&](const PictureFormat* f) { return f->recognises != nullptr && f->recognises(bytes); });
 }
 
 std::size_t pictureReadBytes(std::string_view fileName)
@@ -148,8 +141,8 @@ std::size_t pictureReadBytes(std::string_view fileName)
     if (hasKnownExtension(fileName))
         return standardScreenFormat().fileBytes;
     std::size_t most = 0;
-    for (const PictureFormat& f : pictureFormats())
-        most = std::max(most, f.fileBytes);
+    for (const PictureFormat* f : pictureFormats())
+        most = std::max(most, f->fileBytes);
     return most;
 }
 

@@ -65,7 +65,7 @@ struct ContainerFormat {
 
 // The rows: picture formats in the order their content tests are asked,
 // container formats in the order the open dialog and the documents name them.
-std::span<const PictureFormat> pictureFormats();
+std::span<const PictureFormat* const> pictureFormats();
 std::span<const ContainerFormat* const> containerFormats();
 
 // The open dialog's patterns for every extension of the table, pictures

@@ -3,10 +3,12 @@
 #include "core/formats/StandardScreen.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pxw {
 namespace {
 
+constexpr std::array<std::string_view, 2> kExtensions{".$c", ".$c!"};
 constexpr std::size_t kChecksumAt = 15;
 constexpr unsigned kChecksumBase = 105;
 constexpr std::uint8_t kLowestHeaderByte = 31;
@@ -44,5 +46,9 @@ Picture decodeHobeta(std::span<const std::uint8_t> bytes)
 }
 
 std::size_t hobetaFileBytes() { return kHobetaHeaderBytes + kScreenBytes; }
+
+const PictureFormat kHobetaFormat{
+    "Hobeta file",        kExtensions, "image/x-zx-spectrum-hobeta", kHobetaHeaderBytes + kScreenBytes,
+    hasValidHobetaHeader, decodeHobeta};
 
 }  // namespace pxw

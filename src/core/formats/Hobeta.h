@@ -5,6 +5,7 @@
 // byte 15: 257 times the sum of bytes 0..14, plus 105 (0 + 1 + ... + 14).
 #pragma once
 
+#include "core/formats/Formats.h"
 #include "core/picture/Picture.h"
 
 #include <cstddef>
@@ -31,5 +32,7 @@ Picture decodeHobeta(std::span<const std::uint8_t> bytes);
 
 // The most bytes of a Hobeta file a picture is read from.
 std::size_t hobetaFileBytes();
+
+extern const PictureFormat kHobetaFormat;
 
 }  // namespace pxw

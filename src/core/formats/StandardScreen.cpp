@@ -62,6 +62,10 @@ void decodeCodes(const std::uint8_t* screen, bool exchanged, std::uint8_t* out)
 
 static_assert(kScreenWidth == kScreenColumns * 8);
 
+constexpr std::array<std::string_view, 2> kExtensions{".scr", ".s"};
+
+bool hasScreenSize(std::span<const std::uint8_t> bytes) { return bytes.size() == kScreenBytes; }
+
 }  // namespace
 
 Picture decodeStandardScreen(std::span<const std::uint8_t> bytes)
@@ -90,5 +94,8 @@ Picture decodeStandardScreen(std::span<const std::uint8_t> bytes)
 }
 
 Picture blankScreen() { return decodeStandardScreen({}); }
+
+const PictureFormat kStandardScreenFormat{"Spectrum screen", kExtensions,   "image/x-zx-spectrum-screen",
+                                          kScreenBytes,      hasScreenSize, decodeStandardScreen};
 
 }  // namespace pxw

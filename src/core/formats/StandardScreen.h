@@ -10,6 +10,7 @@
 //                 bits 0-2 ink, 3-5 paper, 6 bright, 7 flash
 #pragma once
 
+#include "core/formats/Formats.h"
 #include "core/picture/Picture.h"
 
 #include <cstddef>
@@ -50,5 +51,9 @@ Picture decodeStandardScreen(std::span<const std::uint8_t> bytes);
 // A blank screen's picture: black, without colour (what a load shows until
 // the screen is read).
 Picture blankScreen();
+
+// A file of unknown extension is a standard screen by content when it has
+// exactly a screen's size.
+extern const PictureFormat kStandardScreenFormat;
 
 }  // namespace pxw

@@ -28,8 +28,8 @@ std::string sourceFile(const std::string& relative)
 std::vector<std::string_view> allExtensions()
 {
     std::vector<std::string_view> out;
-    for (const PictureFormat& f : pictureFormats())
-        out.insert(out.end(), f.extensions.begin(), f.extensions.end());
+    for (const PictureFormat* f : pictureFormats())
+        out.insert(out.end(), f->extensions.begin(), f->extensions.end());
     for (const ContainerFormat* f : containerFormats())
         out.insert(out.end(), f->extensions.begin(), f->extensions.end());
     return out;
@@ -38,8 +38,8 @@ std::vector<std::string_view> allExtensions()
 std::set<std::string> claimedTypes()
 {
     std::set<std::string> out;
-    for (const PictureFormat& f : pictureFormats())
-        out.emplace(f.mimeType);
+    for (const PictureFormat* f : pictureFormats())
+        out.emplace(f->mimeType);
     for (const ContainerFormat* f : containerFormats()) {
         if (!f->mimeType.empty())
             out.emplace(f->mimeType);
@@ -101,8 +101,8 @@ TEST(FormatTable, SharedMimeDescriptionDefinesEveryRowsType)
                     expected.emplace(e);
             }
         };
-        for (const PictureFormat& f : pictureFormats())
-            addRow(f.mimeType, f.extensions);
+        for (const PictureFormat* f : pictureFormats())
+            addRow(f->mimeType, f->extensions);
         for (const ContainerFormat* f : containerFormats())
             addRow(f->mimeType, f->extensions);
         EXPECT_EQ(globs, expected) << name;
