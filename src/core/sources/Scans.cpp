@@ -59,13 +59,14 @@ void appendNormalised(std::string& out, std::string_view name)
 }
 
 // Adds texts and makes the entry now at the list's old count current; the
-// new entries merge into the sorted list, so that entry need not be one of them.
-std::string addAndSelectAtOldCount(EntryList& list, std::vector<std::string> texts, Selection& selection)
+// new entries merge into the sorted list, so that entry need not be one of
+// them. Nothing when the list did not grow.
+std::optional<std::string> addAndSelectAtOldCount(EntryList& list, std::vector<std::string> texts, Selection& selection)
 {
     const int old = list.count();
     list.addAbsent(std::move(texts));
     if (list.count() <= old)
-        return std::string(1, '\0');
+        return std::nullopt;
     std::string result = list.get(old);
     selectEntryIndex(list, list.count(), result, selection);
     return result;
@@ -113,7 +114,8 @@ SourceKind sourceKindOfFile(const std::string& path)
     }
 }
 
-std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
+std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
+                                      FolderNames* names)
 {
     if (isContainerFile(path))
         return scanContainer(list, path, selection);
@@ -214,7 +216,7 @@ std::vector<std::string> containerEntries(const std::string& path)
     return containerEntriesOf(sourceKindOfFile(path), path);
 }
 
-std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
+std::optional<std::string> scanContainer(EntryList& list, const std::string& path, Selection& selection)
 {
     const SourceKind kind = sourceKindOfFile(path);
     std::vector<std::string> texts = containerEntriesOf(kind, path);
@@ -229,13 +231,13 @@ std::string scanContainer(EntryList& list, const std::string& path, Selection& s
 std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)
 {
     const std::vector<std::uint8_t> bytes = readFileExact(path, kTrdCatalogueBytes);
-    return addAndSelectAtOldCount(list, trdCatalogueEntries(path, bytes), selection);
+    return addAndSelectAtOldCount(list, trdCatalogueEntries(path, bytes), selection).value_or(std::string(1, '\0'));
 }
 
 std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection)
 {
     const std::vector<std::uint8_t> bytes = readFileExact(path, kSclHeaderBytes);
-    return addAndSelectAtOldCount(list, sclCatalogueEntries(path, bytes), selection);
+    return addAndSelectAtOldCount(list, sclCatalogueEntries(path, bytes), selection).value_or(std::string(1, '\0'));
 }
 
 }  // namespace pxw

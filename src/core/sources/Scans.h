@@ -4,6 +4,7 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/FolderNames.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,10 @@ SourceKind sourceKindOfFile(const std::string& path);
 // Fills the list as opening path does (F3, a drop of one file, the command
 // line) and returns the entry to show: a container's entries
 // (scanContainer), or the folder's screens with path current. Only for a
-// screen file is path itself returned.
-std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
+// screen file is path itself returned; nothing for a disk image or archive
+// that added no entry.
+std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
+                                      FolderNames* names = nullptr);
 
 // True for the screen file extensions .$C, .$C!, .SCR and .S in any letter case.
 bool isScreenFileName(std::string_view name);
@@ -83,9 +86,9 @@ std::vector<std::string> containerEntries(const std::string& path);
 
 // Adds containerEntries(path) to the list that are not listed yet and
 // returns the entry made current: for a disk image or archive the entry at
-// the old count, or a one-character text of code 0 when the list did not
-// grow (as scanTrdCatalogue); for a tape, snapshot or archive its first
-// entry, so that opening it shows its first screen.
-std::string scanContainer(EntryList& list, const std::string& path, Selection& selection);
+// the old count, or nothing when the list did not grow (the current entry
+// stays); for a tape, snapshot or archive its first entry, so that opening
+// it shows its first screen.
+std::optional<std::string> scanContainer(EntryList& list, const std::string& path, Selection& selection);
 
 }  // namespace pxw
