@@ -211,13 +211,13 @@ void scanIntoLongList(benchmark::State& state, const std::string& path, Scan sca
 
 void BM_ScanTrdInto100k(benchmark::State& state)
 {
-    scanIntoLongList(state, folders().write("DISK.TRD", trdImage()), pxw::scanTrdCatalogue);
+    scanIntoLongList(state, folders().write("DISK.TRD", trdImage()), pxw::scanContainer);
 }
 BENCHMARK(BM_ScanTrdInto100k)->Unit(benchmark::kMillisecond);
 
 void BM_ScanSclInto100k(benchmark::State& state)
 {
-    scanIntoLongList(state, folders().write("ARCHIVE.SCL", sclHeader()), pxw::scanSclCatalogue);
+    scanIntoLongList(state, folders().write("ARCHIVE.SCL", sclHeader()), pxw::scanContainer);
 }
 BENCHMARK(BM_ScanSclInto100k)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "ui/filelist/FileListWindow.h"
 #include "ui/sheet/ContactSheetWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -76,7 +77,9 @@ int main(int argc, char** argv)
     pxw::Program program("", (dir / "pxw.ini").string());
     pxw::MainWindow* main = program.mainWindow;
     main->show();
-    main->listFolder(first);
+    main->openPath(first);
+    // F7, as the user opens the sheet.
+    QAction* contactSheet = main->findChild<QAction*>(QStringLiteral("contactSheetAction"));
     QCoreApplication::processEvents();
     pxw::ContactSheetWindow* sheet = program.windows.contactSheetWindow;
     pxw::ContactSheetView* view = sheet->view;
@@ -89,7 +92,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const long long drawnAtStart = view->thumbnailsDrawn();
-    main->toggleContactSheet();
+    contactSheet->trigger();
     const double showSeconds = clock.nsecsElapsed() / 1e9;
     pxw::IndexRange page;
     int onPage = 0;
@@ -105,14 +108,14 @@ int main(int argc, char** argv)
     // opening gone): closed, scrolled far ahead, opened, painted; the median.
     std::vector<double> reopen;
     for (int k = 1; k <= 15; ++k) {
-        main->toggleContactSheet();
+        contactSheet->trigger();
         QCoreApplication::processEvents();
         view->verticalScrollBar()->setValue(k * 500 * view->sheetLayout().cellHeight());
         const pxw::IndexRange r = pxw::visibleRange(view->sheetLayout(), view->verticalScrollBar()->value(),
                                                     view->viewport()->height(), view->columns(), view->count());
         const long long drawnBefore = view->thumbnailsDrawn();
         clock.restart();
-        main->toggleContactSheet();
+        contactSheet->trigger();
         while (!(pageLoaded(view) && view->thumbnailsDrawn() - drawnBefore >= r.last - r.first))
             QCoreApplication::processEvents();
         reopen.push_back(clock.nsecsElapsed() / 1e9);

@@ -24,7 +24,7 @@ Program::Program(const std::string& firstArgument, const std::string& settingsPa
     windows.aboutDialog = new AboutDialog(mainWindow);
     windows.paletteDialog = new PaletteDialog(mainWindow, mainWindow);
     windows.helpWindow = new HelpWindow(mainWindow);
-    windows.intervalDialog = new IntervalDialog(mainWindow->slideShowTimer, mainWindow);
+    windows.intervalDialog = new IntervalDialog(mainWindow->slideShowTimer(), mainWindow);
     windows.jpegQualityDialog = new JpegQualityDialog(mainWindow);
     windows.contactSheetWindow = new ContactSheetWindow(mainWindow, windows.fileListWindow);
     mainWindow->setOtherWindows(windows);

@@ -3,6 +3,7 @@
 // dialogs answering every modal question.
 #pragma once
 
+#include "core/formats/StandardScreen.h"
 #include "support/FakeDialogs.h"
 #include "ui/Program.h"
 

@@ -55,10 +55,6 @@ public:
     // The temporary file, present from construction until commit or destruction.
     const std::string& temporaryPath() const { return temporary_; }
 
-    // True when commit copies into the existing file instead of renaming
-    // (a regular file with more than one hard link).
-    bool writesInPlace() const { return inPlace_; }
-
 private:
     void copyIntoTarget();
 
@@ -66,6 +62,8 @@ private:
     std::string temporary_;
     int fd_ = -1;
     off_t size_ = 0;  // bytes written to the temporary file
+    // commit copies into the existing file instead of renaming it (a regular
+    // file with more than one hard link keeps its links so).
     bool inPlace_ = false;
     bool committed_ = false;
 };

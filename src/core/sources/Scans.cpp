@@ -59,13 +59,14 @@ void appendNormalised(std::string& out, std::string_view name)
 }
 
 // Adds texts and makes the entry now at the list's old count current; the
-// new entries merge into the sorted list, so that entry need not be one of them.
-std::string addAndSelectAtOldCount(EntryList& list, std::vector<std::string> texts, Selection& selection)
+// new entries merge into the sorted list, so that entry need not be one of
+// them. Nothing when the list did not grow.
+std::optional<std::string> addAndSelectAtOldCount(EntryList& list, std::vector<std::string> texts, Selection& selection)
 {
     const int old = list.count();
     list.addAbsent(std::move(texts));
     if (list.count() <= old)
-        return std::string(1, '\0');
+        return std::nullopt;
     std::string result = list.get(old);
     selectEntryIndex(list, list.count(), result, selection);
     return result;
@@ -80,7 +81,8 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
     return std::string(twins ? picked : listed);
 }
 
-std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
+std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
+                                      FolderNames* names)
 {
     const RecognisedFile file = recogniseFile(path);
     if (file.format != nullptr)
@@ -167,7 +169,8 @@ std::vector<std::string> containerEntries(const std::string& path)
     return containerEntries(path, recogniseFile(path));
 }
 
-std::string scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file, Selection& selection)
+std::optional<std::string> scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file,
+                                          Selection& selection)
 {
     std::vector<std::string> texts = containerEntries(path, file);
     if (file.format == nullptr || !holdsInnerEntries(*file.format) || texts.empty())
@@ -178,21 +181,9 @@ std::string scanRecognised(EntryList& list, const std::string& path, const Recog
     return first;
 }
 
-std::string scanContainer(EntryList& list, const std::string& path, Selection& selection)
+std::optional<std::string> scanContainer(EntryList& list, const std::string& path, Selection& selection)
 {
     return scanRecognised(list, path, recogniseFile(path), selection);
-}
-
-std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection)
-{
-    const std::vector<std::uint8_t> bytes = readFileExact(path, kTrdCatalogueBytes);
-    return addAndSelectAtOldCount(list, trdCatalogueEntries(path, bytes), selection);
-}
-
-std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection)
-{
-    const std::vector<std::uint8_t> bytes = readFileExact(path, kSclHeaderBytes);
-    return addAndSelectAtOldCount(list, sclCatalogueEntries(path, bytes), selection);
 }
 
 }  // namespace pxw

@@ -5,6 +5,7 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/FolderNames.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@ namespace pxw {
 // Fills the list as opening path does (F3, a drop of one file, the command
 // line) and returns the entry to show: a container's entries
 // (scanContainer), or the folder's screens with path current. Only for a
-// screen file is path itself returned.
-std::string scanSource(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
+// screen file is path itself returned; nothing for a disk image or archive
+// that added no entry.
+std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
+                                      FolderNames* names = nullptr);
 
 // True for the picture formats' extensions (.$C, .$C!, .SCR, .S ...) in any
 // letter case.
@@ -65,21 +68,13 @@ std::vector<std::string> containerEntries(const std::string& path);
 
 // Adds containerEntries(path, file) to the list that are not listed yet and
 // returns the entry made current: for a disk image or archive the entry at
-// the old count, or a one-character text of code 0 when the list did not
-// grow (as scanTrdCatalogue); for a tape, snapshot or archive its first
-// entry, so that opening it shows its first screen.
-std::string scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file, Selection& selection);
+// the old count, or nothing when the list did not grow (the current entry
+// stays); for a tape, snapshot or archive its first entry, so that opening
+// it shows its first screen.
+std::optional<std::string> scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file,
+                                          Selection& selection);
 
 // As scanRecognised, recognising the file at path first.
-std::string scanContainer(EntryList& list, const std::string& path, Selection& selection);
-
-// Adds the screen-sized files of the disk image at path that are not listed
-// yet and makes the entry at the old count current. Returns that entry, or a
-// one-character text of code 0 when the list did not grow. Throws
-// PlatformError when the image cannot be read or is shorter than 2064 bytes.
-std::string scanTrdCatalogue(EntryList& list, const std::string& path, Selection& selection);
-
-// As scanTrdCatalogue, for an SCL archive (at least 2048 bytes).
-std::string scanSclCatalogue(EntryList& list, const std::string& path, Selection& selection);
+std::optional<std::string> scanContainer(EntryList& list, const std::string& path, Selection& selection);
 
 }  // namespace pxw

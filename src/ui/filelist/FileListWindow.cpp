@@ -39,7 +39,7 @@ FileListWindow::FileListWindow(MainWindow* mainWindow, QWidget* parent)
     guarded(this, [this] { initialize(); });
 }
 
-void FileListWindow::initialize() { setVisible(mainWindow_->showFileListAction->isChecked()); }
+void FileListWindow::initialize() { setVisible(mainWindow_->fileListOpen()); }
 
 int FileListWindow::selectedIndex() const
 {
@@ -49,12 +49,7 @@ int FileListWindow::selectedIndex() const
 
 void FileListWindow::pickSelectedEntry() { pickEntry(selectedIndex()); }
 
-void FileListWindow::pickEntry(int index)
-{
-    mainWindow_->pendingReload = true;
-    mainWindow_->currentEntry = entries->list().get(index);
-    mainWindow_->currentIndex = index;
-}
+void FileListWindow::pickEntry(int index) { mainWindow_->pickEntry(index); }
 
 void FileListWindow::handleListKey(int key)
 {
@@ -83,7 +78,7 @@ void FileListWindow::showCount(bool blankBeforeCount)
 void FileListWindow::closeEvent(QCloseEvent* event)
 {
     // Closing only hides the window; its check mark follows.
-    mainWindow_->showFileListAction->setChecked(false);
+    mainWindow_->fileListClosed();
     event->accept();
 }
 

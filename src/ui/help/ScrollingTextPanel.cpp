@@ -208,18 +208,6 @@ std::uint32_t ScrollingTextPanel::interval() const { return scrollTimer_->interv
 
 void ScrollingTextPanel::setInterval(std::uint32_t ms) { scrollTimer_->setInterval(ms); }
 
-void ScrollingTextPanel::setScrollDirection(ScrollDirection value)
-{
-    if (value == scrollDirection_)
-        return;
-    scrollDirection_ = value;
-    if (active_) {
-        scrollOffset_ = 0;
-        prepareScroll();
-        update();
-    }
-}
-
 void ScrollingTextPanel::setTextStyle(BevelCut value)
 {
     if (value == textStyle_)
@@ -247,40 +235,6 @@ void ScrollingTextPanel::setFontColor(const QColor& c)
     QPalette p = palette();
     p.setColor(QPalette::WindowText, c);
     setPalette(p);
-}
-
-void ScrollingTextPanel::setBevelOuter(BevelCut value)
-{
-    if (value == bevelOuter_)
-        return;
-    bevelOuter_ = value;
-    alignControls();
-}
-
-void ScrollingTextPanel::setBevelInner(BevelCut value)
-{
-    if (value == bevelInner_)
-        return;
-    bevelInner_ = value;
-    alignControls();
-}
-
-void ScrollingTextPanel::setBevelWidth(int value)
-{
-    value = std::max(1, value);
-    if (value == bevelWidth_)
-        return;
-    bevelWidth_ = value;
-    alignControls();
-}
-
-void ScrollingTextPanel::setBorderWidth(int value)
-{
-    value = std::max(0, value);
-    if (value == borderWidth_)
-        return;
-    borderWidth_ = value;
-    alignControls();
 }
 
 QRect ScrollingTextPanel::textArea() const { return toQRect(textArea_); }
@@ -358,13 +312,7 @@ void ScrollingTextPanel::changeEvent(QEvent* event)
     }
 }
 
-void ScrollingTextPanel::paintClientArea(QPainter& canvas, const QRect& rect)
-{
-    if (paintClientHandler_)
-        paintClientHandler_(this, canvas, rect);
-    else
-        canvas.fillRect(rect, color());
-}
+void ScrollingTextPanel::paintClientArea(QPainter& canvas, const QRect& rect) { canvas.fillRect(rect, color()); }
 
 void ScrollingTextPanel::doStartPlay() { emit started(); }
 
@@ -461,13 +409,6 @@ void ScrollingTextPanel::drawGlyph(QPainter& canvas)
         return;
     updateLayout();
     canvas.drawPixmap(glyphPos_.x, glyphPos_.y, maskedGlyph_);
-}
-
-void ScrollingTextPanel::alignControls()
-{
-    if (active_)
-        prepareScroll();
-    update();
 }
 
 void ScrollingTextPanel::onLinesChanged()

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,10 +69,6 @@ private:
     QPixmap pixmap_;
 };
 
-// Paints the client background instead of the plain fill: the panel, the
-// painter to paint with and the rectangle to paint.
-using PaintClientHandler = std::function<void(ScrollingTextPanel* sender, QPainter& canvas, const QRect& rect)>;
-
 // The scrolling panel. It draws the text only from its timer ticks, into an
 // off-screen picture of the text area that each tick puts on the screen once.
 class ScrollingTextPanel : public QWidget {
@@ -85,8 +80,8 @@ class ScrollingTextPanel : public QWidget {
     Q_PROPERTY(QPixmap glyph READ glyphPixmap WRITE setGlyph)
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
-    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
-    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
+    Q_PROPERTY(int bevelWidth READ bevelWidth)
+    Q_PROPERTY(int borderWidth READ borderWidth)
 
 public:
     // An inactive panel: centred text, glyph on the left, vertical, no relief,
@@ -120,14 +115,11 @@ public:
     PanelLines& lines() { return *lines_; }
     const QStringList& linesText() const { return lines_->strings(); }
     void setLines(const QStringList& lines) { lines_->assign(lines); }
-    // Upwards or leftwards; a change restarts the pass.
+    // Upwards: the help window's text rises from the bottom edge.
     ScrollDirection scrollDirection() const { return scrollDirection_; }
-    void setScrollDirection(ScrollDirection value);
     // The relief of the text: a highlight copy one pixel off, lines one pixel taller.
     BevelCut textStyle() const { return textStyle_; }
     void setTextStyle(BevelCut value);
-    // Paints the client background instead of the plain fill.
-    void setOnPaintClient(PaintClientHandler handler) { paintClientHandler_ = std::move(handler); }
 
     // The panel's colour (the palette's window colour).
     QColor color() const;
@@ -135,15 +127,12 @@ public:
     // The text colour before any line code (the palette's window text colour).
     QColor fontColor() const;
     void setFontColor(const QColor& c);
-    // The frame: bevels outside and inside a border in the panel's colour.
+    // The frame: a lowered one-pixel bevel outside a border in the panel's
+    // colour (no border, no inner bevel).
     BevelCut bevelOuter() const { return bevelOuter_; }
-    void setBevelOuter(BevelCut value);
     BevelCut bevelInner() const { return bevelInner_; }
-    void setBevelInner(BevelCut value);
     int bevelWidth() const { return bevelWidth_; }
-    void setBevelWidth(int value);
     int borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int value);
 
     // Read-outs of the scrolling state.
     int scrollOffset() const { return scrollOffset_; }
@@ -179,7 +168,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Font and colour changes recompute the layout of an active panel.
     void changeEvent(QEvent* event) override;
-    // Paints the background of rect: paintClientHandler_ when set, else a plain fill in the panel's colour.
+    // Paints the background of rect: a plain fill in the panel's colour.
     virtual void paintClientArea(QPainter& canvas, const QRect& rect);
     // Announces the start; a subclass may add to it, and a failure here undoes the start.
     virtual void doStartPlay();
@@ -197,8 +186,6 @@ private:
     void renderLines();
     // Draws the glyph with its transparent colour left out.
     void drawGlyph(QPainter& canvas);
-    // The layout depends on the frame; an active panel recomputes it.
-    void alignControls();
     // New lines restart an active pass.
     void onLinesChanged();
     // A new glyph re-lays an active panel out, keeping the offset.
@@ -210,13 +197,12 @@ private:
     TextAlignment alignment_ = TextAlignment::Center;
     bool cycled_ = false;
     GlyphLayout glyphLayout_ = GlyphLayout::Left;
-    ScrollDirection scrollDirection_ = ScrollDirection::Vertical;
+    static constexpr ScrollDirection scrollDirection_ = ScrollDirection::Vertical;
     BevelCut textStyle_ = BevelCut::None;
-    BevelCut bevelOuter_ = BevelCut::Lowered;
-    BevelCut bevelInner_ = BevelCut::None;
-    int bevelWidth_ = 1;
-    int borderWidth_ = 0;
-    PaintClientHandler paintClientHandler_;
+    static constexpr BevelCut bevelOuter_ = BevelCut::Lowered;
+    static constexpr BevelCut bevelInner_ = BevelCut::None;
+    static constexpr int bevelWidth_ = 1;
+    static constexpr int borderWidth_ = 0;
 
     int scrollOffset_ = 0;
     int scrollEnd_ = 0;

@@ -39,21 +39,21 @@ MainWindow::MainWindow(std::string firstArgument, std::string settingsPath, QWid
     createToolBar(client);
     createPanel(client);
     createStatusLine(client);
-    column->addWidget(toolBar);
-    column->addWidget(picturePanel, 1);
-    column->addWidget(statusLine);
+    column->addWidget(toolBar_);
+    column->addWidget(picturePanel_, 1);
+    column->addWidget(statusLine_);
     setCentralWidget(client);
     createMenus();
 
-    flashTimer = new Timer(500, this);
-    flashTimer->setObjectName(QStringLiteral("flashTimer"));
-    deferredLoadTimer = new Timer(50, this);
-    deferredLoadTimer->setObjectName(QStringLiteral("deferredLoadTimer"));
-    slideShowTimer = new Timer(5000, this);
-    slideShowTimer->setObjectName(QStringLiteral("slideShowTimer"));
-    connect(flashTimer, &Timer::timeout, this, [this] { guarded(this, [this] { flashTick(); }); });
-    connect(deferredLoadTimer, &Timer::timeout, this, [this] { guarded(this, [this] { runDeferredLoads(); }); });
-    connect(slideShowTimer, &Timer::timeout, this, [this] { guarded(this, [this] { slideShowTick(); }); });
+    flashTimer_ = new Timer(500, this);
+    flashTimer_->setObjectName(QStringLiteral("flashTimer"));
+    deferredLoadTimer_ = new Timer(50, this);
+    deferredLoadTimer_->setObjectName(QStringLiteral("deferredLoadTimer"));
+    slideShowTimer_ = new Timer(5000, this);
+    slideShowTimer_->setObjectName(QStringLiteral("slideShowTimer"));
+    connect(flashTimer_, &Timer::timeout, this, [this] { guarded(this, [this] { flashTick(); }); });
+    connect(deferredLoadTimer_, &Timer::timeout, this, [this] { guarded(this, [this] { runDeferredLoads(); }); });
+    connect(slideShowTimer_, &Timer::timeout, this, [this] { guarded(this, [this] { slideShowTick(); }); });
 
     guarded(this, [this] { startUp(); });
 }
@@ -73,13 +73,9 @@ void MainWindow::startUp()
 {
     setWindowIcon(applicationIcon());
     QApplication::setWindowIcon(windowIcon());
-    setClientSize(shownPicture.width, kToolBarHeight + shownPicture.height + kStatusLineHeight);
-    flashPhase = 0;
-    screenLoaded = false;
+    setClientSize(viewer_.picture().width, kToolBarHeight + viewer_.picture().height + kStatusLineHeight);
     renderPicture();
-    resetPalette();
-    pendingReload = false;
-    panning = false;
+    viewer_.resetPalette();
     {
         readingSettingsAtStart_ = true;
         struct EndOfReading {
@@ -88,17 +84,14 @@ void MainWindow::startUp()
         } endOfReading{readingSettingsAtStart_};
         readSettings();
     }
-    if (maximizedAction->isChecked())
+    if (maximizedAction_->isChecked())
         maximize();
     if (!firstArgument_.empty()) {
-        borderlessAction->setChecked(false);
+        borderlessAction_->setChecked(false);
         toggleBorderless();
-        pendingCommandLineLoad = true;
-        currentEntry = firstArgument_;
-    } else {
-        pendingCommandLineLoad = false;
     }
-    if (centerWindowAction->isChecked()) {
+    viewer_.setCommandLineFile(firstArgument_);
+    if (centerWindowAction_->isChecked()) {
         centreOnScreen();
         // The frame a window manager adds is known only once it has framed
         // the shown window (recentreWhenFramed).
@@ -109,40 +102,60 @@ void MainWindow::startUp()
 
 void MainWindow::shutDown() { writeSettings(); }
 
-void MainWindow::resetPalette() { palette = defaultPalette(); }
+void MainWindow::setPaletteColor(int index, std::uint32_t value) { viewer_.setPaletteColor(index, value); }
+
+void MainWindow::resetPalette() { viewer_.resetPalette(); }
+
+void MainWindow::showSwitches()
+{
+    const DisplayOptions options = viewer_.displayOptions();
+    colorAction_->setChecked(options.color);
+    brightnessAction_->setChecked(options.brightness);
+    inverseAction_->setChecked(options.inverse);
+    flashAction_->setChecked(viewer_.flash());
+    const bool switchable = viewer_.coloursSwitchable();
+    colorAction_->setEnabled(switchable);
+    brightnessAction_->setEnabled(switchable);
+    flashAction_->setEnabled(switchable);
+}
 
 void MainWindow::toggleColor()
 {
-    colorAction->setChecked(!colorAction->isChecked());
+    viewer_.setColor(!viewer_.displayOptions().color);
+    showSwitches();
     renderPicture();
 }
 
 void MainWindow::toggleBrightness()
 {
-    brightnessAction->setChecked(!brightnessAction->isChecked());
+    viewer_.setBrightness(!viewer_.displayOptions().brightness);
+    showSwitches();
     renderPicture();
 }
 
 void MainWindow::toggleInverse()
 {
-    inverseAction->setChecked(!inverseAction->isChecked());
+    viewer_.setInverse(!viewer_.displayOptions().inverse);
+    showSwitches();
     renderPicture();
 }
 
-void MainWindow::toggleFlash() { flashAction->setChecked(!flashAction->isChecked()); }
+void MainWindow::toggleFlash()
+{
+    viewer_.setFlash(!viewer_.flash());
+    showSwitches();
+}
 
 void MainWindow::flashTick()
 {
-    if (flashAction->isChecked() && colorAction->isChecked()) {
-        flashPhase ^= 1;
+    if (viewer_.flashTick())
         renderPicture();
-    }
 }
 
 void MainWindow::toggleFileList()
 {
-    showFileListAction->setChecked(!showFileListAction->isChecked());
-    windows_.fileListWindow->setVisible(showFileListAction->isChecked());
+    showFileListAction_->setChecked(!showFileListAction_->isChecked());
+    windows_.fileListWindow->setVisible(showFileListAction_->isChecked());
 }
 
 void MainWindow::clearFileList()
@@ -151,10 +164,23 @@ void MainWindow::clearFileList()
     windows_.fileListWindow->showCount();
 }
 
+bool MainWindow::fileListOpen() const { return showFileListAction_->isChecked(); }
+
+void MainWindow::fileListClosed() { showFileListAction_->setChecked(false); }
+
 void MainWindow::toggleContactSheet()
 {
-    contactSheetAction->setChecked(!contactSheetAction->isChecked());
-    windows_.contactSheetWindow->setVisible(contactSheetAction->isChecked());
+    contactSheetAction_->setChecked(!contactSheetAction_->isChecked());
+    windows_.contactSheetWindow->setVisible(contactSheetAction_->isChecked());
+}
+
+bool MainWindow::contactSheetOpen() const { return contactSheetAction_->isChecked(); }
+
+void MainWindow::contactSheetClosed() { contactSheetAction_->setChecked(false); }
+
+void MainWindow::keepContactSheetSettings(const ContactSheetSettings& settings)
+{
+    viewer_.setContactSheetSettings(settings);
 }
 
 void MainWindow::exitProgram() { close(); }
@@ -169,7 +195,5 @@ void MainWindow::tunePalette()
     renderPicture();
     updateStatus();
 }
-
-void MainWindow::registerFileTypes() {}
 
 }  // namespace pxw

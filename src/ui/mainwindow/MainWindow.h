@@ -1,12 +1,10 @@
-// The main window: the picture with its tool bar and status line, the menus,
-// the three timers, and the screen state the whole program shares.
+// The main window: the picture with its tool bar and status line, the menus
+// and the three timers, presenting the viewer state the whole program shares.
 #pragma once
 
-#include "core/export/PictureExport.h"
-#include "core/formats/StandardScreen.h"
-#include "core/screen/Palette.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sources/FolderNames.h"
+#include "core/view/ViewerState.h"
 #include "core/view/Zoom.h"
 #include "ui/platform/PictureView.h"
 #include "ui/platform/ShadowLabel.h"
@@ -53,7 +51,7 @@ struct OtherWindows {
     ContactSheetWindow* contactSheetWindow = nullptr;
 };
 
-class MainWindow : public QMainWindow, public SettingsTarget {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Builds the window and runs its start-up sequence. firstArgument is the
@@ -65,143 +63,17 @@ public:
 
     void setOtherWindows(const OtherWindows& windows) { windows_ = windows; }
 
+    // What the window shows and how: entry, picture, colours, switches, zoom.
+    const ViewerState& viewer() const { return viewer_; }
+
     // The area below the menu bar: tool bar, picture panel and status line.
     int clientWidth() const;
     int clientHeight() const;
     void setClientSize(int width, int height);
-
-    // Shared state owned by the main window.
-    Picture shownPicture = blankScreen();  // the picture of currentEntry, or a blank screen
-    Palette palette{};
-    std::uint8_t flashPhase = 0;
-    std::string currentEntry;  // bytes, as paths and catalogue names are
-    int currentIndex = 0;
-    double zoomFactor = 1.0;
-    bool panning = false;
-    bool showToolTips = true;  // tool tips of the tool bar buttons
-    bool screenLoaded = false;
-    bool pendingCommandLineLoad = false;
-    bool pendingReload = false;
-    // The contact sheet window's settings as read, and as it left them when
-    // it was destroyed.
-    ContactSheetSettings contactSheetSettings;
-
-    // Menus and their actions; a check mark is the option it names.
-    QMenu* fileMenu;
-    QAction* openAction;
-    QAction* exportAction;
-    QMenu* exportScaleMenu;
-    QActionGroup* exportScaleGroup;
-    QAction* exportScaleActions[8];  // 1x .. 8x, radio items
-    QAction* copyAction;             // Ctrl+C: the picture to the clipboard
-    QAction* exitAction;
-    QMenu* toolsMenu;
-    QMenu* colorsMenu;
-    QAction* colorAction;
-    QAction* brightnessAction;
-    QAction* flashAction;
-    QAction* inverseAction;
-    QAction* tunePaletteAction;
-    QAction* registerFileTypesAction;
-    QAction* shortcutsAction;
-    QMenu* slideShowMenu;
-    QAction* nextPictureAction;
-    QAction* previousPictureAction;
-    QAction* autoSlideShowAction;
-    QAction* setupIntervalAction;
-    QMenu* windowMenu;
-    QAction* zoomInAction;
-    QAction* zoomOutAction;
-    QAction* scale100Action;
-    QAction* scale200Action;
-    QAction* maximizedAction;
-    QActionGroup* windowScaleGroup;
-    QAction* borderlessAction;
-    QAction* statusOverlayAction;
-    QAction* showToolBarAction;
-    QAction* showStatusLineAction;
-    QAction* centerWindowAction;
-    QAction* showFileListAction;
-    QAction* clearFileListAction;
-    QAction* contactSheetAction;
-    QMenu* helpMenu;
-    QAction* helpAction;
-    QAction* aboutAction;
-
-    // The picture's right-click menu.
-    QMenu* contextMenu;
-    QAction* contextZoomInAction;
-    QAction* contextZoomOutAction;
-    QAction* contextScale100Action;
-    QAction* contextScale200Action;
-    QAction* contextMaximizeAction;
-
-    QFrame* toolBar;
-    QToolButton* openButton;
-    QToolButton* exportButton;
-    QToolButton* previousButton;
-    QToolButton* nextButton;
-    QToolButton* zoomInButton;
-    QToolButton* zoomOutButton;
-    QWidget* picturePanel;
-    PictureView* pictureView;
-    ShadowLabel* statusOverlay;  // the file name and size over the picture in the borderless mode
-    QFrame* statusLine;
-    QLabel* widthLabel;
-    QLabel* heightLabel;
-    QLabel* zoomXLabel;
-    QLabel* zoomYLabel;
-
-    Timer* flashTimer;         // flips the flash phase
-    Timer* deferredLoadTimer;  // loads the command-line file and the entry a list double-click picked
-    Timer* slideShowTimer;     // steps to the next picture while the slide show is on
-
-    // Start-up and shut-down sequences (MainWindow.cpp).
-    void startUp();
-    void shutDown();
-
-    // Display switches and the other windows (MainWindow.cpp).
-    void toggleColor();
-    void toggleBrightness();
-    void toggleFlash();
-    void toggleInverse();
-    void flashTick();
-    void resetPalette();
-    void tunePalette();
-    void toggleFileList();
-    void clearFileList();
-    void toggleContactSheet();
-    void showHelp();
-    void showAbout();
-    void registerFileTypes();
-    void exitProgram();
-
-    // Window chrome and status display (MainWindowChrome.cpp).
-    void updateStatus();
-    void toggleToolBar();
-    void toggleStatusLine();
-    void toggleStatusOverlay();
-    void toggleBorderless() override;
-
-    // The picture: drawing, zoom, window scales, centring, panning (MainWindowView.cpp).
-    void renderPicture();
-    DisplayOptions displayOptions() const;
-    // The size of the picture shown, in its own pixels.
-    Size pictureSize() const { return {shownPicture.width, shownPicture.height}; }
-    void zoomIn();
-    void zoomOut();
-    void applyZoom();
-    void setScale100() override;
-    void setScale200() override;
-    void maximize() override;
-    void toggleCentering();
-    void startPan(int x, int y);
-    void continuePan(int x, int y);
-    void endPan();
+    // Whether the picture fills the picture panel (a window scale) rather
+    // than lying in it at the zoom factor.
     bool pictureFitted() const { return pictureFitted_; }
 
-    // Opening, loading and stepping through the list (MainWindowNavigation.cpp).
-    void openFile();
     // How a plain file that openPath shows is named: as its folder's list
     // spells it (a pick in the open dialog, a drop), or as it was given (the
     // command line).
@@ -212,54 +84,33 @@ public:
     // Adds every path to the file list (a container's entries, a screen file
     // itself) without changing the picture shown.
     void addToFileList(const std::vector<std::string>& paths);
-    // Opens one dropped file as openPath does, or adds several to the list.
-    void openDroppedFiles(const std::vector<std::string>& paths);
-    void loadCurrentEntry();
-    void listFolder(const std::string& path);
-    std::string listTrdCatalogue(const std::string& path);
-    std::string listSclCatalogue(const std::string& path);
-    std::string listContainer(const std::string& path);
-    std::string listSource(const std::string& path);
-    void runDeferredLoads();
-    void showNextPicture();
-    void showPreviousPicture();
-    void slideShowTick();
-    void toggleSlideShow();
-    void showIntervalDialog();
+    // Shows picture in place of the current entry's, with the switches as
+    // they are.
+    void showPicture(Picture picture);
 
-    // Export and the clipboard (MainWindowExport.cpp).
-    void exportPicture();
-    void copyPicture();
-    // The checked "Export scale" item: 1..8.
-    int exportScale() const;
-    void setExportScale(int scale) override;
-    // The screen as shown now, for the export path.
-    ExportSource exportSource() const;
-
-    // The settings file (MainWindowSettings.cpp).
-    void readSettings();
-    void writeSettings() override;
-    SettingsState settingsState() const;
-    void setCenter(bool on) override;
-    void setWindowLeft(int left) override;
-    void setWindowTop(int top) override;
-    void setShowToolBar(bool on) override;
-    void setShowStatusLine(bool on) override;
-    void setShowFileList(bool on) override;
-    void setShowStatus(bool on) override;
-    void setZoomFactor(double zoom) override;
-    void setBorderlessChecked(bool on) override;
-    void setColors(bool on) override;
-    void setBrightness(bool on) override;
-    void setFlash(bool on) override;
-    void setInverse(bool on) override;
-    void setAutoSlideShow(bool on) override;
-    void setInterval(std::uint32_t ms) override;
-    void setPaletteEntry(int index, std::uint32_t value) override;
-    void setContactSheet(const ContactSheetSettings& settings) override;
+    // For the file list window: the entry at index of the list is shown at
+    // the next tick of the deferred-load timer, as a double-click asks.
+    void pickEntry(int index);
+    // For the palette dialog: one entry of the palette, or all back to the
+    // default; the picture is drawn again when the dialog closes.
+    void setPaletteColor(int index, std::uint32_t value);
+    void resetPalette();
+    // Whether the "Show File List" and "Contact sheet" items are checked;
+    // closing those windows unchecks them.
+    bool fileListOpen() const;
+    void fileListClosed();
+    bool contactSheetOpen() const;
+    void contactSheetClosed();
+    // What the contact sheet window leaves behind when it is destroyed, for
+    // the settings file.
+    void keepContactSheetSettings(const ContactSheetSettings& settings);
+    // The timer of the slide show, whose interval the interval dialog sets.
+    Timer* slideShowTimer() const { return slideShowTimer_; }
 
     // The on-disk names of the folder listed last (see readEntryScreen).
     const FolderNames& folderNames() const { return folderNames_; }
+    // What the settings file is written from.
+    SettingsState settingsState() const;
 
 signals:
     // The window has closed: the program ends.
@@ -276,16 +127,59 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Applies the settings file's lines to the window as reading it asks.
+    class SettingsReader;
+    friend class SettingsReader;
+
+    // Start-up and shut-down sequences (MainWindow.cpp).
+    void startUp();
+    void shutDown();
+
+    // Display switches and the other windows (MainWindow.cpp).
+    void toggleColor();
+    void toggleBrightness();
+    void toggleFlash();
+    void toggleInverse();
+    void flashTick();
+    // Brings the check marks and the enabled state of Color, Brightness,
+    // Flash and Inverse in line with the viewer's switches.
+    void showSwitches();
+    void tunePalette();
+    void toggleFileList();
+    void clearFileList();
+    void toggleContactSheet();
+    void showHelp();
+    void showAbout();
+    void exitProgram();
+
+    // Window chrome and status display (MainWindowChrome.cpp).
     void createMenus();
     void createToolBar(QWidget* parent);
     void createPanel(QWidget* parent);
     void createStatusLine(QWidget* parent);
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QToolButton* toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph);
+    void updateStatus();
+    void toggleToolBar();
+    void toggleStatusLine();
+    void toggleStatusOverlay();
+    void toggleBorderless();
     // Applies the frame of the borderless mode or the normal one.
     void applyFrame(bool borderless);
 
-    // Puts pictureView into the fitted layout: it fills picturePanel and follows its size.
+    // The picture: drawing, zoom, window scales, centring, panning (MainWindowView.cpp).
+    void renderPicture();
+    void zoomIn();
+    void zoomOut();
+    void applyZoom();
+    void setScale100();
+    void setScale200();
+    void maximize();
+    void toggleCentering();
+    void startPan(int x, int y);
+    void continuePan(int x, int y);
+    void endPan();
+    // Puts pictureView_ into the fitted layout: it fills picturePanel_ and follows its size.
     void fitPicture();
     // The 100 % and 200 % scales.
     void applyWindowScale(QAction* item, double zoom);
@@ -301,13 +195,109 @@ private:
     // it and it has stayed there.
     void recentreWhenFramed();
 
+    // Opening, loading and stepping through the list (MainWindowNavigation.cpp).
+    void openFile();
+    // Opens one dropped file as openPath does, or adds several to the list.
+    void openDroppedFiles(const std::vector<std::string>& paths);
+    void loadCurrentEntry();
+    // Lists what opening path lists and returns the entry to show; nothing
+    // when a disk image or archive added no entry.
+    std::optional<std::string> listSource(const std::string& path);
+    void runDeferredLoads();
+    void showNextPicture();
+    void showPreviousPicture();
+    void slideShowTick();
+    void toggleSlideShow();
+    void showIntervalDialog();
     // Runs a scan on the file list, then brings the list window's extent
     // and caption up to date.
     template <class Scan>
     auto scanIntoFileList(Scan&& scan);
-    // Moves currentIndex one entry forward (+1) or back (-1), wrapping at
-    // the ends, and shows that entry.
+    // Moves the current index one entry forward (+1) or back (-1), wrapping
+    // at the ends, and shows that entry.
     void stepThroughList(int step);
+
+    // Export and the clipboard (MainWindowExport.cpp).
+    void exportPicture();
+    void copyPicture();
+    // The checked "Export scale" item: 1..8.
+    int exportScale() const;
+    void setExportScale(int scale);
+
+    // The settings file (MainWindowSettings.cpp).
+    void readSettings();
+    void writeSettings();
+
+    ViewerState viewer_;
+
+    // Menus and their actions; a check mark shows the option it names.
+    QMenu* fileMenu_;
+    QAction* openAction_;
+    QAction* exportAction_;
+    QMenu* exportScaleMenu_;
+    QActionGroup* exportScaleGroup_;
+    QAction* exportScaleActions_[8];  // 1x .. 8x, radio items
+    QAction* copyAction_;             // Ctrl+C: the picture to the clipboard
+    QAction* exitAction_;
+    QMenu* toolsMenu_;
+    QMenu* colorsMenu_;
+    QAction* colorAction_;
+    QAction* brightnessAction_;
+    QAction* flashAction_;
+    QAction* inverseAction_;
+    QAction* tunePaletteAction_;
+    QAction* shortcutsAction_;
+    QMenu* slideShowMenu_;
+    QAction* nextPictureAction_;
+    QAction* previousPictureAction_;
+    QAction* autoSlideShowAction_;
+    QAction* setupIntervalAction_;
+    QMenu* windowMenu_;
+    QAction* zoomInAction_;
+    QAction* zoomOutAction_;
+    QAction* scale100Action_;
+    QAction* scale200Action_;
+    QAction* maximizedAction_;
+    QActionGroup* windowScaleGroup_;
+    QAction* borderlessAction_;
+    QAction* statusOverlayAction_;
+    QAction* showToolBarAction_;
+    QAction* showStatusLineAction_;
+    QAction* centerWindowAction_;
+    QAction* showFileListAction_;
+    QAction* clearFileListAction_;
+    QAction* contactSheetAction_;
+    QMenu* helpMenu_;
+    QAction* helpAction_;
+    QAction* aboutAction_;
+
+    // The picture's right-click menu.
+    QMenu* contextMenu_;
+    QAction* contextZoomInAction_;
+    QAction* contextZoomOutAction_;
+    QAction* contextScale100Action_;
+    QAction* contextScale200Action_;
+    QAction* contextMaximizeAction_;
+
+    QFrame* toolBar_;
+    QToolButton* openButton_;
+    QToolButton* exportButton_;
+    QToolButton* previousButton_;
+    QToolButton* nextButton_;
+    QToolButton* zoomInButton_;
+    QToolButton* zoomOutButton_;
+    QWidget* picturePanel_;
+    PictureView* pictureView_;
+    ShadowLabel* statusOverlay_;  // the file name and size over the picture in the borderless mode
+    QFrame* statusLine_;
+    QLabel* widthLabel_;
+    QLabel* heightLabel_;
+    QLabel* zoomXLabel_;
+    QLabel* zoomYLabel_;
+
+    Timer* flashTimer_;         // flips the flash phase
+    Timer* deferredLoadTimer_;  // loads the command-line file and the entry a list double-click picked
+    Timer* slideShowTimer_;     // steps to the next picture while the slide show is on
 
     std::string firstArgument_;
     std::string settingsPath_;
@@ -316,10 +306,6 @@ private:
     bool readingSettingsAtStart_ = false;
     int exportFilterIndex_ = 1;  // the save dialog keeps the filter last chosen
     OtherWindows windows_;
-    // The "Colors=" line's value: a check mark of the "&Colors" submenu entry
-    // that only the settings file sets and reads. The entry itself is not
-    // checkable, so no empty check box is drawn beside it.
-    bool colorsMenuChecked_ = false;
     bool pictureFitted_ = true;
     bool resizableFrame_ = false;  // set once the borderless mode has been used
     // The on-disk names of the folder listed last, so that loading a listed

@@ -54,136 +54,137 @@ void MainWindow::createMenus()
         s->setParent(this);
     };
 
-    fileMenu = bar->addMenu(QStringLiteral("&File"));
-    fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    fileMenu->menuAction()->setStatusTip(QStringLiteral("Open, Export files..."));
-    fileMenu->menuAction()->setToolTip(QStringLiteral("Open, Export files..."));
-    openAction = menuItem(fileMenu, "openAction", QStringLiteral("&Open..."), Qt::Key_F3);
-    exportAction = menuItem(fileMenu, "exportAction", QStringLiteral("&Export to...    "), Qt::Key_F2);
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    fileMenu_->menuAction()->setStatusTip(QStringLiteral("Open, Export files..."));
+    fileMenu_->menuAction()->setToolTip(QStringLiteral("Open, Export files..."));
+    openAction_ = menuItem(fileMenu_, "openAction", QStringLiteral("&Open..."), Qt::Key_F3);
+    exportAction_ = menuItem(fileMenu_, "exportAction", QStringLiteral("&Export to...    "), Qt::Key_F2);
     // The scale of every export and of the picture Ctrl+C copies.
-    exportScaleMenu = fileMenu->addMenu(QStringLiteral("Export &scale"));
-    exportScaleMenu->setObjectName(QStringLiteral("exportScaleMenu"));
-    exportScaleGroup = new QActionGroup(this);
-    exportScaleGroup->setExclusive(true);
+    exportScaleMenu_ = fileMenu_->addMenu(QStringLiteral("Export &scale"));
+    exportScaleMenu_->setObjectName(QStringLiteral("exportScaleMenu"));
+    exportScaleGroup_ = new QActionGroup(this);
+    exportScaleGroup_->setObjectName(QStringLiteral("exportScaleGroup"));
+    exportScaleGroup_->setExclusive(true);
     for (int k = 1; k <= 8; ++k) {
-        QAction* a = exportScaleMenu->addAction(QStringLiteral("&%1x").arg(k));
+        QAction* a = exportScaleMenu_->addAction(QStringLiteral("&%1x").arg(k));
         a->setObjectName(QStringLiteral("exportScale%1Action").arg(k));
         a->setCheckable(true);
         a->setChecked(k == 1);
         a->setData(k);
-        exportScaleGroup->addAction(a);
-        exportScaleActions[k - 1] = a;
+        exportScaleGroup_->addAction(a);
+        exportScaleActions_[k - 1] = a;
     }
     // Ctrl+C is a key of the window alone; the menus stay as they were.
-    copyAction = new QAction(QStringLiteral("Copy picture"), this);
-    copyAction->setObjectName(QStringLiteral("copyAction"));
-    copyAction->setShortcut(QKeySequence::Copy);
-    addAction(copyAction);
-    separator(fileMenu, "fileSeparator", false);
-    exitAction = menuItem(fileMenu, "exitAction", QStringLiteral("E&xit"), Qt::Key_Escape);
+    copyAction_ = new QAction(QStringLiteral("Copy picture"), this);
+    copyAction_->setObjectName(QStringLiteral("copyAction"));
+    copyAction_->setShortcut(QKeySequence::Copy);
+    addAction(copyAction_);
+    separator(fileMenu_, "fileSeparator", false);
+    exitAction_ = menuItem(fileMenu_, "exitAction", QStringLiteral("E&xit"), Qt::Key_Escape);
 
-    toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
-    toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
-    colorsMenu = toolsMenu->addMenu(QStringLiteral("&Colors"));
-    colorsMenu->setObjectName(QStringLiteral("colorsMenu"));
-    colorAction = check(menuItem(colorsMenu, "colorAction", QStringLiteral("C&olor"), Qt::Key_C), true);
-    brightnessAction = check(menuItem(colorsMenu, "brightnessAction", QStringLiteral("&Brightness"), Qt::Key_B), true);
-    flashAction = check(menuItem(colorsMenu, "flashAction", QStringLiteral("&Flash"), Qt::Key_F), false);
-    inverseAction = check(menuItem(colorsMenu, "inverseAction", QStringLiteral("&Inverse"), Qt::Key_I), false);
-    tunePaletteAction = menuItem(colorsMenu, "tunePaletteAction", QStringLiteral("Tune &Palette..."));
-    separator(toolsMenu, "toolsSeparator", false);
-    registerFileTypesAction = menuItem(toolsMenu, "registerFileTypesAction", QStringLiteral("&Register file types..."));
-    shortcutsAction = menuItem(toolsMenu, "shortcutsAction", QStringLiteral("S&hortcuts..."));
-    shortcutsAction->setEnabled(false);
+    toolsMenu_ = bar->addMenu(QStringLiteral("&Tools"));
+    toolsMenu_->setObjectName(QStringLiteral("toolsMenu"));
+    colorsMenu_ = toolsMenu_->addMenu(QStringLiteral("&Colors"));
+    colorsMenu_->setObjectName(QStringLiteral("colorsMenu"));
+    colorAction_ = check(menuItem(colorsMenu_, "colorAction", QStringLiteral("C&olor"), Qt::Key_C), true);
+    brightnessAction_ =
+        check(menuItem(colorsMenu_, "brightnessAction", QStringLiteral("&Brightness"), Qt::Key_B), true);
+    flashAction_ = check(menuItem(colorsMenu_, "flashAction", QStringLiteral("&Flash"), Qt::Key_F), false);
+    inverseAction_ = check(menuItem(colorsMenu_, "inverseAction", QStringLiteral("&Inverse"), Qt::Key_I), false);
+    tunePaletteAction_ = menuItem(colorsMenu_, "tunePaletteAction", QStringLiteral("Tune &Palette..."));
+    separator(toolsMenu_, "toolsSeparator", false);
+    shortcutsAction_ = menuItem(toolsMenu_, "shortcutsAction", QStringLiteral("S&hortcuts..."));
+    shortcutsAction_->setEnabled(false);
 
-    slideShowMenu = bar->addMenu(QStringLiteral("&Slide show"));
-    slideShowMenu->setObjectName(QStringLiteral("slideShowMenu"));
-    nextPictureAction =
-        menuItem(slideShowMenu, "nextPictureAction", QStringLiteral("&Next picture    "), Qt::Key_Space);
-    previousPictureAction =
-        menuItem(slideShowMenu, "previousPictureAction", QStringLiteral("&Prv picture"), Qt::Key_Backspace);
-    autoSlideShowAction = check(menuItem(slideShowMenu, "autoSlideShowAction", QStringLiteral("Auto")), false);
-    setupIntervalAction = menuItem(slideShowMenu, "setupIntervalAction", QStringLiteral("Setup Interval..."));
+    slideShowMenu_ = bar->addMenu(QStringLiteral("&Slide show"));
+    slideShowMenu_->setObjectName(QStringLiteral("slideShowMenu"));
+    nextPictureAction_ =
+        menuItem(slideShowMenu_, "nextPictureAction", QStringLiteral("&Next picture    "), Qt::Key_Space);
+    previousPictureAction_ =
+        menuItem(slideShowMenu_, "previousPictureAction", QStringLiteral("&Prv picture"), Qt::Key_Backspace);
+    autoSlideShowAction_ = check(menuItem(slideShowMenu_, "autoSlideShowAction", QStringLiteral("Auto")), false);
+    setupIntervalAction_ = menuItem(slideShowMenu_, "setupIntervalAction", QStringLiteral("Setup Interval..."));
 
-    windowMenu = bar->addMenu(QStringLiteral("&Window"));
-    windowMenu->setObjectName(QStringLiteral("windowMenu"));
-    zoomInAction = menuItem(windowMenu, "zoomInAction", QStringLiteral("Zoom &in"), Qt::Key_Period);
-    zoomOutAction = menuItem(windowMenu, "zoomOutAction", QStringLiteral("Zoom &out"), Qt::Key_Comma);
-    windowScaleGroup = new QActionGroup(this);
-    windowScaleGroup->setExclusive(true);
-    scale100Action = check(menuItem(windowMenu, "scale100Action", QStringLiteral("&100%"), Qt::Key_1), true);
-    scale200Action = check(menuItem(windowMenu, "scale200Action", QStringLiteral("&200%"), Qt::Key_2), false);
-    maximizedAction = check(menuItem(windowMenu, "maximizedAction", QStringLiteral("&Maximized"), Qt::Key_3), false);
-    for (QAction* a : {scale100Action, scale200Action, maximizedAction})
-        windowScaleGroup->addAction(a);
-    borderlessAction =
-        check(menuItem(windowMenu, "borderlessAction", QStringLiteral("&Without Caption"), Qt::Key_4), false);
-    statusOverlayAction =
-        check(menuItem(windowMenu, "statusOverlayAction", QStringLiteral("&Show Status"), Qt::Key_F4), false);
-    separator(windowMenu, "barsSeparator", false);
-    showToolBarAction = check(menuItem(windowMenu, "showToolBarAction", QStringLiteral("Show &tool bar")), true);
-    showStatusLineAction =
-        check(menuItem(windowMenu, "showStatusLineAction", QStringLiteral("Show &status bar")), true);
-    centerWindowAction = check(menuItem(windowMenu, "centerWindowAction", QStringLiteral("Center WIndow")), true);
-    separator(windowMenu, "fileListSeparator", true);
-    showFileListAction =
-        check(menuItem(windowMenu, "showFileListAction", QStringLiteral("Show File List"), Qt::Key_F5), false);
-    clearFileListAction = menuItem(windowMenu, "clearFileListAction", QStringLiteral("Clear File List"), Qt::Key_F6);
-    contactSheetAction =
-        check(menuItem(windowMenu, "contactSheetAction", QStringLiteral("Contact sheet"), Qt::Key_F7), false);
+    windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
+    windowMenu_->setObjectName(QStringLiteral("windowMenu"));
+    zoomInAction_ = menuItem(windowMenu_, "zoomInAction", QStringLiteral("Zoom &in"), Qt::Key_Period);
+    zoomOutAction_ = menuItem(windowMenu_, "zoomOutAction", QStringLiteral("Zoom &out"), Qt::Key_Comma);
+    windowScaleGroup_ = new QActionGroup(this);
+    windowScaleGroup_->setObjectName(QStringLiteral("windowScaleGroup"));
+    windowScaleGroup_->setExclusive(true);
+    scale100Action_ = check(menuItem(windowMenu_, "scale100Action", QStringLiteral("&100%"), Qt::Key_1), true);
+    scale200Action_ = check(menuItem(windowMenu_, "scale200Action", QStringLiteral("&200%"), Qt::Key_2), false);
+    maximizedAction_ = check(menuItem(windowMenu_, "maximizedAction", QStringLiteral("&Maximized"), Qt::Key_3), false);
+    for (QAction* a : {scale100Action_, scale200Action_, maximizedAction_})
+        windowScaleGroup_->addAction(a);
+    borderlessAction_ =
+        check(menuItem(windowMenu_, "borderlessAction", QStringLiteral("&Without Caption"), Qt::Key_4), false);
+    statusOverlayAction_ =
+        check(menuItem(windowMenu_, "statusOverlayAction", QStringLiteral("&Show Status"), Qt::Key_F4), false);
+    separator(windowMenu_, "barsSeparator", false);
+    showToolBarAction_ = check(menuItem(windowMenu_, "showToolBarAction", QStringLiteral("Show &tool bar")), true);
+    showStatusLineAction_ =
+        check(menuItem(windowMenu_, "showStatusLineAction", QStringLiteral("Show &status bar")), true);
+    centerWindowAction_ = check(menuItem(windowMenu_, "centerWindowAction", QStringLiteral("Center WIndow")), true);
+    separator(windowMenu_, "fileListSeparator", true);
+    showFileListAction_ =
+        check(menuItem(windowMenu_, "showFileListAction", QStringLiteral("Show File List"), Qt::Key_F5), false);
+    clearFileListAction_ = menuItem(windowMenu_, "clearFileListAction", QStringLiteral("Clear File List"), Qt::Key_F6);
+    contactSheetAction_ =
+        check(menuItem(windowMenu_, "contactSheetAction", QStringLiteral("Contact sheet"), Qt::Key_F7), false);
 
-    helpMenu = bar->addMenu(QStringLiteral("&Help"));
-    helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    helpAction = menuItem(helpMenu, "helpAction", QStringLiteral("Help"), Qt::Key_F1);
-    aboutAction = menuItem(helpMenu, "aboutAction", QStringLiteral("&About   "), QKeySequence(Qt::ALT | Qt::Key_F1));
+    helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("helpMenu"));
+    helpAction_ = menuItem(helpMenu_, "helpAction", QStringLiteral("Help"), Qt::Key_F1);
+    aboutAction_ = menuItem(helpMenu_, "aboutAction", QStringLiteral("&About   "), QKeySequence(Qt::ALT | Qt::Key_F1));
 
-    contextMenu = new QMenu(this);
-    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("contextMenu"));
     auto popupItem = [this](const char* name, const QString& caption) {
-        QAction* a = contextMenu->addAction(caption);
+        QAction* a = contextMenu_->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    contextZoomInAction = popupItem("contextZoomInAction", QStringLiteral("Zoom in..."));
-    contextZoomOutAction = popupItem("contextZoomOutAction", QStringLiteral("Zoom out..."));
-    contextScale100Action = popupItem("contextScale100Action", QStringLiteral("100%"));
-    contextScale200Action = popupItem("contextScale200Action", QStringLiteral("200%"));
-    contextMaximizeAction = popupItem("contextMaximizeAction", QStringLiteral("Full screen..."));
+    contextZoomInAction_ = popupItem("contextZoomInAction", QStringLiteral("Zoom in..."));
+    contextZoomOutAction_ = popupItem("contextZoomOutAction", QStringLiteral("Zoom out..."));
+    contextScale100Action_ = popupItem("contextScale100Action", QStringLiteral("100%"));
+    contextScale200Action_ = popupItem("contextScale200Action", QStringLiteral("200%"));
+    contextMaximizeAction_ = popupItem("contextMaximizeAction", QStringLiteral("Full screen..."));
 
-    onTriggered(openAction, this, [this] { openFile(); });
-    onTriggered(exportAction, this, [this] { exportPicture(); });
-    onTriggered(copyAction, this, [this] { copyPicture(); });
-    onTriggered(exitAction, this, [this] { exitProgram(); });
-    onTriggered(nextPictureAction, this, [this] { showNextPicture(); });
-    onTriggered(previousPictureAction, this, [this] { showPreviousPicture(); });
-    onTriggered(autoSlideShowAction, this, [this] { toggleSlideShow(); });
-    onTriggered(setupIntervalAction, this, [this] { showIntervalDialog(); });
-    for (QAction* a : {zoomInAction, contextZoomInAction})
+    onTriggered(openAction_, this, [this] { openFile(); });
+    onTriggered(exportAction_, this, [this] { exportPicture(); });
+    onTriggered(copyAction_, this, [this] { copyPicture(); });
+    onTriggered(exitAction_, this, [this] { exitProgram(); });
+    onTriggered(nextPictureAction_, this, [this] { showNextPicture(); });
+    onTriggered(previousPictureAction_, this, [this] { showPreviousPicture(); });
+    onTriggered(autoSlideShowAction_, this, [this] { toggleSlideShow(); });
+    onTriggered(setupIntervalAction_, this, [this] { showIntervalDialog(); });
+    for (QAction* a : {zoomInAction_, contextZoomInAction_})
         onTriggered(a, this, [this] { zoomIn(); });
-    for (QAction* a : {zoomOutAction, contextZoomOutAction})
+    for (QAction* a : {zoomOutAction_, contextZoomOutAction_})
         onTriggered(a, this, [this] { zoomOut(); });
-    for (QAction* a : {scale100Action, contextScale100Action})
+    for (QAction* a : {scale100Action_, contextScale100Action_})
         onTriggered(a, this, [this] { setScale100(); });
-    for (QAction* a : {scale200Action, contextScale200Action})
+    for (QAction* a : {scale200Action_, contextScale200Action_})
         onTriggered(a, this, [this] { setScale200(); });
-    for (QAction* a : {maximizedAction, contextMaximizeAction})
+    for (QAction* a : {maximizedAction_, contextMaximizeAction_})
         onTriggered(a, this, [this] { maximize(); });
-    onTriggered(borderlessAction, this, [this] { toggleBorderless(); });
-    onTriggered(statusOverlayAction, this, [this] { toggleStatusOverlay(); });
-    onTriggered(showToolBarAction, this, [this] { toggleToolBar(); });
-    onTriggered(showStatusLineAction, this, [this] { toggleStatusLine(); });
-    onTriggered(centerWindowAction, this, [this] { toggleCentering(); });
-    onTriggered(colorAction, this, [this] { toggleColor(); });
-    onTriggered(brightnessAction, this, [this] { toggleBrightness(); });
-    onTriggered(flashAction, this, [this] { toggleFlash(); });
-    onTriggered(inverseAction, this, [this] { toggleInverse(); });
-    onTriggered(tunePaletteAction, this, [this] { tunePalette(); });
-    onTriggered(registerFileTypesAction, this, [this] { registerFileTypes(); });
-    onTriggered(showFileListAction, this, [this] { toggleFileList(); });
-    onTriggered(clearFileListAction, this, [this] { clearFileList(); });
-    onTriggered(contactSheetAction, this, [this] { toggleContactSheet(); });
-    onTriggered(helpAction, this, [this] { showHelp(); });
-    onTriggered(aboutAction, this, [this] { showAbout(); });
+    onTriggered(borderlessAction_, this, [this] { toggleBorderless(); });
+    onTriggered(statusOverlayAction_, this, [this] { toggleStatusOverlay(); });
+    onTriggered(showToolBarAction_, this, [this] { toggleToolBar(); });
+    onTriggered(showStatusLineAction_, this, [this] { toggleStatusLine(); });
+    onTriggered(centerWindowAction_, this, [this] { toggleCentering(); });
+    onTriggered(colorAction_, this, [this] { toggleColor(); });
+    onTriggered(brightnessAction_, this, [this] { toggleBrightness(); });
+    onTriggered(flashAction_, this, [this] { toggleFlash(); });
+    onTriggered(inverseAction_, this, [this] { toggleInverse(); });
+    onTriggered(tunePaletteAction_, this, [this] { tunePalette(); });
+    onTriggered(showFileListAction_, this, [this] { toggleFileList(); });
+    onTriggered(clearFileListAction_, this, [this] { clearFileList(); });
+    onTriggered(contactSheetAction_, this, [this] { toggleContactSheet(); });
+    onTriggered(helpAction_, this, [this] { showHelp(); });
+    onTriggered(aboutAction_, this, [this] { showAbout(); });
 }
 
 QToolButton* MainWindow::toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph)
@@ -202,29 +203,29 @@ QToolButton* MainWindow::toolButton(QWidget* bar, const char* name, int x, const
 
 void MainWindow::createToolBar(QWidget* parent)
 {
-    toolBar = new QFrame(parent);
-    toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    toolBar->setFixedHeight(kToolBarHeight);
-    openButton = toolButton(toolBar, "openButton", 4, QStringLiteral("Open file..."), int(Glyph::Open));
-    exportButton = toolButton(toolBar, "exportButton", 40, QStringLiteral("Export to..."), int(Glyph::Export));
-    previousButton =
-        toolButton(toolBar, "previousButton", 92, QStringLiteral("Previous picture"), int(Glyph::Previous));
-    nextButton = toolButton(toolBar, "nextButton", 128, QStringLiteral("Next picture"), int(Glyph::Next));
-    zoomInButton = toolButton(toolBar, "zoomInButton", 180, QStringLiteral("Zoom In"), int(Glyph::ZoomIn));
-    zoomOutButton = toolButton(toolBar, "zoomOutButton", 216, QStringLiteral("Zoom Out"), int(Glyph::ZoomOut));
+    toolBar_ = new QFrame(parent);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    toolBar_->setFixedHeight(kToolBarHeight);
+    openButton_ = toolButton(toolBar_, "openButton", 4, QStringLiteral("Open file..."), int(Glyph::Open));
+    exportButton_ = toolButton(toolBar_, "exportButton", 40, QStringLiteral("Export to..."), int(Glyph::Export));
+    previousButton_ =
+        toolButton(toolBar_, "previousButton", 92, QStringLiteral("Previous picture"), int(Glyph::Previous));
+    nextButton_ = toolButton(toolBar_, "nextButton", 128, QStringLiteral("Next picture"), int(Glyph::Next));
+    zoomInButton_ = toolButton(toolBar_, "zoomInButton", 180, QStringLiteral("Zoom In"), int(Glyph::ZoomIn));
+    zoomOutButton_ = toolButton(toolBar_, "zoomOutButton", 216, QStringLiteral("Zoom Out"), int(Glyph::ZoomOut));
     const auto click = [this](QToolButton* b, void (MainWindow::*handler)()) {
         connect(b, &QToolButton::clicked, this,
                 [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
     };
-    click(openButton, &MainWindow::openFile);
-    click(exportButton, &MainWindow::exportPicture);
-    click(previousButton, &MainWindow::showPreviousPicture);
-    click(nextButton, &MainWindow::showNextPicture);
-    click(zoomInButton, &MainWindow::zoomIn);
-    click(zoomOutButton, &MainWindow::zoomOut);
+    click(openButton_, &MainWindow::openFile);
+    click(exportButton_, &MainWindow::exportPicture);
+    click(previousButton_, &MainWindow::showPreviousPicture);
+    click(nextButton_, &MainWindow::showNextPicture);
+    click(zoomInButton_, &MainWindow::zoomIn);
+    click(zoomOutButton_, &MainWindow::zoomOut);
     for (auto [name, x] : {std::pair{"fileDivider", 84}, std::pair{"stepDivider", 172}}) {
-        auto* bevel = new QFrame(toolBar);
+        auto* bevel = new QFrame(toolBar_);
         bevel->setObjectName(QString::fromLatin1(name));
         bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
         bevel->setGeometry(x, 2, 2, kButtonSize);
@@ -233,55 +234,55 @@ void MainWindow::createToolBar(QWidget* parent)
 
 void MainWindow::createPanel(QWidget* parent)
 {
-    picturePanel = new QWidget(parent);
-    picturePanel->setObjectName(QStringLiteral("picturePanel"));
-    QPalette black = picturePanel->palette();
+    picturePanel_ = new QWidget(parent);
+    picturePanel_->setObjectName(QStringLiteral("picturePanel"));
+    QPalette black = picturePanel_->palette();
     black.setColor(QPalette::Window, Qt::black);
-    picturePanel->setPalette(black);
-    picturePanel->setAutoFillBackground(true);
-    picturePanel->installEventFilter(this);
+    picturePanel_->setPalette(black);
+    picturePanel_->setAutoFillBackground(true);
+    picturePanel_->installEventFilter(this);
 
-    pictureView = new PictureView(picturePanel);
-    pictureView->setObjectName(QStringLiteral("pictureView"));
-    pictureView->setGeometry(0, 0, shownPicture.width, shownPicture.height);
-    pictureView->installEventFilter(this);
-    pictureView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(pictureView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    pictureView_ = new PictureView(picturePanel_);
+    pictureView_->setObjectName(QStringLiteral("pictureView"));
+    pictureView_->setGeometry(0, 0, viewer_.picture().width, viewer_.picture().height);
+    pictureView_->installEventFilter(this);
+    pictureView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pictureView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // The menu takes the pointer, so a drag its button started ends here.
         guarded(this, [this] { endPan(); });
         // The menu opens centred on the pointer.
-        const QPoint at = pictureView->mapToGlobal(pos);
-        contextMenu->popup(at - QPoint(contextMenu->sizeHint().width() / 2, 0));
+        const QPoint at = pictureView_->mapToGlobal(pos);
+        contextMenu_->popup(at - QPoint(contextMenu_->sizeHint().width() / 2, 0));
     });
 
-    statusOverlay = new ShadowLabel(picturePanel);
-    statusOverlay->setObjectName(QStringLiteral("statusOverlay"));
-    statusOverlay->setFont(windowFont());
-    statusOverlay->hide();
+    statusOverlay_ = new ShadowLabel(picturePanel_);
+    statusOverlay_->setObjectName(QStringLiteral("statusOverlay"));
+    statusOverlay_->setFont(windowFont());
+    statusOverlay_->hide();
 }
 
 void MainWindow::createStatusLine(QWidget* parent)
 {
-    statusLine = new QFrame(parent);
-    statusLine->setObjectName(QStringLiteral("statusLine"));
-    statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusLine->setFixedHeight(kStatusLineHeight);
-    QPalette pal = statusLine->palette();
+    statusLine_ = new QFrame(parent);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine_->setFixedHeight(kStatusLineHeight);
+    QPalette pal = statusLine_->palette();
     pal.setColor(QPalette::Window, kActiveBorder);
     pal.setColor(QPalette::WindowText, Qt::black);
-    statusLine->setPalette(pal);
-    statusLine->setAutoFillBackground(true);
+    statusLine_->setPalette(pal);
+    statusLine_->setAutoFillBackground(true);
     auto label = [this](const char* name, int x) {
-        auto* l = new QLabel(statusLine);
+        auto* l = new QLabel(statusLine_);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(windowFont());
         l->move(x, 6);
         return l;
     };
-    widthLabel = label("widthLabel", 4);
-    heightLabel = label("heightLabel", 56);
-    zoomXLabel = label("zoomXLabel", 108);
-    zoomYLabel = label("zoomYLabel", 180);
+    widthLabel_ = label("widthLabel", 4);
+    heightLabel_ = label("heightLabel", 56);
+    zoomXLabel_ = label("zoomXLabel", 108);
+    zoomYLabel_ = label("zoomYLabel", 180);
 }
 
 int MainWindow::clientWidth() const { return centralWidget()->width(); }
@@ -308,51 +309,52 @@ void MainWindow::setClientSize(int width, int height)
     layout()->activate();
     centralWidget()->layout()->activate();
     if (pictureFitted_)
-        pictureView->setGeometry(picturePanel->rect());
+        pictureView_->setGeometry(picturePanel_->rect());
 }
 
 void MainWindow::updateStatus()
 {
-    const StatusTexts t = statusTexts(pictureView->width(), pictureView->height(), pictureSize());
-    widthLabel->setText(QString::fromStdString(t.dx));
-    heightLabel->setText(QString::fromStdString(t.dy));
-    zoomXLabel->setText(QString::fromStdString(t.zoomX));
-    zoomYLabel->setText(QString::fromStdString(t.zoomY));
-    for (QLabel* l : {widthLabel, heightLabel, zoomXLabel, zoomYLabel})
+    const StatusTexts t = statusTexts(pictureView_->width(), pictureView_->height(), viewer_.pictureSize());
+    widthLabel_->setText(QString::fromStdString(t.dx));
+    heightLabel_->setText(QString::fromStdString(t.dy));
+    zoomXLabel_->setText(QString::fromStdString(t.zoomX));
+    zoomYLabel_->setText(QString::fromStdString(t.zoomY));
+    for (QLabel* l : {widthLabel_, heightLabel_, zoomXLabel_, zoomYLabel_})
         l->adjustSize();
-    if (borderlessAction->isChecked() && statusOverlayAction->isChecked() && screenLoaded) {
-        const QString text = displayText(overlayText(currentEntry, pictureView->width(), pictureView->height()));
+    if (borderlessAction_->isChecked() && statusOverlayAction_->isChecked() && viewer_.screenLoaded()) {
+        const QString text =
+            displayText(overlayText(viewer_.currentEntry(), pictureView_->width(), pictureView_->height()));
         const int w = QFontMetrics(font()).horizontalAdvance(text);
-        statusOverlay->setText(text);
-        statusOverlay->move((frameGeometry().width() - w) / 2, picturePanel->height() - kOverlayRise);
-        statusOverlay->raise();
-        statusOverlay->show();
+        statusOverlay_->setText(text);
+        statusOverlay_->move((frameGeometry().width() - w) / 2, picturePanel_->height() - kOverlayRise);
+        statusOverlay_->raise();
+        statusOverlay_->show();
     } else {
-        statusOverlay->hide();
+        statusOverlay_->hide();
     }
 }
 
 void MainWindow::toggleToolBar()
 {
     const int h = clientHeight();
-    const bool visible = toolBar->isHidden();
-    toolBar->setVisible(visible);
+    const bool visible = toolBar_->isHidden();
+    toolBar_->setVisible(visible);
     setClientSize(clientWidth(), visible ? h + kToolBarStep : h - kToolBarStep);
-    showToolBarAction->setChecked(visible);
+    showToolBarAction_->setChecked(visible);
 }
 
 void MainWindow::toggleStatusLine()
 {
     const int h = clientHeight();
-    const bool visible = statusLine->isHidden();
-    statusLine->setVisible(visible);
+    const bool visible = statusLine_->isHidden();
+    statusLine_->setVisible(visible);
     setClientSize(clientWidth(), visible ? h + kStatusLineStep : h - kStatusLineStep);
-    showStatusLineAction->setChecked(visible);
+    showStatusLineAction_->setChecked(visible);
 }
 
 void MainWindow::toggleStatusOverlay()
 {
-    statusOverlayAction->setChecked(!statusOverlayAction->isChecked());
+    statusOverlayAction_->setChecked(!statusOverlayAction_->isChecked());
     updateStatus();
 }
 
@@ -379,18 +381,18 @@ void MainWindow::applyFrame(bool borderless)
 
 void MainWindow::toggleBorderless()
 {
-    borderlessAction->setChecked(!borderlessAction->isChecked());
-    const bool borderless = borderlessAction->isChecked();
+    borderlessAction_->setChecked(!borderlessAction_->isChecked());
+    const bool borderless = borderlessAction_->isChecked();
     if (borderless) {
-        statusLine->hide();
-        showStatusLineAction->setChecked(false);
-        toolBar->hide();
-        showToolBarAction->setChecked(false);
+        statusLine_->hide();
+        showStatusLineAction_->setChecked(false);
+        toolBar_->hide();
+        showToolBarAction_->setChecked(false);
     }
     applyFrame(borderless);
-    if (const auto size = borderlessClientSize(zoomFactor, pictureSize())) {
+    if (const auto size = borderlessClientSize(viewer_.zoomFactor(), viewer_.pictureSize())) {
         setClientSize(size->width, size->height);
-        pictureView->move(0, 0);
+        pictureView_->move(0, 0);
     }
     updateStatus();
 }

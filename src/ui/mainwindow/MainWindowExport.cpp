@@ -26,24 +26,13 @@ const QString kExportFilter = QStringLiteral(
 
 int MainWindow::exportScale() const
 {
-    const QAction* checked = exportScaleGroup->checkedAction();
+    const QAction* checked = exportScaleGroup_->checkedAction();
     return checked != nullptr ? checked->data().toInt() : 1;
 }
 
 void MainWindow::setExportScale(int scale)
 {
-    exportScaleActions[std::clamp(scale, kMinExportScale, kMaxExportScale) - 1]->setChecked(true);
-}
-
-ExportSource MainWindow::exportSource() const
-{
-    ExportSource source;
-    source.picture = shownPicture;
-    source.palette = palette;
-    source.options = displayOptions();
-    source.flashPhase = flashPhase;
-    source.flash = flashAction->isChecked();
-    return source;
+    exportScaleActions_[std::clamp(scale, kMinExportScale, kMaxExportScale) - 1]->setChecked(true);
 }
 
 void MainWindow::exportPicture()
@@ -52,7 +41,7 @@ void MainWindow::exportPicture()
     request.title = QStringLiteral("Export to...");
     request.filter = kExportFilter;
     request.filterIndex = exportFilterIndex_;
-    request.fileName = QString::fromStdString(exportDefaultName(currentEntry));
+    request.fileName = QString::fromStdString(exportDefaultName(viewer_.currentEntry()));
     const auto chosen = dialogs().saveFile(this, request);
     if (!chosen)
         return;
@@ -70,12 +59,12 @@ void MainWindow::exportPicture()
             quality = dialog->qualitySlider->value();
     }
     // The picture is taken now: the flash timer may have redrawn it meanwhile.
-    writeExportFile(path, encodeExport(format, exportSource(), exportScale(), quality));
+    writeExportFile(path, encodeExport(format, viewer_.exportSource(), exportScale(), quality));
 }
 
 void MainWindow::copyPicture()
 {
-    const IndexedPicture picture = pxw::exportPicture(exportSource(), exportScale());
+    const IndexedPicture picture = pxw::exportPicture(viewer_.exportSource(), exportScale());
     const std::vector<std::uint8_t> pixels = bgrPixels(picture);
     const QImage image(pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_BGR888);
     // The clipboard keeps a deep copy; pixels goes away with this frame.

@@ -43,15 +43,13 @@ void MainWindow::wheelEvent(QWheelEvent* event)
 
 void MainWindow::runDeferredLoads()
 {
-    if (pendingCommandLineLoad) {
-        pendingCommandLineLoad = false;
+    if (viewer_.takeCommandLineLoad()) {
         // What a file manager hands over opens as the same file would from
         // the open dialog: a disk image or archive through its catalogue, a
         // tape, snapshot or ZIP archive through the screens inside it.
         openPath(firstArgument_, ShownName::AsGiven);
     }
-    if (pendingReload) {
-        pendingReload = false;
+    if (viewer_.takeReload()) {
         loadCurrentEntry();
         renderPicture();
         updateStatus();
@@ -62,64 +60,44 @@ void MainWindow::loadCurrentEntry()
 {
     // Only a double-click in an empty list before any load leaves the entry
     // empty; there is nothing to read then.
-    if (currentEntry.empty())
+    if (viewer_.currentEntry().empty())
         return;
-    screenLoaded = true;
-    shownPicture = blankScreen();
-    const EntryLabel label = entryLabel(currentEntry);
+    viewer_.beginLoad();
+    const EntryLabel label = entryLabel(viewer_.currentEntry());
     const QString caption = QStringLiteral("Pixwell - [") + displayText(label.name) + QLatin1Char(']');
     setWindowTitle(caption);
     setToolTip(displayText(label.hint));
     setApplicationTitle(caption);
-    shownPicture = readEntryPicture(currentEntry, &folderNames_);
-    const bool complete = shownPicture.hasColour;
-    colorAction->setChecked(complete);
-    brightnessAction->setChecked(complete);
-    colorAction->setEnabled(complete);
-    brightnessAction->setEnabled(complete);
-    flashAction->setEnabled(complete);
+    viewer_.showLoadedPicture(readEntryPicture(viewer_.currentEntry(), &folderNames_));
+    showSwitches();
     if (windows_.contactSheetWindow)
-        windows_.contactSheetWindow->followEntry(currentIndex);
+        windows_.contactSheetWindow->followEntry(viewer_.currentIndex());
 }
+
+void MainWindow::showPicture(Picture picture)
+{
+    viewer_.showPicture(std::move(picture));
+    renderPicture();
+    updateStatus();
+}
+
+void MainWindow::pickEntry(int index) { viewer_.pickEntry(windows_.fileListWindow->entries->list(), index); }
 
 template <class Scan>
 auto MainWindow::scanIntoFileList(Scan&& scan)
 {
     FileListWindow* list = windows_.fileListWindow;
-    Selection selection{currentIndex, false};
+    Selection selection{viewer_.currentIndex(), false};
     decltype(scan(std::declval<EntryList&>(), selection)) result{};
     list->entries->change([&](EntryList& l) { result = scan(l, selection); });
-    currentIndex = selection.currentIndex;
+    viewer_.setCurrentIndex(selection.currentIndex);
     if (selection.measureExtent)
         list->measureExtent();
     list->showCount();
     return result;
 }
 
-void MainWindow::listFolder(const std::string& path)
-{
-    scanIntoFileList([&](EntryList& l, Selection& s) {
-        scanFolder(l, path, s, &folderNames_);
-        return 0;
-    });
-}
-
-std::string MainWindow::listTrdCatalogue(const std::string& path)
-{
-    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanTrdCatalogue(l, path, s); });
-}
-
-std::string MainWindow::listSclCatalogue(const std::string& path)
-{
-    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSclCatalogue(l, path, s); });
-}
-
-std::string MainWindow::listContainer(const std::string& path)
-{
-    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanContainer(l, path, s); });
-}
-
-std::string MainWindow::listSource(const std::string& path)
+std::optional<std::string> MainWindow::listSource(const std::string& path)
 {
     return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSource(l, path, s, &folderNames_); });
 }
@@ -131,7 +109,7 @@ void MainWindow::openFile()
     request.filter = kOpenFilter;
     request.fileMustExist = true;
     // Start in the folder of what is shown, as a user would expect.
-    request.initialDir = QString::fromStdString(std::string(folderPart(entryLabel(currentEntry).hint)));
+    request.initialDir = QString::fromStdString(std::string(folderPart(entryLabel(viewer_.currentEntry()).hint)));
     const auto chosen = dialogs().openFile(this, request);
     if (!chosen)
         return;
@@ -142,13 +120,18 @@ void MainWindow::openPath(const std::string& path, ShownName name)
 {
     // The extension decides, or for an unknown one the content: a folder's
     // screens, a disk catalogue, or the screens inside a tape or archive.
-    // Only a screen file gives back path itself.
-    currentEntry = listSource(path);
-    const bool container = currentEntry != path;
+    // Only a screen file gives back path itself; a disk image or archive
+    // that added nothing gives nothing, and the entry at the current index
+    // is shown.
+    const std::optional<std::string> listed = listSource(path);
+    if (listed)
+        viewer_.setCurrentEntry(*listed);
+    const bool container = listed != path;
     // The listed text is the normalised name; of two files that differ only
     // in letter case the one the user picked is shown.
     if (container || name == ShownName::AsListed)
-        currentEntry = entryToLoad(windows_.fileListWindow->entries->list().get(currentIndex), path, folderNames_);
+        viewer_.setCurrentEntry(
+            entryToLoad(windows_.fileListWindow->entries->list().get(viewer_.currentIndex()), path, folderNames_));
     loadCurrentEntry();
     renderPicture();
     updateStatus();
@@ -166,7 +149,7 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
             texts.push_back(path);
         }
     }
-    const std::string shown = currentEntry;
+    const std::string shown = viewer_.currentEntry();
     scanIntoFileList([&](EntryList& l, Selection& s) {
         l.addAbsent(std::move(texts));
         // The entry shown keeps its place as the current one.
@@ -209,11 +192,8 @@ void MainWindow::showPreviousPicture() { stepThroughList(-1); }
 
 void MainWindow::stepThroughList(int step)
 {
-    const EntryList& list = windows_.fileListWindow->entries->list();
-    if (list.count() == 0)
+    if (!viewer_.step(windows_.fileListWindow->entries->list(), step))
         return;
-    currentIndex = steppedIndex(currentIndex, step, list.count());
-    currentEntry = list.get(currentIndex);
     loadCurrentEntry();
     updateStatus();
     renderPicture();
@@ -221,22 +201,22 @@ void MainWindow::stepThroughList(int step)
 
 void MainWindow::slideShowTick()
 {
-    if (!autoSlideShowAction->isChecked())
+    if (!autoSlideShowAction_->isChecked())
         return;
     // No tool tips during the step; they come back even when the step fails.
-    showToolTips = false;
+    viewer_.setShowToolTips(false);
     struct Restore {
-        bool& hint;
-        ~Restore() { hint = true; }
-    } restore{showToolTips};
+        ViewerState& viewer;
+        ~Restore() { viewer.setShowToolTips(true); }
+    } restore{viewer_};
     showNextPicture();
 }
 
 void MainWindow::toggleSlideShow()
 {
-    autoSlideShowAction->setChecked(!autoSlideShowAction->isChecked());
-    slideShowTimer->setEnabled(false);
-    slideShowTimer->setEnabled(true);
+    autoSlideShowAction_->setChecked(!autoSlideShowAction_->isChecked());
+    slideShowTimer_->setEnabled(false);
+    slideShowTimer_->setEnabled(true);
 }
 
 void MainWindow::showIntervalDialog() { dialogs().showModal(windows_.intervalDialog); }

@@ -1,5 +1,5 @@
-// The main window's side of the settings file: the state it writes and the
-// setters reading it calls, line by line.
+// The main window's side of the settings file: the state it writes, and the
+// reader that applies the file to the window line by line.
 #include "ui/mainwindow/MainWindow.h"
 
 #include "core/settings/SettingsLocation.h"
@@ -13,7 +13,74 @@
 
 namespace pxw {
 
-void MainWindow::readSettings() { loadSettings(settingsPath_, *this); }
+// Each line goes to the viewer state or to the widgets that show it. The
+// window scale and borderless lines run the window's own commands, as they
+// rearrange it with the bars the earlier lines set.
+class MainWindow::SettingsReader : public SettingsTarget {
+public:
+    explicit SettingsReader(MainWindow& window) : w_(window) {}
+
+    void setCenter(bool on) override { w_.centerWindowAction_->setChecked(on); }
+    void setWindowLeft(int left) override { w_.move(left, w_.pos().y()); }
+    void setWindowTop(int top) override { w_.move(w_.pos().x(), top); }
+    void setShowToolBar(bool on) override
+    {
+        w_.showToolBarAction_->setChecked(on);
+        w_.toolBar_->setVisible(on);
+    }
+    void setShowStatusLine(bool on) override
+    {
+        w_.showStatusLineAction_->setChecked(on);
+        w_.statusLine_->setVisible(on);
+    }
+    void setShowFileList(bool on) override { w_.showFileListAction_->setChecked(on); }
+    void setShowStatus(bool on) override
+    {
+        w_.statusOverlayAction_->setChecked(on);
+        w_.statusOverlay_->setVisible(on);
+    }
+    void setZoomFactor(double zoom) override { w_.viewer_.setZoomFactor(zoom); }
+    void setScale100() override { w_.setScale100(); }
+    void setScale200() override { w_.setScale200(); }
+    void maximize() override { w_.maximize(); }
+    void setBorderlessChecked(bool on) override { w_.borderlessAction_->setChecked(on); }
+    void toggleBorderless() override { w_.toggleBorderless(); }
+    void setColors(bool on) override { w_.viewer_.setColorsMark(on); }
+    void setBrightness(bool on) override
+    {
+        w_.viewer_.setBrightness(on);
+        w_.showSwitches();
+    }
+    void setFlash(bool on) override
+    {
+        w_.viewer_.setFlash(on);
+        w_.showSwitches();
+    }
+    void setInverse(bool on) override
+    {
+        w_.viewer_.setInverse(on);
+        w_.showSwitches();
+    }
+    void setAutoSlideShow(bool on) override { w_.autoSlideShowAction_->setChecked(on); }
+    void setInterval(std::uint32_t ms) override { w_.slideShowTimer_->setInterval(ms); }
+    void setPaletteEntry(int index, std::uint32_t value) override { w_.viewer_.setPaletteColor(index, value); }
+    void setExportScale(int scale) override { w_.setExportScale(scale); }
+    void setContactSheet(const ContactSheetSettings& settings) override
+    {
+        w_.viewer_.setContactSheetSettings(settings);
+        w_.contactSheetAction_->setChecked(settings.open);
+    }
+    void writeSettings() override { w_.writeSettings(); }
+
+private:
+    MainWindow& w_;
+};
+
+void MainWindow::readSettings()
+{
+    SettingsReader reader(*this);
+    loadSettings(settingsPath_, reader);
+}
 
 void MainWindow::writeSettings()
 {
@@ -32,77 +99,28 @@ void MainWindow::writeSettings()
 SettingsState MainWindow::settingsState() const
 {
     SettingsState s;
-    s.center = centerWindowAction->isChecked();
+    s.center = centerWindowAction_->isChecked();
     s.windowLeft = pos().x();
     s.windowTop = pos().y();
-    s.showToolBar = showToolBarAction->isChecked();
-    s.showStatusLine = showStatusLineAction->isChecked();
-    s.showFileList = showFileListAction->isChecked();
-    s.showStatus = statusOverlayAction->isChecked();
-    s.zoomFactor = zoomFactor;
-    s.windowScale = scale100Action->isChecked() ? 1 : scale200Action->isChecked() ? 2 : 3;
-    s.borderless = borderlessAction->isChecked();
-    s.colors = colorsMenuChecked_;
-    s.brightness = brightnessAction->isChecked();
-    s.flash = flashAction->isChecked();
-    s.inverse = inverseAction->isChecked();
-    s.autoSlideShow = autoSlideShowAction->isChecked();
-    s.interval = slideShowTimer->interval();
-    s.palette = palette;
+    s.showToolBar = showToolBarAction_->isChecked();
+    s.showStatusLine = showStatusLineAction_->isChecked();
+    s.showFileList = showFileListAction_->isChecked();
+    s.showStatus = statusOverlayAction_->isChecked();
+    s.zoomFactor = viewer_.zoomFactor();
+    s.windowScale = scale100Action_->isChecked() ? 1 : scale200Action_->isChecked() ? 2 : 3;
+    s.borderless = borderlessAction_->isChecked();
+    s.colors = viewer_.colorsMark();
+    s.brightness = viewer_.displayOptions().brightness;
+    s.flash = viewer_.flash();
+    s.inverse = viewer_.displayOptions().inverse;
+    s.autoSlideShow = autoSlideShowAction_->isChecked();
+    s.interval = slideShowTimer_->interval();
+    s.palette = viewer_.palette();
     s.exportScale = exportScale();
-    s.contactSheet = windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : contactSheetSettings;
-    s.contactSheet.open = contactSheetAction->isChecked();
+    s.contactSheet =
+        windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : viewer_.contactSheetSettings();
+    s.contactSheet.open = contactSheetAction_->isChecked();
     return s;
 }
-
-void MainWindow::setCenter(bool on) { centerWindowAction->setChecked(on); }
-
-void MainWindow::setWindowLeft(int left) { move(left, pos().y()); }
-
-void MainWindow::setWindowTop(int top) { move(pos().x(), top); }
-
-void MainWindow::setShowToolBar(bool on)
-{
-    showToolBarAction->setChecked(on);
-    toolBar->setVisible(on);
-}
-
-void MainWindow::setShowStatusLine(bool on)
-{
-    showStatusLineAction->setChecked(on);
-    statusLine->setVisible(on);
-}
-
-void MainWindow::setShowFileList(bool on) { showFileListAction->setChecked(on); }
-
-void MainWindow::setShowStatus(bool on)
-{
-    statusOverlayAction->setChecked(on);
-    statusOverlay->setVisible(on);
-}
-
-void MainWindow::setZoomFactor(double zoom) { zoomFactor = zoom; }
-
-void MainWindow::setBorderlessChecked(bool on) { borderlessAction->setChecked(on); }
-
-void MainWindow::setColors(bool on) { colorsMenuChecked_ = on; }
-
-void MainWindow::setBrightness(bool on) { brightnessAction->setChecked(on); }
-
-void MainWindow::setFlash(bool on) { flashAction->setChecked(on); }
-
-void MainWindow::setInverse(bool on) { inverseAction->setChecked(on); }
-
-void MainWindow::setAutoSlideShow(bool on) { autoSlideShowAction->setChecked(on); }
-
-void MainWindow::setInterval(std::uint32_t ms) { slideShowTimer->setInterval(ms); }
-
-void MainWindow::setContactSheet(const ContactSheetSettings& settings)
-{
-    contactSheetSettings = settings;
-    contactSheetAction->setChecked(settings.open);
-}
-
-void MainWindow::setPaletteEntry(int index, std::uint32_t value) { setPaletteColorValue(palette, index, value); }
 
 }  // namespace pxw

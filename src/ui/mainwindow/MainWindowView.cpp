@@ -22,9 +22,9 @@ using namespace metrics;
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picturePanel && event->type() == QEvent::Resize && pictureFitted_)
-        pictureView->setGeometry(picturePanel->rect());
-    if (watched == pictureView) {
+    if (watched == picturePanel_ && event->type() == QEvent::Resize && pictureFitted_)
+        pictureView_->setGeometry(picturePanel_->rect());
+    if (watched == pictureView_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -40,22 +40,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
     }
-    if (event->type() == QEvent::ToolTip && !showToolTips && qobject_cast<QToolButton*>(watched))
+    if (event->type() == QEvent::ToolTip && !viewer_.showToolTips() && qobject_cast<QToolButton*>(watched))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
-DisplayOptions MainWindow::displayOptions() const
-{
-    return {colorAction->isChecked(), brightnessAction->isChecked(), inverseAction->isChecked()};
-}
-
 void MainWindow::renderPicture()
 {
-    QImage image(shownPicture.width, shownPicture.height, QImage::Format_RGB32);
-    pxw::renderPicture(shownPicture, palette, flashPhase, displayOptions(),
+    const Picture& picture = viewer_.picture();
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    pxw::renderPicture(picture, viewer_.palette(), viewer_.flashPhase(), viewer_.displayOptions(),
                        reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
-    pictureView->setPicture(image);
+    pictureView_->setPicture(image);
     // The sheet draws with the same palette, switches and flash phase.
     if (windows_.contactSheetWindow)
         windows_.contactSheetWindow->refresh();
@@ -64,45 +60,42 @@ void MainWindow::renderPicture()
 void MainWindow::fitPicture()
 {
     pictureFitted_ = true;
-    pictureView->setGeometry(picturePanel->rect());
+    pictureView_->setGeometry(picturePanel_->rect());
 }
 
 void MainWindow::applyZoom()
 {
     pictureFitted_ = false;
-    const Rect r = zoomedImage(zoomFactor, pictureSize(), picturePanel->width(), picturePanel->height());
-    pictureView->setGeometry(r.left, r.top, r.width, r.height);
+    const Rect r =
+        zoomedImage(viewer_.zoomFactor(), viewer_.pictureSize(), picturePanel_->width(), picturePanel_->height());
+    pictureView_->setGeometry(r.left, r.top, r.width, r.height);
     updateStatus();
 }
 
 void MainWindow::zoomIn()
 {
-    if (panning)
-        return;
-    zoomFactor = zoomedIn(zoomFactor);
-    applyZoom();
+    if (viewer_.zoomIn())
+        applyZoom();
 }
 
 void MainWindow::zoomOut()
 {
-    if (panning)
-        return;
-    zoomFactor = zoomedOut(zoomFactor);
-    applyZoom();
+    if (viewer_.zoomOut())
+        applyZoom();
 }
 
 void MainWindow::applyWindowScale(QAction* item, double zoom)
 {
     fitPicture();
     item->setChecked(true);
-    zoomFactor = zoom;
+    viewer_.setZoomFactor(zoom);
     awaitingMaximizedSize_ = false;
     const bool wasMaximized = isMaximized();
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    const int pictureHeight = roundHalfEven(shownPicture.height * zoom);
-    setClientSize(roundHalfEven(shownPicture.width * zoom),
-                  windowScaleClientHeight(pictureHeight, !statusLine->isHidden(), kStatusLineHeight,
-                                          !toolBar->isHidden(), kToolBarHeight));
+    const int pictureHeight = roundHalfEven(viewer_.picture().height * zoom);
+    setClientSize(roundHalfEven(viewer_.picture().width * zoom),
+                  windowScaleClientHeight(pictureHeight, !statusLine_->isHidden(), kStatusLineHeight,
+                                          !toolBar_->isHidden(), kToolBarHeight));
     // The new size goes to the window manager with the maximized window's
     // position; the place the window had before is asked for with it. It is
     // given as the client area's place, which needs no frame arithmetic:
@@ -114,14 +107,14 @@ void MainWindow::applyWindowScale(QAction* item, double zoom)
     updateStatus();
 }
 
-void MainWindow::setScale100() { applyWindowScale(scale100Action, 1.0); }
+void MainWindow::setScale100() { applyWindowScale(scale100Action_, 1.0); }
 
-void MainWindow::setScale200() { applyWindowScale(scale200Action, 2.0); }
+void MainWindow::setScale200() { applyWindowScale(scale200Action_, 2.0); }
 
 void MainWindow::maximize()
 {
     fitPicture();
-    maximizedAction->setChecked(true);
+    maximizedAction_->setChecked(true);
     centringPending_ = false;  // a maximized window is not centred
     if (awaitingMaximizedSize_)
         return;
@@ -147,7 +140,7 @@ void MainWindow::takeMaximizedZoom()
 {
     centralWidget()->layout()->activate();
     fitPicture();
-    zoomFactor = pictureView->width() / double(shownPicture.width);
+    viewer_.setZoomFactor(pictureView_->width() / double(viewer_.picture().width));
     updateStatus();
 }
 
@@ -157,7 +150,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     if (awaitingMaximizedSize_ && isMaximized() && event->size() != sizeBeforeMaximizing_) {
         awaitingMaximizedSize_ = false;
         // A zoom the user chose meanwhile stays.
-        if (maximizedAction->isChecked() && pictureFitted_)
+        if (maximizedAction_->isChecked() && pictureFitted_)
             guarded(this, [this] { takeMaximizedZoom(); });
     }
     recentreWhenFramed();
@@ -205,45 +198,41 @@ void MainWindow::recentreWhenFramed()
 
 void MainWindow::toggleCentering()
 {
-    centerWindowAction->setChecked(!centerWindowAction->isChecked());
-    if (!centerWindowAction->isChecked())
+    centerWindowAction_->setChecked(!centerWindowAction_->isChecked());
+    if (!centerWindowAction_->isChecked())
         return;
-    if (scale100Action->isChecked())
+    if (scale100Action_->isChecked())
         setScale100();
-    else if (scale200Action->isChecked())
+    else if (scale200Action_->isChecked())
         setScale200();
 }
 
 void MainWindow::startPan(int x, int y)
 {
-    if (pictureView->width() <= picturePanel->width() && pictureView->height() <= picturePanel->height())
+    if (pictureView_->width() <= picturePanel_->width() && pictureView_->height() <= picturePanel_->height())
         return;
-    if (panning)
+    if (!viewer_.startPan())
         return;
-    showToolTips = false;
-    panning = true;
-    pan_ = {x, y, pictureView->x(), pictureView->y()};
-    pictureView->setCursor(Qt::PointingHandCursor);
+    pan_ = {x, y, pictureView_->x(), pictureView_->y()};
+    pictureView_->setCursor(Qt::PointingHandCursor);
     QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
 }
 
 void MainWindow::continuePan(int x, int y)
 {
-    if (!panning)
+    if (!viewer_.panning())
         return;
     const Rect r =
-        panStep(pan_, x, y, {pictureView->x(), pictureView->y(), pictureView->width(), pictureView->height()},
-                picturePanel->width(), picturePanel->height());
-    pictureView->move(r.left, r.top);
+        panStep(pan_, x, y, {pictureView_->x(), pictureView_->y(), pictureView_->width(), pictureView_->height()},
+                picturePanel_->width(), picturePanel_->height());
+    pictureView_->move(r.left, r.top);
 }
 
 void MainWindow::endPan()
 {
-    if (!panning)
+    if (!viewer_.endPan())
         return;
-    showToolTips = true;
-    panning = false;
-    pictureView->unsetCursor();
+    pictureView_->unsetCursor();
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -112,7 +112,7 @@ PaletteDialog::PaletteDialog(MainWindow* mainWindow, QWidget* parent)
 
 void PaletteDialog::setSwatchColor(ColorSwatch* swatch, int k)
 {
-    swatch->setBrushColor(colorFromValue(paletteColorValue(mainWindow_->palette, k)));
+    swatch->setBrushColor(colorFromValue(paletteColorValue(mainWindow_->viewer().palette(), k)));
 }
 
 void PaletteDialog::refreshSwatches()
@@ -129,7 +129,7 @@ void PaletteDialog::editPaletteEntry(ColorSwatch* swatch)
         // The chooser keeps the colour as the palette stores it.
         const std::uint32_t c = valueOfColor(*chosen);
         chooserColor_ = colorFromValue(c);
-        setPaletteColorValue(mainWindow_->palette, k, c);
+        mainWindow_->setPaletteColor(k, c);
         refreshSwatches();
     }
     swatch->setPen(Qt::NoPen, swatch->penColor());

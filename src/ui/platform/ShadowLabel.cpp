@@ -20,25 +20,13 @@ void ShadowLabel::setText(const QString& text)
     update();
 }
 
-void ShadowLabel::setFontColor(const QColor& c)
-{
-    fontColor_ = c;
-    update();
-}
-
-void ShadowLabel::setShadowColor(const QColor& c)
-{
-    shadowColor_ = c;
-    update();
-}
-
 QSize ShadowLabel::sizeHint() const { return twiceDrawnSize(font(), text_); }
 
 void ShadowLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(font());
-    drawTextTwice(p, rect().adjusted(0, 0, -1, -1), Qt::AlignLeft | Qt::AlignTop, text_, shadowColor_, fontColor_);
+    drawTextTwice(p, rect().adjusted(0, 0, -1, -1), Qt::AlignLeft | Qt::AlignTop, text_, Qt::black, Qt::white);
 }
 
 }  // namespace pxw

@@ -1,9 +1,8 @@
 // A shadow label: its caption drawn twice on a transparent background,
-// first in the shadow colour one pixel right and down, then in the font
-// colour; the main window's status overlay.
+// first in black one pixel right and down, then in white, so it reads on
+// any picture; the main window's status overlay.
 #pragma once
 
-#include <QColor>
 #include <QWidget>
 
 namespace pxw {
@@ -16,10 +15,6 @@ public:
     QString text() const { return text_; }
     // Sets the caption and sizes the label to it.
     void setText(const QString& text);
-    QColor fontColor() const { return fontColor_; }
-    void setFontColor(const QColor& c);
-    QColor shadowColor() const { return shadowColor_; }
-    void setShadowColor(const QColor& c);
 
     QSize sizeHint() const override;
 
@@ -28,8 +23,6 @@ protected:
 
 private:
     QString text_;
-    QColor fontColor_ = Qt::white;
-    QColor shadowColor_ = Qt::black;
 };
 
 }  // namespace pxw

@@ -173,8 +173,9 @@ QImage ContactSheetView::drawThumbnail(const SheetScreen& screen) const
         return image.convertToFormat(QImage::Format_RGB32);
     }
     QImage image(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_RGB32);
-    pxw::drawThumbnail(screen.picture, mainWindow_->palette, mainWindow_->flashPhase, mainWindow_->displayOptions(),
-                       scale_, image.width(), image.height(), reinterpret_cast<std::uint32_t*>(image.bits()),
+    const ViewerState& viewer = mainWindow_->viewer();
+    pxw::drawThumbnail(screen.picture, viewer.palette(), viewer.flashPhase(), viewer.displayOptions(), scale_,
+                       image.width(), image.height(), reinterpret_cast<std::uint32_t*>(image.bits()),
                        image.bytesPerLine() / 4);
     return image;
 }

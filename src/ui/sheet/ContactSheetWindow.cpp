@@ -57,21 +57,21 @@ ContactSheetWindow::ContactSheetWindow(MainWindow* mainWindow, FileListWindow* f
     onTriggered(halfScaleAction, this, [this] { setScale(2); });
     onTriggered(fullScaleAction, this, [this] { setScale(1); });
 
-    const ContactSheetSettings& s = mainWindow_->contactSheetSettings;
+    const ContactSheetSettings& s = mainWindow_->viewer().contactSheetSettings();
     resize(s.width > 0 ? s.width : kDefaultWidth, s.height > 0 ? s.height : kDefaultHeight);
     if (s.width > 0)
         move(s.left, s.top);
     setScale(s.scale);
-    view->setCurrentIndex(mainWindow_->currentIndex);
-    setVisible(mainWindow_->contactSheetAction->isChecked());
+    view->setCurrentIndex(mainWindow_->viewer().currentIndex());
+    setVisible(mainWindow_->contactSheetOpen());
 }
 
-ContactSheetWindow::~ContactSheetWindow() { mainWindow_->contactSheetSettings = settings(); }
+ContactSheetWindow::~ContactSheetWindow() { mainWindow_->keepContactSheetSettings(settings()); }
 
 ContactSheetSettings ContactSheetWindow::settings() const
 {
     ContactSheetSettings s;
-    s.open = mainWindow_->contactSheetAction->isChecked();
+    s.open = mainWindow_->contactSheetOpen();
     s.left = pos().x();
     s.top = pos().y();
     s.width = width();
@@ -97,8 +97,9 @@ void ContactSheetWindow::followEntry(int index)
 
 std::vector<std::uint8_t> ContactSheetWindow::sheetPng() const
 {
-    return pxw::sheetPng(fileListWindow_->entries->list().entries(), mainWindow_->palette,
-                         mainWindow_->displayOptions(), view->columns(), view->scale(), &mainWindow_->folderNames());
+    return pxw::sheetPng(fileListWindow_->entries->list().entries(), mainWindow_->viewer().palette(),
+                         mainWindow_->viewer().displayOptions(), view->columns(), view->scale(),
+                         &mainWindow_->folderNames());
 }
 
 void ContactSheetWindow::saveSheet()
@@ -116,7 +117,7 @@ void ContactSheetWindow::saveSheet()
 void ContactSheetWindow::closeEvent(QCloseEvent* event)
 {
     // Closing only hides the window; its check mark follows.
-    mainWindow_->contactSheetAction->setChecked(false);
+    mainWindow_->contactSheetClosed();
     event->accept();
 }
 

@@ -245,7 +245,7 @@ TEST_F(CatalogueScanTest, ReturnsAndSelectsTheEntryAtTheOldCount)
     Selection sel;
     // The new entries sort before the listed one, so index 1 (the old count)
     // is the second new entry.
-    EXPECT_EQ(scanTrdCatalogue(list, disk, sel), disk + "/TITLE    > 11008,6912");
+    EXPECT_EQ(scanContainer(list, disk, sel), disk + "/TITLE    > 11008,6912");
     EXPECT_EQ(list.entries(), (Texts{disk + "/SCREEN   > 4096,6912", disk + "/TITLE    > 11008,6912", "/zzz/last.scr"}));
     EXPECT_EQ(sel.currentIndex, 1);
     EXPECT_TRUE(sel.measureExtent);
@@ -257,11 +257,11 @@ TEST_F(CatalogueScanTest, ScanningAgainOrAnEmptyDiskAddsNothingAndKeepsTheSelect
     const std::string empty = write("empty.trd", trdImage());
     EntryList list;
     Selection sel;
-    ASSERT_EQ(scanTrdCatalogue(list, disk, sel), disk + "/SCREEN   > 4096,6912");
+    ASSERT_EQ(scanContainer(list, disk, sel), disk + "/SCREEN   > 4096,6912");
     sel.currentIndex = 1;
     sel.measureExtent = false;
     for (const std::string& path : {disk, empty}) {
-        EXPECT_EQ(scanTrdCatalogue(list, path, sel), std::string(1, '\0')) << path;
+        EXPECT_EQ(scanContainer(list, path, sel), std::nullopt) << path;
         EXPECT_EQ(list.count(), 2) << path;
         EXPECT_EQ(sel.currentIndex, 1) << path;
         EXPECT_FALSE(sel.measureExtent) << path;
@@ -277,9 +277,9 @@ TEST_F(CatalogueScanTest, IdenticalRecordsListOnceAndEachImageHasItsOwnEntries)
     const std::string second = write("two.trd", twins);
     EntryList list;
     Selection sel;
-    scanTrdCatalogue(list, first, sel);
+    scanContainer(list, first, sel);
     EXPECT_EQ(list.count(), 1);
-    EXPECT_EQ(scanTrdCatalogue(list, second, sel), second + "/TWIN     > 4096,6912");
+    EXPECT_EQ(scanContainer(list, second, sel), second + "/TWIN     > 4096,6912");
     EXPECT_EQ(list.entries(), (Texts{first + "/TWIN     > 4096,6912", second + "/TWIN     > 4096,6912"}));
     EXPECT_EQ(sel.currentIndex, 1);
 }
@@ -293,7 +293,7 @@ TEST_F(CatalogueScanTest, SclArchiveAddsItsFiles)
     EntryList list;
     Selection sel;
     sel.currentIndex = 7;
-    EXPECT_EQ(scanSclCatalogue(list, archive, sel), archive + "/BASIC    > 37,768");
+    EXPECT_EQ(scanContainer(list, archive, sel), archive + "/BASIC    > 37,768");
     EXPECT_EQ(list.entries(), (Texts{archive + "/BASIC    > 37,768", archive + "/SCREEN   > 805,6912"}));
     EXPECT_EQ(sel.currentIndex, 0);
 }
@@ -320,7 +320,7 @@ TEST_F(CatalogueScanTest, UnreadableImagesFailWithoutTouchingTheList)
         list.add("/x/a.scr");
         Selection sel;
         try {
-            c.scl ? scanSclCatalogue(list, c.path, sel) : scanTrdCatalogue(list, c.path, sel);
+            scanContainer(list, c.path, sel);
             ADD_FAILURE() << c.path << " was scanned";
         } catch (const PlatformError& e) {
             EXPECT_STREQ(e.what(), c.message) << c.path;

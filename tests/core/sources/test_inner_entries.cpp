@@ -103,7 +103,7 @@ std::vector<std::string> scanned(const std::string& path, std::string* first = n
 {
     EntryList list;
     Selection sel;
-    const std::string f = scanSource(list, path, sel);
+    const std::string f = scanSource(list, path, sel).value_or(std::string());
     if (first != nullptr)
         *first = f;
     return list.entries();

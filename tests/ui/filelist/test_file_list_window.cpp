@@ -2,8 +2,9 @@
 // double-click then the deferred reload, Delete, F5, F6, the close box and
 // the file named on the command line.
 #include "core/platform/PlatformError.h"
-#include "ui/filelist/FileListWindow.h"
+#include "support/Children.h"
 #include "support/ProgramFixture.h"
+#include "ui/filelist/FileListWindow.h"
 
 #include <QListView>
 #include <QTemporaryDir>
@@ -16,7 +17,10 @@ using namespace pxw;
 
 namespace {
 
-QColor pictureAt(const MainWindow& f, int x, int y) { return f.pictureView->picture().pixelColor(x, y); }
+QColor pictureAt(const MainWindow& f, int x, int y)
+{
+    return test::child<PictureView>(&f, "pictureView")->picture().pixelColor(x, y);
+}
 
 // A disk image with a red screen SCREEN at track 1 and a 28-sector file.
 void writeDiskImage(const std::string& file)
@@ -69,6 +73,16 @@ private:
         list = program->windows.fileListWindow;
     }
 
+    // Adds file to the list and picks it as a double-click on its line
+    // does; the deferred-load timer's tick shows it.
+    void pickFile(const std::string& file)
+    {
+        mainWindow->addToFileList({file});
+        const std::vector<std::string>& entries = list->entries->list().entries();
+        list->pickEntry(int(std::find(entries.begin(), entries.end(), file) - entries.begin()));
+        emit test::child<Timer>(mainWindow, "deferredLoadTimer")->timeout();
+    }
+
     // Double-clicks the list's line row (it becomes selected first, as with
     // the mouse) and lets the double-click handler run.
     void doubleClickRow(int row)
@@ -99,25 +113,25 @@ private slots:
     {
         start();
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
-        mainWindow->listFolder(path("GAME.SCR"));
+        mainWindow->openPath(path("GAME.SCR"));
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
-        QCOMPARE(list->entries->list().get(mainWindow->currentIndex), path("Game.scr"));
+        QCOMPARE(list->entries->list().get(mainWindow->viewer().currentIndex()), path("Game.scr"));
 
         list->show();
         list->listView->setCurrentIndex(list->entries->index(0));
         const std::string first = list->entries->list().get(0);
-        const std::string current = mainWindow->currentEntry;
-        const int currentIndex = mainWindow->currentIndex;
+        const std::string current = mainWindow->viewer().currentEntry();
+        const int currentIndex = mainWindow->viewer().currentIndex();
         QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files:4"));
         QVERIFY(!list->entries->list().contains(first));
-        QCOMPARE(mainWindow->currentEntry, current);
-        QCOMPARE(mainWindow->currentIndex, currentIndex);
+        QCOMPARE(mainWindow->viewer().currentEntry(), current);
+        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex);
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F6);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
         QCOMPARE(list->entries->list().count(), 0);
-        QCOMPARE(mainWindow->currentIndex, currentIndex);
+        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex);
 
         // Delete in an empty list does nothing, caption included.
         QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
@@ -128,20 +142,20 @@ private slots:
     void doubleClickShowsTheEntryAtTheNextTick()
     {
         start();
-        mainWindow->listFolder(path("GAME.SCR"));
+        mainWindow->openPath(path("GAME.SCR"));
         const int row = 0;  // Blue.scr sorts first
         // Held while the double-click is looked at, so a slow machine cannot
         // let the 50 ms tick take the pending load first.
-        mainWindow->deferredLoadTimer->setEnabled(false);
+        test::child<Timer>(mainWindow, "deferredLoadTimer")->setEnabled(false);
         doubleClickRow(row);
-        QVERIFY(mainWindow->pendingReload);
-        QCOMPARE(mainWindow->currentIndex, row);
-        QCOMPARE(mainWindow->currentEntry, path("Blue.scr"));
-        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));  // not shown yet
+        QVERIFY(mainWindow->viewer().reloadPending());
+        QCOMPARE(mainWindow->viewer().currentIndex(), row);
+        QCOMPARE(mainWindow->viewer().currentEntry(), path("Blue.scr"));
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [Game.scr]"));  // not shown yet
 
         // The deferred-load timer shows it at its next tick.
-        mainWindow->deferredLoadTimer->setEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->pendingReload, 1000);
+        test::child<Timer>(mainWindow, "deferredLoadTimer")->setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->viewer().reloadPending(), 1000);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [Blue.scr]"));
         QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("Blue.scr")));
         QCOMPARE(pictureAt(*mainWindow, 10, 10), QColor(0, 0, 200));
@@ -153,10 +167,10 @@ private slots:
         start();
         doubleClickRow(0);
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (-1)"}));
-        QVERIFY(mainWindow->currentEntry.empty());
-        emit mainWindow->deferredLoadTimer->timeout();
-        QVERIFY(!mainWindow->pendingReload);
-        QVERIFY(!mainWindow->screenLoaded);  // nothing to read
+        QVERIFY(mainWindow->viewer().currentEntry().empty());
+        emit test::child<Timer>(mainWindow, "deferredLoadTimer")->timeout();
+        QVERIFY(!mainWindow->viewer().reloadPending());
+        QVERIFY(!mainWindow->viewer().screenLoaded());  // nothing to read
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
@@ -164,57 +178,51 @@ private slots:
     void shortScreenIsMonochromeUntilAFullOneLoads()
     {
         start();
-        mainWindow->flashAction->setChecked(true);
-        mainWindow->inverseAction->setChecked(true);
+        test::setChecked(mainWindow, "flashAction", true);
+        test::setChecked(mainWindow, "inverseAction", true);
         struct Step {
             const char* file;
             bool colour;
         };
         for (const Step& s : {Step{"MONO.S", false}, Step{"GAME.SCR", true}}) {
-            mainWindow->colorAction->setChecked(!s.colour);
-            mainWindow->currentEntry = path(s.file);
-            mainWindow->pendingReload = true;
-            emit mainWindow->deferredLoadTimer->timeout();
-            QCOMPARE(mainWindow->colorAction->isChecked(), s.colour);
-            QCOMPARE(mainWindow->brightnessAction->isChecked(), s.colour);
-            QCOMPARE(mainWindow->colorAction->isEnabled(), s.colour);
-            QCOMPARE(mainWindow->brightnessAction->isEnabled(), s.colour);
-            QCOMPARE(mainWindow->flashAction->isEnabled(), s.colour);
-            QVERIFY(mainWindow->flashAction->isChecked());  // left alone
-            QVERIFY(mainWindow->inverseAction->isChecked());
+            test::setChecked(mainWindow, "colorAction", !s.colour);
+            pickFile(path(s.file));
+            QCOMPARE(test::action(mainWindow, "colorAction")->isChecked(), s.colour);
+            QCOMPARE(test::action(mainWindow, "brightnessAction")->isChecked(), s.colour);
+            QCOMPARE(test::action(mainWindow, "colorAction")->isEnabled(), s.colour);
+            QCOMPARE(test::action(mainWindow, "brightnessAction")->isEnabled(), s.colour);
+            QCOMPARE(test::action(mainWindow, "flashAction")->isEnabled(), s.colour);
+            QVERIFY(test::action(mainWindow, "flashAction")->isChecked());  // left alone
+            QVERIFY(test::action(mainWindow, "inverseAction")->isChecked());
         }
         // A disabled Color item ignores its key.
-        mainWindow->currentEntry = path("MONO.S");
-        mainWindow->pendingReload = true;
-        emit mainWindow->deferredLoadTimer->timeout();
+        pickFile(path("MONO.S"));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C);
-        QVERIFY(!mainWindow->colorAction->isChecked());
+        QVERIFY(!test::action(mainWindow, "colorAction")->isChecked());
     }
 
     void missingFileShowsTheErrorWithTheCaptionAlreadySet()
     {
         start();
-        mainWindow->currentEntry = path("gone.scr");
-        mainWindow->pendingReload = true;
-        emit mainWindow->deferredLoadTimer->timeout();
+        pickFile(path("gone.scr"));
         QCOMPARE(dialogs->errors, (std::vector<QString>{"File not found"}));
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [gone.scr]"));
-        QVERIFY(mainWindow->screenLoaded);
-        QVERIFY(!mainWindow->pendingReload);
+        QVERIFY(mainWindow->viewer().screenLoaded());
+        QVERIFY(!mainWindow->viewer().reloadPending());
     }
 
     void showFileListAndTheCloseBox()
     {
         start();
-        mainWindow->listFolder(path("GAME.SCR"));
+        mainWindow->openPath(path("GAME.SCR"));
         QVERIFY(!list->isVisible());
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F5);
-        QVERIFY(mainWindow->showFileListAction->isChecked());
+        QVERIFY(test::action(mainWindow, "showFileListAction")->isChecked());
         QVERIFY(list->isVisible());
 
         list->close();
         QVERIFY(!list->isVisible());
-        QVERIFY(!mainWindow->showFileListAction->isChecked());
+        QVERIFY(!test::action(mainWindow, "showFileListAction")->isChecked());
 
         mainWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
@@ -228,7 +236,7 @@ private slots:
     void widestEntrySetsTheHorizontalExtent()
     {
         start();
-        mainWindow->listFolder(path("GAME.SCR"));
+        mainWindow->openPath(path("GAME.SCR"));
         const QFontMetrics fm(list->listView->font());
         int widest = 0;
         for (const std::string& e : list->entries->list().entries())
@@ -242,26 +250,23 @@ private slots:
         start();
         writeDiskImage(path("DISK.TRD"));
 
-        const std::string entry = mainWindow->listTrdCatalogue(path("DISK.TRD"));
-        QCOMPARE(entry, path("DISK.TRD") + "/SCREEN   > 4096,6912");
+        mainWindow->openPath(path("DISK.TRD"));
+        const std::string entry = path("DISK.TRD") + "/SCREEN   > 4096,6912";
+        QCOMPARE(mainWindow->viewer().currentEntry(), entry);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
-        QCOMPARE(mainWindow->currentIndex, 0);
-        mainWindow->currentEntry = entry;
-        mainWindow->pendingReload = true;
-        emit mainWindow->deferredLoadTimer->timeout();
+        QCOMPARE(mainWindow->viewer().currentIndex(), 0);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [SCREEN  ]"));
         QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("DISK.TRD")));
         QCOMPARE(pictureAt(*mainWindow, 200, 150), QColor(200, 0, 0));
 
-        // The same image again adds nothing; a short one fails before touching the list.
-        QCOMPARE(mainWindow->listTrdCatalogue(path("DISK.TRD")), std::string(1, '\0'));
+        // The same image again adds nothing and its entry stays; a short one
+        // fails before touching the list.
+        mainWindow->openPath(path("DISK.TRD"));
+        QCOMPARE(mainWindow->viewer().currentEntry(), entry);
         std::ofstream(path("SHORT.TRD"), std::ios::binary) << std::string(2063, 'x');
-        try {
-            mainWindow->listTrdCatalogue(path("SHORT.TRD"));
-            QFAIL("a short image was scanned");
-        } catch (const PlatformError& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Read beyond end of file"));
-        }
+        dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path("SHORT.TRD")), 1});
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"Read beyond end of file"}));
         QCOMPARE(list->entries->list().count(), 1);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
     }
@@ -269,10 +274,10 @@ private slots:
     void commandLineFileIsShownAndItsFolderListed()
     {
         start(path("GAME.SCR"));
-        QVERIFY(mainWindow->borderlessAction->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->screenLoaded, 2000);
+        QVERIFY(test::action(mainWindow, "borderlessAction")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->viewer().screenLoaded(), 2000);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
-        QCOMPARE(mainWindow->currentEntry, path("GAME.SCR"));  // not replaced by the list entry
+        QCOMPARE(mainWindow->viewer().currentEntry(), path("GAME.SCR"));  // not replaced by the list entry
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
         QCOMPARE(pictureAt(*mainWindow, 128, 96), QColor(200, 0, 0));
         QVERIFY(dialogs->errors.empty());
@@ -292,13 +297,13 @@ private slots:
         for (const Case& c : {Case{"DISK.TRD", "Pixwell - [SCREEN  ]", QColor(200, 0, 0)},
                               Case{"PICS.SCL", "Pixwell - [PICTURE ]", QColor(0, 0, 200)}}) {
             start(path(c.file));
-            QVERIFY(mainWindow->borderlessAction->isChecked());
-            QTRY_VERIFY_WITH_TIMEOUT(mainWindow->screenLoaded, 2000);
+            QVERIFY(test::action(mainWindow, "borderlessAction")->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT(mainWindow->viewer().screenLoaded(), 2000);
             QCOMPARE(mainWindow->windowTitle(), QString::fromLatin1(c.caption));
             QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
-            QCOMPARE(mainWindow->currentEntry, list->entries->list().get(0));
+            QCOMPARE(mainWindow->viewer().currentEntry(), list->entries->list().get(0));
             QCOMPARE(pictureAt(*mainWindow, 128, 96), c.colour);
-            QVERIFY(mainWindow->colorAction->isChecked());
+            QVERIFY(test::action(mainWindow, "colorAction")->isChecked());
             QVERIFY(dialogs->errors.empty());
             stop();
         }
@@ -316,11 +321,11 @@ private slots:
         list = program->windows.fileListWindow;
         QCOMPARE(dialogs->errors, (std::vector<QString>{"I/O error 20"}));
         mainWindow->show();
-        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->screenLoaded, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->viewer().screenLoaded(), 2000);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 5"));
         QCOMPARE(pictureAt(*mainWindow, 128, 96), QColor(200, 0, 0));
-        QVERIFY(mainWindow->borderlessAction->isChecked());
+        QVERIFY(test::action(mainWindow, "borderlessAction")->isChecked());
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
         // Esc: the write at exit fails once more, with one box.
         QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);

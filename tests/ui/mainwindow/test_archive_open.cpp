@@ -1,6 +1,7 @@
 // Opening a ZIP archive, a tape and a damaged tape in the real main window,
 // through F3, the command line and drops: the screens inside are listed,
 // named in the caption and stepped through.
+#include "support/Children.h"
 #include "support/FileDrops.h"
 #include "support/ProgramFixture.h"
 #include "support/SpectrumFiles.h"
@@ -46,7 +47,7 @@ class ArchiveOpenTest : public QObject, public test::ProgramFixture {
 
 private:
     const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
-    QColor shown() const { return mainWindow->pictureView->picture().pixelColor(128, 96); }
+    QColor shown() const { return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96); }
 
     void open(const std::string& file)
     {
@@ -55,7 +56,10 @@ private:
     }
 
     // The drag and the drop of files onto the picture, as a file manager's.
-    void drop(const std::vector<std::string>& files) { QVERIFY(test::dropFiles(mainWindow->pictureView, files)); }
+    void drop(const std::vector<std::string>& files)
+    {
+        QVERIFY(test::dropFiles(test::child<PictureView>(mainWindow, "pictureView"), files));
+    }
 
 private slots:
     void init()
@@ -88,7 +92,7 @@ private slots:
             QCOMPARE(mainWindow->windowTitle(), s.title);
             QCOMPARE(shown(), s.colour);
             QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("games.zip")));
-            QVERIFY(mainWindow->colorAction->isEnabled());
+            QVERIFY(test::action(mainWindow, "colorAction")->isEnabled());
             QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         }
         QVERIFY(dialogs->errors.empty());

@@ -1,14 +1,16 @@
 // The main window after start-up: its layout, menus, timers, display
 // switches and the windows it opens, driven through real actions and keys.
+#include "core/formats/StandardScreen.h"
+#include "support/Children.h"
+#include "support/FakeDialogs.h"
+#include "ui/Program.h"
+#include "ui/dialogs/IntervalDialog.h"
+#include "ui/dialogs/JpegQualityDialog.h"
+#include "ui/filelist/FileListWindow.h"
 #include "ui/help/AboutDialog.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/palette/PaletteDialog.h"
 #include "ui/platform/Application.h"
-#include "ui/filelist/FileListWindow.h"
-#include "support/FakeDialogs.h"
-#include "ui/dialogs/IntervalDialog.h"
-#include "ui/dialogs/JpegQualityDialog.h"
-#include "ui/Program.h"
 
 #include <QActionGroup>
 #include <QFile>
@@ -33,14 +35,17 @@ void paintFirstCell(MainWindow& f, std::uint8_t attr)
     for (int y = 0; y < 8; ++y)
         screen[pixelOffset(y, 0)] = 0xF0;
     screen[attributeOffset(0, 0)] = attr;
-    f.shownPicture = decodeStandardScreen(screen);
+    f.showPicture(decodeStandardScreen(screen));
 }
 
-QColor pictureAt(const MainWindow& f, int x, int y) { return f.pictureView->picture().pixelColor(x, y); }
+QColor pictureAt(const MainWindow& f, int x, int y)
+{
+    return test::child<PictureView>(&f, "pictureView")->picture().pixelColor(x, y);
+}
 
 QColor paletteColour(const MainWindow& f, int k)
 {
-    const std::uint32_t v = paletteColorValue(f.palette, k);
+    const std::uint32_t v = paletteColorValue(f.viewer().palette(), k);
     return QColor(int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF));
 }
 
@@ -91,27 +96,27 @@ private slots:
         QCOMPARE(mainWindow->toolTip(), QStringLiteral("Pixwell"));
         QCOMPARE(mainWindow->clientWidth(), 256);
         QCOMPARE(mainWindow->clientHeight(), 258);
-        QCOMPARE(mainWindow->toolBar->geometry(), QRect(0, 0, 256, 41));
-        QCOMPARE(mainWindow->picturePanel->geometry(), QRect(0, 41, 256, 192));
-        QCOMPARE(mainWindow->pictureView->geometry(), QRect(0, 0, 256, 192));
-        QCOMPARE(mainWindow->statusLine->geometry(), QRect(0, 233, 256, 25));
-        QVERIFY(!mainWindow->statusOverlay->isVisible());
-        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: 256"));
-        QCOMPARE(mainWindow->zoomYLabel->text(), QStringLiteral("Zy: 100%"));
-        QCOMPARE(mainWindow->zoomFactor, 1.0);
-        QVERIFY(!mainWindow->pendingCommandLineLoad);
-        QVERIFY(!mainWindow->screenLoaded);
+        QCOMPARE(test::child<QFrame>(mainWindow, "toolBar")->geometry(), QRect(0, 0, 256, 41));
+        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->geometry(), QRect(0, 41, 256, 192));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->geometry(), QRect(0, 0, 256, 192));
+        QCOMPARE(test::child<QFrame>(mainWindow, "statusLine")->geometry(), QRect(0, 233, 256, 25));
+        QVERIFY(!test::child<ShadowLabel>(mainWindow, "statusOverlay")->isVisible());
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: 256"));
+        QCOMPARE(test::child<QLabel>(mainWindow, "zoomYLabel")->text(), QStringLiteral("Zy: 100%"));
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 1.0);
+        QVERIFY(!mainWindow->viewer().commandLineLoadPending());
+        QVERIFY(!mainWindow->viewer().screenLoaded());
 
-        const QImage& pic = mainWindow->pictureView->picture();
+        const QImage& pic = test::child<PictureView>(mainWindow, "pictureView")->picture();
         QCOMPARE(pic.size(), QSize(256, 192));
         for (int y = 0; y < pic.height(); ++y)
             for (int x = 0; x < pic.width(); ++x)
                 QCOMPARE(pic.pixelColor(x, y), QColor(Qt::black));
-        QCOMPARE(paletteColorValue(mainWindow->palette, 1), 13107200u);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 1), 13107200u);
 
         // The picture on screen: black pixels inside the window.
         const QImage shot = mainWindow->grab().toImage();
-        const QPoint centre = mainWindow->pictureView->mapTo(mainWindow, QPoint(128, 96));
+        const QPoint centre = test::child<PictureView>(mainWindow, "pictureView")->mapTo(mainWindow, QPoint(128, 96));
         QCOMPARE(shot.pixelColor(centre), QColor(Qt::black));
     }
 
@@ -126,33 +131,34 @@ private slots:
         for (int y = 0; y < big.height; ++y)
             for (int x = 0; x < big.width; ++x)
                 big.pixels.push_back(pixelCode((x / 8 + y) % 16, false));
-        mainWindow->shownPicture = big;
-        mainWindow->renderPicture();
-        QCOMPARE(mainWindow->pictureView->picture().size(), QSize(384, 304));
-        QCOMPARE(mainWindow->pictureView->picture().pixelColor(9, 2), paletteColour(*mainWindow, 3));
+        mainWindow->showPicture(big);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().size(), QSize(384, 304));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(9, 2),
+                 paletteColour(*mainWindow, 3));
 
-        mainWindow->scale100Action->trigger();
-        QTRY_COMPARE(mainWindow->picturePanel->size(), QSize(384, 304));
-        QCOMPARE(mainWindow->pictureView->geometry(), QRect(0, 0, 384, 304));
-        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: 384"));
-        QCOMPARE(mainWindow->zoomXLabel->text(), QStringLiteral("Zx: 100%"));
-        QCOMPARE(mainWindow->zoomYLabel->text(), QStringLiteral("Zy: 100%"));
+        test::action(mainWindow, "scale100Action")->trigger();
+        QTRY_COMPARE(test::child<QWidget>(mainWindow, "picturePanel")->size(), QSize(384, 304));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->geometry(), QRect(0, 0, 384, 304));
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: 384"));
+        QCOMPARE(test::child<QLabel>(mainWindow, "zoomXLabel")->text(), QStringLiteral("Zx: 100%"));
+        QCOMPARE(test::child<QLabel>(mainWindow, "zoomYLabel")->text(), QStringLiteral("Zy: 100%"));
 
-        mainWindow->scale200Action->trigger();
-        QTRY_COMPARE(mainWindow->picturePanel->size(), QSize(768, 608));
-        QCOMPARE(mainWindow->heightLabel->text(), QStringLiteral("Dy: 608"));
-        QCOMPARE(mainWindow->zoomYLabel->text(), QStringLiteral("Zy: 200%"));
+        test::action(mainWindow, "scale200Action")->trigger();
+        QTRY_COMPARE(test::child<QWidget>(mainWindow, "picturePanel")->size(), QSize(768, 608));
+        QCOMPARE(test::child<QLabel>(mainWindow, "heightLabel")->text(), QStringLiteral("Dy: 608"));
+        QCOMPARE(test::child<QLabel>(mainWindow, "zoomYLabel")->text(), QStringLiteral("Zy: 200%"));
 
         // Zoomed in the 200 % window: 3 x 384 wide, centred, partly cut off.
-        mainWindow->zoomInAction->trigger();
-        QCOMPARE(mainWindow->zoomFactor, 3.0);
-        QCOMPARE(mainWindow->pictureView->geometry(), QRect((768 - 1152) / 2, (608 - 912) / 2, 1152, 912));
-        QCOMPARE(mainWindow->zoomXLabel->text(), QStringLiteral("Zx: 300%"));
+        test::action(mainWindow, "zoomInAction")->trigger();
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 3.0);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->geometry(),
+                 QRect((768 - 1152) / 2, (608 - 912) / 2, 1152, 912));
+        QCOMPARE(test::child<QLabel>(mainWindow, "zoomXLabel")->text(), QStringLiteral("Zx: 300%"));
 
         // The export holds the picture at its own size times the export scale.
         const QString file = settingsDir.filePath(QStringLiteral("big.png"));
         dialogs->saveAnswers.push_back(FileDialogResult{file, 3});
-        mainWindow->exportAction->trigger();
+        test::action(mainWindow, "exportAction")->trigger();
         QVERIFY(dialogs->errors.empty());
         const QImage png(file);
         QCOMPARE(png.size(), QSize(384, 304));
@@ -169,9 +175,12 @@ private slots:
             const char* hint;
         };
         const Button buttons[] = {
-            {mainWindow->openButton, 4, "Open file..."},          {mainWindow->exportButton, 40, "Export to..."},
-            {mainWindow->previousButton, 92, "Previous picture"}, {mainWindow->nextButton, 128, "Next picture"},
-            {mainWindow->zoomInButton, 180, "Zoom In"},           {mainWindow->zoomOutButton, 216, "Zoom Out"},
+            {test::child<QToolButton>(mainWindow, "openButton"), 4, "Open file..."},
+            {test::child<QToolButton>(mainWindow, "exportButton"), 40, "Export to..."},
+            {test::child<QToolButton>(mainWindow, "previousButton"), 92, "Previous picture"},
+            {test::child<QToolButton>(mainWindow, "nextButton"), 128, "Next picture"},
+            {test::child<QToolButton>(mainWindow, "zoomInButton"), 180, "Zoom In"},
+            {test::child<QToolButton>(mainWindow, "zoomOutButton"), 216, "Zoom Out"},
         };
         for (const Button& b : buttons) {
             QCOMPARE(b.button->geometry(), QRect(b.x, 2, 37, 37));
@@ -200,7 +209,6 @@ private slots:
             {"inverseAction", "&Inverse", Qt::Key_I, false, true},
             {"tunePaletteAction", "Tune &Palette...", {}, false, true},
             {"toolsSeparator", "", {}, false, false},
-            {"registerFileTypesAction", "&Register file types...", {}, false, true},
             {"shortcutsAction", "S&hortcuts...", {}, false, false},
             {"nextPictureAction", "&Next picture    ", Qt::Key_Space, false, true},
             {"previousPictureAction", "&Prv picture", Qt::Key_Backspace, false, true},
@@ -238,14 +246,19 @@ private slots:
             QVERIFY2(a->isEnabled() == it.enabled, it.name);
         }
 
-        // The menu bar in order, and the order inside the Window menu.
+        // The menu bar in order, and the order inside the Tools and Window menus.
         QStringList titles;
         for (QAction* m : mainWindow->menuBar()->actions())
             titles << m->text();
         QCOMPARE(titles, (QStringList{"&File", "&Tools", "&Slide show", "&Window", "&Help"}));
-        QCOMPARE(mainWindow->fileMenu->menuAction()->toolTip(), QStringLiteral("Open, Export files..."));
+        QCOMPARE(test::child<QMenu>(mainWindow, "fileMenu")->menuAction()->toolTip(),
+                 QStringLiteral("Open, Export files..."));
+        QStringList tools;
+        for (QAction* a : test::child<QMenu>(mainWindow, "toolsMenu")->actions())
+            tools << (a->menu() ? a->menu()->objectName() : a->objectName());
+        QCOMPARE(tools, (QStringList{"colorsMenu", "toolsSeparator", "shortcutsAction"}));
         QStringList window;
-        for (QAction* a : mainWindow->windowMenu->actions())
+        for (QAction* a : test::child<QMenu>(mainWindow, "windowMenu")->actions())
             window << a->objectName();
         QCOMPARE(window, (QStringList{"zoomInAction", "zoomOutAction", "scale100Action", "scale200Action",
                                       "maximizedAction", "borderlessAction", "statusOverlayAction", "barsSeparator",
@@ -257,13 +270,14 @@ private slots:
     void windowScaleItemsAreOneRadioGroup()
     {
         start();
-        QVERIFY(mainWindow->windowScaleGroup->isExclusive());
+        QVERIFY(test::child<QActionGroup>(mainWindow, "windowScaleGroup")->isExclusive());
         QCOMPARE(
-            mainWindow->windowScaleGroup->actions(),
-            (QList<QAction*>{mainWindow->scale100Action, mainWindow->scale200Action, mainWindow->maximizedAction}));
-        mainWindow->scale200Action->setChecked(true);
-        QVERIFY(!mainWindow->scale100Action->isChecked());
-        QVERIFY(!mainWindow->maximizedAction->isChecked());
+            test::child<QActionGroup>(mainWindow, "windowScaleGroup")->actions(),
+            (QList<QAction*>{test::action(mainWindow, "scale100Action"), test::action(mainWindow, "scale200Action"),
+                             test::action(mainWindow, "maximizedAction")}));
+        test::action(mainWindow, "scale200Action")->setChecked(true);
+        QVERIFY(!test::action(mainWindow, "scale100Action")->isChecked());
+        QVERIFY(!test::action(mainWindow, "maximizedAction")->isChecked());
     }
 
     void timersRunFromCreation()
@@ -273,8 +287,9 @@ private slots:
             Timer* timer;
             std::uint32_t interval;
         };
-        for (const T& t : {T{mainWindow->flashTimer, 500}, T{mainWindow->deferredLoadTimer, 50},
-                           T{mainWindow->slideShowTimer, 5000}}) {
+        for (const T& t : {T{test::child<Timer>(mainWindow, "flashTimer"), 500},
+                           T{test::child<Timer>(mainWindow, "deferredLoadTimer"), 50},
+                           T{test::child<Timer>(mainWindow, "slideShowTimer"), 5000}}) {
             QCOMPARE(t.timer->interval(), t.interval);
             QVERIFY(t.timer->isTicking());
         }
@@ -309,27 +324,26 @@ private slots:
     {
         start();
         paintFirstCell(*mainWindow, 0x38 | 0x40);  // bright: black ink on white paper
-        mainWindow->renderPicture();
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 8));
         QCOMPARE(pictureAt(*mainWindow, 7, 0), paletteColour(*mainWindow, 15));
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_B);  // brightness off
-        QVERIFY(!mainWindow->brightnessAction->isChecked());
+        QVERIFY(!test::action(mainWindow, "brightnessAction")->isChecked());
         QCOMPARE(pictureAt(*mainWindow, 7, 0), paletteColour(*mainWindow, 7));
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_I);  // inverse on
-        QVERIFY(mainWindow->inverseAction->isChecked());
+        QVERIFY(test::action(mainWindow, "inverseAction")->isChecked());
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 15));
         QCOMPARE(pictureAt(*mainWindow, 7, 0), paletteColour(*mainWindow, 8));
 
         paintFirstCell(*mainWindow, 0x0A);                     // red ink, blue paper
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C);  // colour off: white on black, inverted
-        QVERIFY(!mainWindow->colorAction->isChecked());
+        QVERIFY(!test::action(mainWindow, "colorAction")->isChecked());
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 8));
         QCOMPARE(pictureAt(*mainWindow, 7, 0), paletteColour(*mainWindow, 15));
 
-        mainWindow->colorAction->trigger();  // the menu item acts like its key
-        QVERIFY(mainWindow->colorAction->isChecked());
+        test::action(mainWindow, "colorAction")->trigger();  // the menu item acts like its key
+        QVERIFY(test::action(mainWindow, "colorAction")->isChecked());
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 13));  // 15 - red
     }
 
@@ -337,40 +351,37 @@ private slots:
     {
         start();
         paintFirstCell(*mainWindow, 0xB8);
-        mainWindow->renderPicture();
-        const QImage before = mainWindow->pictureView->picture().copy();
+        const QImage before = test::child<PictureView>(mainWindow, "pictureView")->picture().copy();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
-        QVERIFY(mainWindow->flashAction->isChecked());
-        QCOMPARE(mainWindow->flashPhase, std::uint8_t(0));
-        QCOMPARE(mainWindow->pictureView->picture(), before);
+        QVERIFY(test::action(mainWindow, "flashAction")->isChecked());
+        QCOMPARE(mainWindow->viewer().flashPhase(), std::uint8_t(0));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture(), before);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
-        QVERIFY(!mainWindow->flashAction->isChecked());
+        QVERIFY(!test::action(mainWindow, "flashAction")->isChecked());
     }
 
     void flashTimerActsOnlyWithFlashAndColour()
     {
         start();
         paintFirstCell(*mainWindow, 0xB8);  // flashing black on white
-        mainWindow->renderPicture();
         struct Case {
             bool flash, color;
             bool flips;
         };
         for (const Case& k : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
-            mainWindow->flashAction->setChecked(k.flash);
-            mainWindow->colorAction->setChecked(k.color);
-            mainWindow->renderPicture();
-            const std::uint8_t phase = mainWindow->flashPhase;
+            test::setChecked(mainWindow, "flashAction", k.flash);
+            test::setChecked(mainWindow, "colorAction", k.color);
+            const std::uint8_t phase = mainWindow->viewer().flashPhase();
             const QColor ink = pictureAt(*mainWindow, 0, 0);
-            emit mainWindow->flashTimer->timeout();
-            QCOMPARE(mainWindow->flashPhase != phase, k.flips);
+            emit test::child<Timer>(mainWindow, "flashTimer")->timeout();
+            QCOMPARE(mainWindow->viewer().flashPhase() != phase, k.flips);
             QCOMPARE(pictureAt(*mainWindow, 0, 0) != ink, k.flips);
         }
         // Switching Flash off leaves the phase where it was.
-        QCOMPARE(mainWindow->flashPhase, std::uint8_t(1));
+        QCOMPARE(mainWindow->viewer().flashPhase(), std::uint8_t(1));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
-        emit mainWindow->flashTimer->timeout();
-        QCOMPARE(mainWindow->flashPhase, std::uint8_t(1));
+        emit test::child<Timer>(mainWindow, "flashTimer")->timeout();
+        QCOMPARE(mainWindow->viewer().flashPhase(), std::uint8_t(1));
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 7));  // still exchanged
     }
 
@@ -378,7 +389,6 @@ private slots:
     {
         start();
         paintFirstCell(*mainWindow, 0xB8);
-        mainWindow->renderPicture();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
         const QColor black = paletteColour(*mainWindow, 0), white = paletteColour(*mainWindow, 7);
         QTRY_COMPARE_WITH_TIMEOUT(pictureAt(*mainWindow, 0, 0), white, 1500);
@@ -390,13 +400,13 @@ private slots:
         start();
         mainWindow->menuBar()->hide();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_I);
-        QVERIFY(mainWindow->inverseAction->isChecked());
+        QVERIFY(test::action(mainWindow, "inverseAction")->isChecked());
         QCOMPARE(pictureAt(*mainWindow, 0, 0), paletteColour(*mainWindow, 15));
 
         // A disabled item's key does nothing.
-        mainWindow->colorAction->setEnabled(false);
+        test::action(mainWindow, "colorAction")->setEnabled(false);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C);
-        QVERIFY(mainWindow->colorAction->isChecked());
+        QVERIFY(test::action(mainWindow, "colorAction")->isChecked());
     }
 
     void helpAboutAndPaletteOpenModally()
@@ -410,22 +420,12 @@ private slots:
         // The picture is redrawn after the palette dialog closes.
         dialogs->whileModal = [this](QDialog* d) {
             [&] { QCOMPARE(d, static_cast<QDialog*>(program->windows.paletteDialog)); }();
-            setPaletteColorValue(mainWindow->palette, 0, 0x0000FF);  // black becomes red
+            mainWindow->setPaletteColor(0, 0x0000FF);  // black becomes red
             return int(QDialog::Accepted);
         };
-        mainWindow->tunePaletteAction->trigger();
+        test::action(mainWindow, "tunePaletteAction")->trigger();
         QCOMPARE(dialogs->modalDialogs.size(), std::size_t(3));
         QCOMPARE(pictureAt(*mainWindow, 100, 100), QColor(255, 0, 0));
-        QVERIFY(dialogs->errors.empty());
-    }
-
-    void registerFileTypesChangesNothing()
-    {
-        start();
-        const QImage before = mainWindow->pictureView->picture().copy();
-        mainWindow->registerFileTypesAction->trigger();
-        QCOMPARE(mainWindow->pictureView->picture(), before);
-        QVERIFY(dialogs->modalDialogs.empty());
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -448,9 +448,9 @@ private slots:
             // Checked before the event loop runs: the deferred-load timer
             // takes the pending load 50 ms later.
             create(k.argument);
-            QCOMPARE(mainWindow->pendingCommandLineLoad, k.pending);
-            QCOMPARE(mainWindow->borderlessAction->isChecked(), k.pending);
-            QCOMPARE(mainWindow->currentEntry, k.argument);
+            QCOMPARE(mainWindow->viewer().commandLineLoadPending(), k.pending);
+            QCOMPARE(test::action(mainWindow, "borderlessAction")->isChecked(), k.pending);
+            QCOMPARE(mainWindow->viewer().currentEntry(), k.argument);
             program.reset();
         }
     }

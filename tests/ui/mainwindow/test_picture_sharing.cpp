@@ -1,6 +1,7 @@
 // Sharing the picture from the window: export as PNG at the export scale
 // chosen in the File menu, Ctrl+C to the clipboard, and files dropped on
 // the window (one opens as F3 would, several join the file list).
+#include "support/Children.h"
 #include "support/DiskImages.h"
 #include "support/FileDrops.h"
 #include "support/ProgramFixture.h"
@@ -57,7 +58,7 @@ private:
         std::vector<std::string> files;
         for (const std::string& n : names)
             files.push_back(path(n.c_str()));
-        QVERIFY(test::dropFiles(mainWindow->pictureView, files));
+        QVERIFY(test::dropFiles(test::child<PictureView>(mainWindow, "pictureView"), files));
     }
 
 private slots:
@@ -70,13 +71,13 @@ private slots:
         start();
         writeBytes(path("Art.scr"), test::patternScreen(4));
         openThroughF3("Art.scr");
-        QCOMPARE(mainWindow->currentEntry, path("Art.scr"));
-        QVERIFY(mainWindow->exportScaleActions[0]->isChecked());
-        QCOMPARE(mainWindow->exportScaleMenu->title(), QStringLiteral("Export &scale"));
-        QCOMPARE(mainWindow->exportScaleMenu->actions().size(), 8);
-        mainWindow->exportScaleActions[2]->trigger();
-        QVERIFY(mainWindow->exportScaleActions[2]->isChecked());
-        QVERIFY(!mainWindow->exportScaleActions[0]->isChecked());
+        QCOMPARE(mainWindow->viewer().currentEntry(), path("Art.scr"));
+        QVERIFY(test::action(mainWindow, "exportScale1Action")->isChecked());
+        QCOMPARE(test::child<QMenu>(mainWindow, "exportScaleMenu")->title(), QStringLiteral("Export &scale"));
+        QCOMPARE(test::child<QMenu>(mainWindow, "exportScaleMenu")->actions().size(), 8);
+        test::action(mainWindow, "exportScale3Action")->trigger();
+        QVERIFY(test::action(mainWindow, "exportScale3Action")->isChecked());
+        QVERIFY(!test::action(mainWindow, "exportScale1Action")->isChecked());
 
         // A bare name under the PNG filter: the PNG with its extension added.
         dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path("art")), 3});
@@ -90,12 +91,12 @@ private slots:
         const QImage png = reader.read();
         QCOMPARE(png.format(), QImage::Format_Indexed8);  // a palette file
         QCOMPARE(png.colorCount(), 16);
-        QVERIFY(isScaledPicture(png, mainWindow->pictureView->picture(), 3));
+        QVERIFY(isScaledPicture(png, test::child<PictureView>(mainWindow, "pictureView")->picture(), 3));
 
         // The choice is kept in the settings file and comes back.
         stop();
         start();
-        QVERIFY(mainWindow->exportScaleActions[2]->isChecked());
+        QVERIFY(test::action(mainWindow, "exportScale3Action")->isChecked());
     }
 
     void ctrlCPutsThePictureOnTheClipboard()
@@ -103,13 +104,13 @@ private slots:
         start();
         writeBytes(path("Art.scr"), test::patternScreen(2));
         openThroughF3("Art.scr");
-        mainWindow->exportScaleActions[1]->trigger();
+        test::action(mainWindow, "exportScale2Action")->trigger();
         QApplication::clipboard()->clear();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C, Qt::ControlModifier);
         const QImage copied = QApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(512, 384));
-        QVERIFY(isScaledPicture(copied, mainWindow->pictureView->picture(), 2));
-        QVERIFY(mainWindow->colorAction->isChecked());  // the C key's switch was not touched
+        QVERIFY(isScaledPicture(copied, test::child<PictureView>(mainWindow, "pictureView")->picture(), 2));
+        QVERIFY(test::action(mainWindow, "colorAction")->isChecked());  // the C key's switch was not touched
     }
 
     void aDroppedTrdFillsTheListAndSeveralFilesAreAllListed()
@@ -120,7 +121,7 @@ private slots:
                                                      {"second", test::patternScreen(2)}}));
         // What F3 shows for the disk, in a fresh program.
         openThroughF3("game.trd");
-        const std::string opened = mainWindow->currentEntry;
+        const std::string opened = mainWindow->viewer().currentEntry();
         const QString caption = mainWindow->windowTitle();
         stop();
         start();
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(dialogs->errors.empty());
         const EntryList& list = program->windows.fileListWindow->entries->list();
         QCOMPARE(list.count(), 3);
-        QCOMPARE(QString::fromStdString(mainWindow->currentEntry), QString::fromStdString(opened));
+        QCOMPARE(QString::fromStdString(mainWindow->viewer().currentEntry()), QString::fromStdString(opened));
         QCOMPARE(mainWindow->windowTitle(), caption);
         QVERIFY(list.contains(path("game.trd") + "/first    > 4096,6912"));
         QVERIFY(list.contains(path("game.trd") + "/second   > 11520,6912"));
@@ -138,13 +139,13 @@ private slots:
         writeBytes(path("a.scr"), test::patternScreen(3));
         QVERIFY(!list.contains(path("a.scr")));
         writeBytes(path("disk2.trd"), test::trdImage({{"other", test::patternScreen(4)}}));
-        const std::string shown = mainWindow->currentEntry;
+        const std::string shown = mainWindow->viewer().currentEntry();
         drop({"a.scr", "disk2.trd"});
         QCOMPARE(list.count(), 5);
         QVERIFY(list.contains(path("a.scr")));
         QVERIFY(list.contains(path("disk2.trd") + "/other    > 4096,6912"));
-        QCOMPARE(mainWindow->currentEntry, shown);
-        QCOMPARE(list.get(mainWindow->currentIndex), shown);
+        QCOMPARE(mainWindow->viewer().currentEntry(), shown);
+        QCOMPARE(list.get(mainWindow->viewer().currentIndex()), shown);
 
         // A broken disk among them is reported and adds nothing.
         writeBytes(path("broken.trd"), test::Bytes(10, 0));

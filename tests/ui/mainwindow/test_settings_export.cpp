@@ -1,6 +1,7 @@
 // The settings file through the real windows (a restart restores what the
 // user set; a bad value stops start-up's later steps) and the Export
 // command through the dialog seam.
+#include "support/Children.h"
 #include "support/ProgramFixture.h"
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/filelist/FileListWindow.h"
@@ -62,28 +63,30 @@ private slots:
     void aRestartRestoresWhatTheUserSet()
     {
         start();
-        mainWindow->centerWindowAction->trigger();  // off, so the position is kept
+        test::action(mainWindow, "centerWindowAction")->trigger();  // off, so the position is kept
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_I);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
-        mainWindow->autoSlideShowAction->trigger();
-        mainWindow->showToolBarAction->trigger();
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
+        test::action(mainWindow, "showToolBarAction")->trigger();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);
         mainWindow->move(123, 77);
-        mainWindow->slideShowTimer->setInterval(12000);
-        setPaletteColorValue(mainWindow->palette, 1, 0x123456);
+        test::child<Timer>(mainWindow, "slideShowTimer")->setInterval(12000);
+        mainWindow->setPaletteColor(1, 0x123456);
         QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
 
         start();
-        QVERIFY(!mainWindow->centerWindowAction->isChecked());
-        QVERIFY(mainWindow->inverseAction->isChecked() && mainWindow->flashAction->isChecked() &&
-                mainWindow->autoSlideShowAction->isChecked());
-        QVERIFY(!mainWindow->showToolBarAction->isChecked() && mainWindow->toolBar->isHidden());
-        QVERIFY(mainWindow->scale200Action->isChecked());
-        QCOMPARE(mainWindow->zoomFactor, 2.0);
+        QVERIFY(!test::action(mainWindow, "centerWindowAction")->isChecked());
+        QVERIFY(test::action(mainWindow, "inverseAction")->isChecked() &&
+                test::action(mainWindow, "flashAction")->isChecked() &&
+                test::action(mainWindow, "autoSlideShowAction")->isChecked());
+        QVERIFY(!test::action(mainWindow, "showToolBarAction")->isChecked() &&
+                test::child<QFrame>(mainWindow, "toolBar")->isHidden());
+        QVERIFY(test::action(mainWindow, "scale200Action")->isChecked());
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 2.0);
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(512, 384 + 25));
         QCOMPARE(mainWindow->pos(), QPoint(123, 77));
-        QCOMPARE(mainWindow->slideShowTimer->interval(), 12000u);
-        QCOMPARE(paletteColorValue(mainWindow->palette, 1), 0x123456u);
+        QCOMPARE(test::child<Timer>(mainWindow, "slideShowTimer")->interval(), 12000u);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 1), 0x123456u);
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -92,7 +95,8 @@ private slots:
         QTest::addColumn<std::function<void(MainWindow&)>>("leave");
         QTest::newRow("Esc") << std::function<void(MainWindow&)>(
             [](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); });
-        QTest::newRow("File > Exit") << std::function<void(MainWindow&)>([](MainWindow& w) { w.exitAction->trigger(); });
+        QTest::newRow("File > Exit") << std::function<void(MainWindow&)>(
+            [](MainWindow& w) { test::action(&w, "exitAction")->trigger(); });
         QTest::newRow("close box") << std::function<void(MainWindow&)>([](MainWindow& w) { w.close(); });
     }
 
@@ -107,7 +111,7 @@ private slots:
         QVERIFY(contents(path("pxw.ini")).find("Show File List=1\r\n") != std::string::npos);
 
         start();
-        QVERIFY(mainWindow->showFileListAction->isChecked());
+        QVERIFY(test::action(mainWindow, "showFileListAction")->isChecked());
         QVERIFY(program->windows.fileListWindow->isVisible());
     }
 
@@ -120,7 +124,7 @@ private slots:
             state.colors = colors;
             writeSettingsFile(path("pxw.ini"), state);
             start();
-            QVERIFY(!mainWindow->colorsMenu->menuAction()->isCheckable());
+            QVERIFY(!test::child<QMenu>(mainWindow, "colorsMenu")->menuAction()->isCheckable());
             QCOMPARE(mainWindow->settingsState().colors, colors);
             stop();
             QVERIFY(contents(path("pxw.ini")).find(colors ? "Colors=1\r\n" : "Colors=0\r\n") != std::string::npos);
@@ -147,14 +151,14 @@ private slots:
         state.center = false;
         writeSettingsFile(path("pxw.ini"), state);
         start();
-        QCOMPARE(mainWindow->zoomFactor, zoomValue / 100.0);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), zoomValue / 100.0);
         for (const Qt::Key key : {Qt::Key_Period, Qt::Key_Period, Qt::Key_Comma}) {
             QTest::keyEvent(QTest::Click, mainWindow, key);
-            const QSize picture = mainWindow->pictureView->size();
+            const QSize picture = test::child<PictureView>(mainWindow, "pictureView")->size();
             QVERIFY(picture.width() >= 0 && picture.width() <= 16777215);
             QVERIFY(picture.height() >= 0 && picture.height() <= 16777215);
-            QVERIFY(mainWindow->zoomXLabel->text().startsWith(QStringLiteral("Zx: ")));
-            QVERIFY(!mainWindow->zoomXLabel->text().contains(QLatin1Char('-')) || zoomValue < 0);
+            QVERIFY(test::child<QLabel>(mainWindow, "zoomXLabel")->text().startsWith(QStringLiteral("Zx: ")));
+            QVERIFY(!test::child<QLabel>(mainWindow, "zoomXLabel")->text().contains(QLatin1Char('-')) || zoomValue < 0);
         }
         mainWindow->repaint();  // the picture is drawn at that size
         QVERIFY(dialogs->errors.empty());
@@ -166,17 +170,18 @@ private slots:
             << "INI File For Pixwell\r\n\r\nCenter Window=0\r\nWindow Left=abc\r\nWindow Top=5\r\n";
         start(path("GAME.SCR"));
         QCOMPARE(dialogs->errors, (std::vector<QString>{"'abc' is not a valid integer value"}));
-        QVERIFY(!mainWindow->centerWindowAction->isChecked());  // applied before the bad line
+        QVERIFY(!test::action(mainWindow, "centerWindowAction")->isChecked());  // applied before the bad line
         // The command-line step never ran: no borderless mode, no pending load.
-        QVERIFY(!mainWindow->borderlessAction->isChecked());
-        QVERIFY(!mainWindow->pendingCommandLineLoad);
+        QVERIFY(!test::action(mainWindow, "borderlessAction")->isChecked());
+        QVERIFY(!mainWindow->viewer().commandLineLoadPending());
         QVERIFY(mainWindow->isVisible());
     }
 
     void exportBmpAndJpegThroughTheDialogs()
     {
         start();
-        mainWindow->currentEntry = "/pics/Game.scr";
+        test::writeScreen(path("Game.scr"), 0);  // black, as the blank screen
+        mainWindow->openPath(path("Game.scr"));
         exportAs("picture.bmp", 1);  // the dialog has added the filter's extension
         QCOMPARE(dialogs->saveRequests.size(), std::size_t(1));
         const FileDialogRequest& r = dialogs->saveRequests[0];
@@ -205,7 +210,8 @@ private slots:
             static_cast<JpegQualityDialog*>(d)->qualitySlider->setValue(5);
             return int(QDialog::Rejected);
         };
-        mainWindow->exportButton->click();  // the tool bar button, answered by an empty queue: cancelled
+        test::child<QToolButton>(mainWindow, "exportButton")
+            ->click();  // the tool bar button, answered by an empty queue: cancelled
         QCOMPARE(dialogs->saveRequests.back().filterIndex, 2);
         exportAs("closed.jpg", 2);
         dialogs->whileModal = [](QDialog*) { return int(QDialog::Accepted); };

@@ -1,16 +1,18 @@
 // The viewer's commands on the real main window: opening through the dialog
 // seam, stepping through the list, the slide show, the bars, the borderless
 // mode with its overlay, zoom, window scale and panning.
-#include "ui/filelist/FileListWindow.h"
+#include "support/Children.h"
 #include "support/ProgramFixture.h"
 #include "ui/dialogs/IntervalDialog.h"
+#include "ui/filelist/FileListWindow.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <fstream>
 #include <memory>
@@ -28,7 +30,7 @@ class ViewerTest : public QObject, public test::ProgramFixture {
 
 private:
     const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
-    QColor shown() const { return mainWindow->pictureView->picture().pixelColor(128, 96); }
+    QColor shown() const { return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96); }
 
     void open(const std::string& file)
     {
@@ -62,15 +64,15 @@ private slots:
         QCOMPARE(r.title, QStringLiteral("Open Spectrum Screen..."));
         QVERIFY(r.fileMustExist);
         QCOMPARE(list().count(), 3);
-        QCOMPARE(mainWindow->currentIndex, 1);
-        QCOMPARE(mainWindow->currentEntry, path("B.scr"));
+        QCOMPARE(mainWindow->viewer().currentIndex(), 1);
+        QCOMPARE(mainWindow->viewer().currentEntry(), path("B.scr"));
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [B.scr]"));
         QCOMPARE(shown(), QColor(0, 200, 0));
         QVERIFY(dialogs->errors.empty());
 
         // A cancelled dialog changes nothing.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
-        QCOMPARE(mainWindow->currentEntry, path("B.scr"));
+        QCOMPARE(mainWindow->viewer().currentEntry(), path("B.scr"));
     }
 
     void openAnUpperCaseDiskImageListsItsCatalogue()
@@ -84,7 +86,7 @@ private slots:
         std::ofstream(path("GAMES.TRD"), std::ios::binary) << image;
         open(path("GAMES.TRD"));
         QCOMPARE(list().count(), 1);
-        QCOMPARE(mainWindow->currentEntry, path("GAMES.TRD") + "/PICTURE  > 4096,6912");
+        QCOMPARE(mainWindow->viewer().currentEntry(), path("GAMES.TRD") + "/PICTURE  > 4096,6912");
         QCOMPARE(program->windows.fileListWindow->windowTitle(), QStringLiteral("File List.  Files: 1"));
         QCOMPARE(shown(), QColor(200, 200, 0));
     }
@@ -113,8 +115,8 @@ private slots:
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');
         open(path("EMPTY.TRD"));
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (0)"}));
-        QCOMPARE(mainWindow->currentEntry, std::string(1, '\0'));  // the scan's result stays
-        QVERIFY(!mainWindow->screenLoaded);
+        QVERIFY(mainWindow->viewer().currentEntry().empty());  // nothing listed: the entry stays as it was
+        QVERIFY(!mainWindow->viewer().screenLoaded());
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));
     }
 
@@ -124,7 +126,7 @@ private slots:
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);
         QVERIFY(dialogs->errors.empty());
-        QVERIFY(!mainWindow->screenLoaded);
+        QVERIFY(!mainWindow->viewer().screenLoaded());
 
         openThree();
         struct Step {
@@ -138,19 +140,29 @@ private slots:
         };
         for (const Step& s : steps) {
             QTest::keyEvent(QTest::Click, mainWindow, s.key);
-            QCOMPARE(mainWindow->currentIndex, s.index);
+            QCOMPARE(mainWindow->viewer().currentIndex(), s.index);
             QCOMPARE(shown(), s.colour);
         }
-        mainWindow->nextButton->click();
-        QCOMPARE(mainWindow->currentIndex, 2);
-        mainWindow->previousButton->click();
-        QCOMPARE(mainWindow->currentIndex, 1);
+        test::child<QToolButton>(mainWindow, "nextButton")->click();
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
+        test::child<QToolButton>(mainWindow, "previousButton")->click();
+        QCOMPARE(mainWindow->viewer().currentIndex(), 1);
 
         // An index left past the end by deletions fails after moving on.
-        mainWindow->currentIndex = 5;
+        for (const char* name : {"D.scr", "E.scr", "F.scr"})
+            test::writeScreen(path(name), 3);
+        open(path("F.scr"));
+        QCOMPARE(mainWindow->viewer().currentIndex(), 5);
+        FileListWindow* fileList = program->windows.fileListWindow;
+        fileList->show();
+        for (int k = 0; k < 3; ++k) {
+            fileList->listView->setCurrentIndex(fileList->entries->index(0));
+            QTest::keyEvent(QTest::Click, fileList->listView, Qt::Key_Delete);
+        }
+        QCOMPARE(list().count(), 3);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (6)"}));
-        QCOMPARE(mainWindow->currentIndex, 6);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 6);
     }
 
     void wheelStepsAre120UnitsAndAddUp()
@@ -163,42 +175,42 @@ private slots:
             QApplication::sendEvent(mainWindow, &e);
         };
         turn(-240);  // two notches toward the user: two steps forward
-        QCOMPARE(mainWindow->currentIndex, 0);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 0);
         turn(60);
-        QCOMPARE(mainWindow->currentIndex, 0);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 0);
         turn(60);  // adds up to a notch away: one step back
-        QCOMPARE(mainWindow->currentIndex, 2);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
     }
 
     void autoShowsTheNextScreenEachInterval()
     {
         openThree();
-        mainWindow->slideShowTimer->setInterval(30);
+        test::child<Timer>(mainWindow, "slideShowTimer")->setInterval(30);
         QTest::qWait(100);
-        QCOMPARE(mainWindow->currentIndex, 1);  // ticks do nothing while Auto is off
-        mainWindow->autoSlideShowAction->trigger();
-        QVERIFY(mainWindow->autoSlideShowAction->isChecked());
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->currentIndex, 2, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->currentIndex, 0, 2000);
-        QVERIFY(mainWindow->showToolTips);  // back on after each step
-        mainWindow->autoSlideShowAction->trigger();
-        const int stopped = mainWindow->currentIndex;
+        QCOMPARE(mainWindow->viewer().currentIndex(), 1);  // ticks do nothing while Auto is off
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
+        QVERIFY(test::action(mainWindow, "autoSlideShowAction")->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->viewer().currentIndex(), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->viewer().currentIndex(), 0, 2000);
+        QVERIFY(mainWindow->viewer().showToolTips());  // back on after each step
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
+        const int stopped = mainWindow->viewer().currentIndex();
         QTest::qWait(100);
-        QCOMPARE(mainWindow->currentIndex, stopped);
+        QCOMPARE(mainWindow->viewer().currentIndex(), stopped);
     }
 
     void slideShowGoesOnUnderAModalWindow()
     {
         openThree();
-        mainWindow->slideShowTimer->setInterval(30);
-        mainWindow->autoSlideShowAction->trigger();
+        test::child<Timer>(mainWindow, "slideShowTimer")->setInterval(30);
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
         int seen = -1;
         dialogs->whileModal = [&](QDialog*) {
             QTest::qWait(150);
-            seen = mainWindow->currentIndex;
+            seen = mainWindow->viewer().currentIndex();
             return int(QDialog::Accepted);
         };
-        mainWindow->setupIntervalAction->trigger();
+        test::action(mainWindow, "setupIntervalAction")->trigger();
         QCOMPARE(dialogs->modalDialogs.back(), static_cast<QDialog*>(program->windows.intervalDialog));
         QVERIFY(seen != 1);
     }
@@ -206,69 +218,81 @@ private slots:
     void barsHideAndShowWithTheirSteps()
     {
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 258));
-        mainWindow->showToolBarAction->trigger();
-        QVERIFY(!mainWindow->showToolBarAction->isChecked());
+        test::action(mainWindow, "showToolBarAction")->trigger();
+        QVERIFY(!test::action(mainWindow, "showToolBarAction")->isChecked());
         QCOMPARE(mainWindow->clientHeight(), 216);
-        QCOMPARE(mainWindow->picturePanel->height(), 191);
-        mainWindow->showStatusLineAction->trigger();
+        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), 191);
+        test::action(mainWindow, "showStatusLineAction")->trigger();
         QCOMPARE(mainWindow->clientHeight(), 192);
-        QCOMPARE(mainWindow->picturePanel->height(), 192);
-        mainWindow->showStatusLineAction->trigger();
-        mainWindow->showToolBarAction->trigger();
+        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), 192);
+        test::action(mainWindow, "showStatusLineAction")->trigger();
+        test::action(mainWindow, "showToolBarAction")->trigger();
         QCOMPARE(mainWindow->clientHeight(), 258);
-        QCOMPARE(mainWindow->picturePanel->height(), 192);
-        QVERIFY(mainWindow->showToolBarAction->isChecked() && mainWindow->showStatusLineAction->isChecked());
+        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), 192);
+        QVERIFY(test::action(mainWindow, "showToolBarAction")->isChecked() &&
+                test::action(mainWindow, "showStatusLineAction")->isChecked());
 
         // 100 % with the tool bar hidden.
-        mainWindow->showToolBarAction->trigger();
+        test::action(mainWindow, "showToolBarAction")->trigger();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 217));
-        QCOMPARE(mainWindow->pictureView->size(), QSize(256, 192));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->size(), QSize(256, 192));
     }
 
     void borderlessModeSizesAndOverlay()
     {
+        // A zoom of 150 % comes from the settings file alone (no window
+        // scale line applies after it).
+        stop();
+        SettingsState settings;
+        settings.zoomFactor = 1.5;
+        settings.windowScale = 0;
+        writeSettingsFile(path("pxw.ini"), settings);
+        start();
         test::writeScreen(path("GAME.SCR"), 2);
         open(path("GAME.SCR"));
-        mainWindow->zoomFactor = 1.5;
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 1.5);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
-        QVERIFY(mainWindow->borderlessAction->isChecked());
-        QVERIFY(mainWindow->menuBar()->isHidden() && mainWindow->toolBar->isHidden() &&
-                mainWindow->statusLine->isHidden());
-        QVERIFY(!mainWindow->showToolBarAction->isChecked() && !mainWindow->showStatusLineAction->isChecked());
+        QVERIFY(test::action(mainWindow, "borderlessAction")->isChecked());
+        QVERIFY(mainWindow->menuBar()->isHidden() && test::child<QFrame>(mainWindow, "toolBar")->isHidden() &&
+                test::child<QFrame>(mainWindow, "statusLine")->isHidden());
+        QVERIFY(!test::action(mainWindow, "showToolBarAction")->isChecked() &&
+                !test::action(mainWindow, "showStatusLineAction")->isChecked());
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(384, 288));
-        QCOMPARE(mainWindow->pictureView->pos(), QPoint(0, 0));
-        QVERIFY(!mainWindow->statusOverlay->isVisible());
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->pos(), QPoint(0, 0));
+        QVERIFY(!test::child<ShadowLabel>(mainWindow, "statusOverlay")->isVisible());
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F4);  // keys work with the menus hidden
-        QVERIFY(mainWindow->statusOverlayAction->isChecked());
-        QVERIFY(mainWindow->statusOverlay->isVisible());
+        QVERIFY(test::action(mainWindow, "statusOverlayAction")->isChecked());
+        QVERIFY(test::child<ShadowLabel>(mainWindow, "statusOverlay")->isVisible());
         const QString text = QStringLiteral("File: [Game.scr]  Dx: 384  Dy: 288");  // the listed name
-        QCOMPARE(mainWindow->statusOverlay->text(), text);
-        QCOMPARE(mainWindow->statusOverlay->y(), mainWindow->picturePanel->height() - 18);
-        QCOMPARE(mainWindow->statusOverlay->x(),
+        QCOMPARE(test::child<ShadowLabel>(mainWindow, "statusOverlay")->text(), text);
+        QCOMPARE(test::child<ShadowLabel>(mainWindow, "statusOverlay")->y(),
+                 test::child<QWidget>(mainWindow, "picturePanel")->height() - 18);
+        QCOMPARE(test::child<ShadowLabel>(mainWindow, "statusOverlay")->x(),
                  (mainWindow->frameGeometry().width() - QFontMetrics(mainWindow->font()).horizontalAdvance(text)) / 2);
 
         // Leaving the mode brings the menus back but not the bars, and hides the overlay.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
-        QVERIFY(!mainWindow->borderlessAction->isChecked());
+        QVERIFY(!test::action(mainWindow, "borderlessAction")->isChecked());
         QVERIFY(!mainWindow->menuBar()->isHidden());
-        QVERIFY(mainWindow->toolBar->isHidden() && mainWindow->statusLine->isHidden());
-        QVERIFY(!mainWindow->statusOverlay->isVisible());
+        QVERIFY(test::child<QFrame>(mainWindow, "toolBar")->isHidden() &&
+                test::child<QFrame>(mainWindow, "statusLine")->isHidden());
+        QVERIFY(!test::child<ShadowLabel>(mainWindow, "statusOverlay")->isVisible());
     }
 
     void borderlessAtThreeKeepsTheClientSize()
     {
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);  // 3.0, zoomed
-        QCOMPARE(mainWindow->zoomFactor, 3.0);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 3.0);
         const QSize client(mainWindow->clientWidth(), mainWindow->clientHeight());
-        const QPoint picture = mainWindow->pictureView->pos();
-        const int panel = mainWindow->picturePanel->height();
+        const QPoint picture = test::child<PictureView>(mainWindow, "pictureView")->pos();
+        const int panel = test::child<QWidget>(mainWindow, "picturePanel")->height();
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), client);
-        QCOMPARE(mainWindow->picturePanel->height(), panel + 66);
-        QCOMPARE(mainWindow->pictureView->pos(), picture);
+        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), panel + 66);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->pos(), picture);
     }
 
     void zoomLadderAndCentring()
@@ -288,38 +312,40 @@ private slots:
         };
         for (const Step& s : steps) {
             QTest::keyEvent(QTest::Click, mainWindow, s.key);
-            QCOMPARE(mainWindow->zoomFactor, s.zoom);
-            QCOMPARE(geometryOf(mainWindow->pictureView), s.image);
+            QCOMPARE(mainWindow->viewer().zoomFactor(), s.zoom);
+            QCOMPARE(geometryOf(test::child<PictureView>(mainWindow, "pictureView")), s.image);
         }
         QVERIFY(!mainWindow->pictureFitted());
-        QCOMPARE(mainWindow->zoomXLabel->text(), QStringLiteral("Zx: 25%"));
+        QCOMPARE(test::child<QLabel>(mainWindow, "zoomXLabel")->text(), QStringLiteral("Zx: 25%"));
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()),
                  QSize(256, 258));  // zoom keeps the window
 
         // 200 % returns to the fitted layout and sizes the window.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);
-        QVERIFY(mainWindow->pictureFitted() && mainWindow->scale200Action->isChecked() &&
-                !mainWindow->scale100Action->isChecked());
+        QVERIFY(mainWindow->pictureFitted() && test::action(mainWindow, "scale200Action")->isChecked() &&
+                !test::action(mainWindow, "scale100Action")->isChecked());
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(512, 450));
-        QCOMPARE(mainWindow->pictureView->geometry(), QRect(0, 0, 512, 384));
-        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: 512"));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->geometry(), QRect(0, 0, 512, 384));
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: 512"));
     }
 
     void panningFollowsThePointerWithinTheEdges()
     {
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);  // 512 x 384 at (-128, -96) in 256 x 192
-        QWidget* img = mainWindow->pictureView;
-        const auto panelPoint = [&](QPoint p) { return img->mapFrom(mainWindow->picturePanel, p); };
+        QWidget* img = test::child<PictureView>(mainWindow, "pictureView");
+        const auto panelPoint = [&](QPoint p) {
+            return img->mapFrom(test::child<QWidget>(mainWindow, "picturePanel"), p);
+        };
 
         // A press in the fitted layout starts nothing: covered by zooming back below.
         QTest::mousePress(img, Qt::LeftButton, {}, panelPoint({100, 100}));
-        QVERIFY(mainWindow->panning);
+        QVERIFY(mainWindow->viewer().panning());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
-        QVERIFY(!mainWindow->showToolTips);
+        QVERIFY(!mainWindow->viewer().showToolTips());
 
         // Zoom keys are ignored during the drag.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
-        QCOMPARE(mainWindow->zoomFactor, 2.0);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 2.0);
 
         QTest::mouseMove(img, panelPoint({150, 120}));  // right and down by 50, 20
         QCOMPARE(img->pos(), QPoint(-78, -76));
@@ -328,67 +354,74 @@ private slots:
         QTest::mouseMove(img, panelPoint({-400, -400}));  // far left and up: clamped at the far edges
         QCOMPARE(img->pos(), QPoint(256 - 512, 192 - 384));
         QTest::mouseRelease(img, Qt::LeftButton, {}, panelPoint({-400, -400}));
-        QVERIFY(!mainWindow->panning);
-        QVERIFY(mainWindow->showToolTips);
+        QVERIFY(!mainWindow->viewer().panning());
+        QVERIFY(mainWindow->viewer().showToolTips());
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // Zoom in at the same factor re-centres the panned picture.
-        mainWindow->zoomFactor = 8.0;
+        for (int k = 0; k < 6; ++k)  // 2 -> 8, the last step of the ladder
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 8.0);
+        QTest::mousePress(img, Qt::LeftButton, {}, panelPoint({100, 100}));
+        QTest::mouseMove(img, panelPoint({-2000, -2000}));
+        QTest::mouseRelease(img, Qt::LeftButton, {}, panelPoint({-2000, -2000}));
+        QCOMPARE(img->pos(), QPoint(256 - 2048, 192 - 1536));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
-        QCOMPARE(mainWindow->zoomFactor, 8.0);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 8.0);
         QCOMPARE(img->pos(), QPoint((256 - 2048) / 2, (192 - 1536) / 2));
 
         // Fitted again: a press starts no drag.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
         QTest::mousePress(img, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!mainWindow->panning);
+        QVERIFY(!mainWindow->viewer().panning());
         QTest::mouseRelease(img, Qt::LeftButton, {}, QPoint(10, 10));
     }
 
     void centerWhileMaximizedOnlyChecks()
     {
-        mainWindow->centerWindowAction->trigger();  // off
-        QVERIFY(!mainWindow->centerWindowAction->isChecked());
+        test::action(mainWindow, "centerWindowAction")->trigger();  // off
+        QVERIFY(!test::action(mainWindow, "centerWindowAction")->isChecked());
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
-        QVERIFY(mainWindow->maximizedAction->isChecked());
+        QVERIFY(test::action(mainWindow, "maximizedAction")->isChecked());
         QTRY_VERIFY(mainWindow->isMaximized() && mainWindow->width() > 256);
         const QSize maximized = mainWindow->size();
-        mainWindow->centerWindowAction->trigger();
-        QVERIFY(mainWindow->centerWindowAction->isChecked());
-        QVERIFY(mainWindow->maximizedAction->isChecked());
+        test::action(mainWindow, "centerWindowAction")->trigger();
+        QVERIFY(test::action(mainWindow, "centerWindowAction")->isChecked());
+        QVERIFY(test::action(mainWindow, "maximizedAction")->isChecked());
         QCOMPARE(mainWindow->size(), maximized);
 
         // On while 100 % is checked and zoomed: back to the fitted 100 %.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
-        mainWindow->centerWindowAction->trigger();  // off
-        mainWindow->centerWindowAction->trigger();  // on
-        QCOMPARE(mainWindow->zoomFactor, 1.0);
+        test::action(mainWindow, "centerWindowAction")->trigger();  // off
+        test::action(mainWindow, "centerWindowAction")->trigger();  // on
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 1.0);
         QVERIFY(mainWindow->pictureFitted());
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 258));
     }
 
     void maximizeTakesTheZoomOfTheMaximizedPicture()
     {
-        mainWindow->centerWindowAction->trigger();  // off: the window stays where it is put
+        test::action(mainWindow, "centerWindowAction")->trigger();  // off: the window stays where it is put
         mainWindow->move(40, 30);
         QTRY_COMPARE(mainWindow->pos(), QPoint(40, 30));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
         // The window system applies the state later; the zoom follows the size that arrives.
         QTRY_VERIFY(mainWindow->width() > 256);
-        const int w = mainWindow->pictureView->width();
-        QCOMPARE(w, mainWindow->picturePanel->width());
-        QCOMPARE(mainWindow->zoomFactor, w / 256.0);
-        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: %1").arg(w));
+        const int w = test::child<PictureView>(mainWindow, "pictureView")->width();
+        QCOMPARE(w, test::child<QWidget>(mainWindow, "picturePanel")->width());
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0);
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: %1").arg(w));
 
         // Zoom in: one step (+1) above the maximized factor, beyond the panel, centred.
         QVERIFY(w < 8 * 256);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
-        QCOMPARE(mainWindow->zoomFactor, w / 256.0 + 1);
-        QCOMPARE(mainWindow->pictureView->width(), w + 256);
-        QCOMPARE(mainWindow->pictureView->x(), -128);
-        QVERIFY(mainWindow->pictureView->height() > mainWindow->picturePanel->height());
-        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: %1").arg(w + 256));
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0 + 1);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->width(), w + 256);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->x(), -128);
+        QVERIFY(test::child<PictureView>(mainWindow, "pictureView")->height() >
+                test::child<QWidget>(mainWindow, "picturePanel")->height());
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: %1").arg(w + 256));
 
         // 100 % brings the window back where it was.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
@@ -402,10 +435,12 @@ private slots:
         QTRY_VERIFY(mainWindow->width() > 256);
         stop();  // saved as maximized
         start();
-        QVERIFY(mainWindow->maximizedAction->isChecked());
+        QVERIFY(test::action(mainWindow, "maximizedAction")->isChecked());
         QTRY_VERIFY(mainWindow->width() > 256);
-        QTRY_COMPARE(mainWindow->zoomFactor, mainWindow->pictureView->width() / 256.0);
-        QCOMPARE(mainWindow->widthLabel->text(), QStringLiteral("Dx: %1").arg(mainWindow->pictureView->width()));
+        QTRY_COMPARE(mainWindow->viewer().zoomFactor(),
+                     test::child<PictureView>(mainWindow, "pictureView")->width() / 256.0);
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(),
+                 QStringLiteral("Dx: %1").arg(test::child<PictureView>(mainWindow, "pictureView")->width()));
     }
 };
 

@@ -3,6 +3,7 @@
 // palette at once, and the main window draws with them.
 #include "core/formats/StandardScreen.h"
 #include "core/screen/Palette.h"
+#include "support/Children.h"
 #include "support/FakeDialogs.h"
 #include "ui/Program.h"
 #include "ui/palette/PaletteDialog.h"
@@ -95,8 +96,8 @@ private:
     void expectSwatchesMatchThePalette()
     {
         for (int k = 0; k < kPaletteEntries; ++k) {
-            QCOMPARE(swatch(k)->brushColor(), colour(mainWindow->palette, k));
-            QCOMPARE(shownAt(swatch(k), middle(swatch(k))), colour(mainWindow->palette, k));
+            QCOMPARE(swatch(k)->brushColor(), colour(mainWindow->viewer().palette(), k));
+            QCOMPARE(shownAt(swatch(k), middle(swatch(k))), colour(mainWindow->viewer().palette(), k));
         }
     }
 
@@ -159,12 +160,12 @@ private slots:
     {
         // A first run whose palette was changed saves it on exit.
         start();
-        setPaletteColorValue(mainWindow->palette, 5, 0x123456);
-        setPaletteColorValue(mainWindow->palette, 13, 0xABCDEF);
+        mainWindow->setPaletteColor(5, 0x123456);
+        mainWindow->setPaletteColor(13, 0xABCDEF);
         program.reset();
 
         start();
-        QCOMPARE(paletteColorValue(mainWindow->palette, 13), 0xABCDEFu);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 13), 0xABCDEFu);
         QCOMPARE(dlg->swatches[5]->brushColor(), QColor(0x56, 0x34, 0x12));
         QCOMPARE(dlg->swatches[13]->brushColor(), QColor(0xEF, 0xCD, 0xAB));
         expectSwatchesMatchThePalette();
@@ -176,13 +177,13 @@ private slots:
         dialogs->colorAnswers.push_back(kRed);
         clickRow(2);
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(1));
-        QCOMPARE(paletteColorValue(mainWindow->palette, 2), 255u);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 2), 255u);
         QCOMPARE(dlg->swatches[2]->brushColor(), kRed);
         QCOMPARE(shownAt(dlg->swatches[2], middle(dlg->swatches[2])), kRed);
         expectNotOutlined(dlg->swatches[2]);
         Palette expected = defaultPalette();
         setPaletteColorValue(expected, 2, 255);
-        QCOMPARE(mainWindow->palette, expected);
+        QCOMPARE(mainWindow->viewer().palette(), expected);
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -191,7 +192,7 @@ private slots:
         openDialog();
         clickRow(2);  // no answer queued: the chooser is cancelled
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(1));
-        QCOMPARE(mainWindow->palette, defaultPalette());
+        QCOMPARE(mainWindow->viewer().palette(), defaultPalette());
         QCOMPARE(dlg->swatches[2]->brushColor(), QColor(200, 0, 0));
         expectNotOutlined(dlg->swatches[2]);
     }
@@ -218,20 +219,20 @@ private slots:
             dialogs->colorAnswers.push_back(QColor(k, 100 + k, 50));
             clickSwatch(k);
         }
-        QCOMPARE(colour(mainWindow->palette, 15), QColor(15, 115, 50));
+        QCOMPARE(colour(mainWindow->viewer().palette(), 15), QColor(15, 115, 50));
         expectSwatchesMatchThePalette();
 
         clickRow(kDefaultRow);
-        QCOMPARE(mainWindow->palette, defaultPalette());
+        QCOMPARE(mainWindow->viewer().palette(), defaultPalette());
         expectSwatchesMatchThePalette();
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(kPaletteEntries));  // nothing asked
 
         // Clicking the selected "Default" row again restores again.
         dialogs->colorAnswers.push_back(kRed);
         clickSwatch(3);
-        QCOMPARE(paletteColorValue(mainWindow->palette, 3), 255u);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 3), 255u);
         clickRow(kDefaultRow);
-        QCOMPARE(mainWindow->palette, defaultPalette());
+        QCOMPARE(mainWindow->viewer().palette(), defaultPalette());
         expectSwatchesMatchThePalette();
     }
 
@@ -257,7 +258,7 @@ private slots:
         dialogs->colorAnswers.push_back(chosen);
         clickSwatch(tag, button, mods);
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(1));
-        QCOMPARE(paletteColorValue(mainWindow->palette, tag), 30u * 65536 + 20 * 256 + 10);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), tag), 30u * 65536 + 20 * 256 + 10);
         QCOMPARE(shownAt(swatch(tag), middle(swatch(tag))), chosen);
         expectNotOutlined(swatch(tag));
     }
@@ -271,11 +272,11 @@ private slots:
             QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Down);
             QCOMPARE(dlg->colorList->currentRow(), row);
             QCOMPARE(dialogs->colorRequests.size(), std::size_t(row + 1));
-            QCOMPARE(colour(mainWindow->palette, row), QColor(row, row, row));
+            QCOMPARE(colour(mainWindow->viewer().palette(), row), QColor(row, row, row));
             QCOMPARE(swatch(row)->brushColor(), QColor(row, row, row));
         }
         QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Down);  // onto "Default"
-        QCOMPARE(mainWindow->palette, defaultPalette());
+        QCOMPARE(mainWindow->viewer().palette(), defaultPalette());
         expectSwatchesMatchThePalette();
         QTest::keyEvent(QTest::Click, dlg->colorList, Qt::Key_Down);  // already the last row
         QCOMPARE(dialogs->colorRequests.size(), std::size_t(kPaletteEntries));
@@ -337,8 +338,8 @@ private slots:
         openDialog();
         dialogs->colorAnswers.push_back(QColor(1, 2, 3));
         clickRow(edited);
-        QCOMPARE(colour(mainWindow->palette, edited), QColor(1, 2, 3));
-        QCOMPARE(colour(mainWindow->palette, other), QColor(0, 0, 0));
+        QCOMPARE(colour(mainWindow->viewer().palette(), edited), QColor(1, 2, 3));
+        QCOMPARE(colour(mainWindow->viewer().palette(), other), QColor(0, 0, 0));
         QCOMPARE(swatch(other)->brushColor(), QColor(0, 0, 0));
     }
 
@@ -372,7 +373,7 @@ private slots:
         start();
         mainWindow->show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
-        QCOMPARE(mainWindow->pictureView->picture().pixelColor(100, 100), QColor(0, 0, 0));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(100, 100), QColor(0, 0, 0));
         dialogs->whileModal = [&](QDialog* d) {
             [&] {
                 QCOMPARE(d, static_cast<QDialog*>(dlg));
@@ -382,9 +383,10 @@ private slots:
                 QVERIFY(dialogs->colorRequests.empty());  // opening asks nothing
                 dialogs->colorAnswers.push_back(kRed);
                 clickSwatch(0);
-                QCOMPARE(paletteColorValue(mainWindow->palette, 0), 255u);
+                QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 0), 255u);
                 // The dialog itself leaves the main window's picture alone.
-                QCOMPARE(mainWindow->pictureView->picture().pixelColor(100, 100), QColor(0, 0, 0));
+                QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(100, 100),
+                         QColor(0, 0, 0));
                 if (closeBox)
                     d->close();
                 else
@@ -393,10 +395,10 @@ private slots:
             }();
             return d->result();
         };
-        mainWindow->tunePaletteAction->trigger();
+        test::action(mainWindow, "tunePaletteAction")->trigger();
         QCOMPARE(dialogs->modalDialogs.size(), std::size_t(1));
-        QCOMPARE(mainWindow->pictureView->picture().pixelColor(100, 100), kRed);
-        QCOMPARE(paletteColorValue(mainWindow->palette, 0), 255u);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(100, 100), kRed);
+        QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 0), 255u);
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -410,10 +412,12 @@ private slots:
         for (int y = 0; y < 8; ++y)
             screen[pixelOffset(y, 0)] = 0xF0;
         screen[attributeOffset(0, 0)] = 0xB8;
-        mainWindow->shownPicture = decodeStandardScreen(screen);
+        mainWindow->showPicture(decodeStandardScreen(screen));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F);
-        QVERIFY(mainWindow->flashAction->isChecked());
-        const auto pixel = [this](int x) { return mainWindow->pictureView->picture().pixelColor(x, 0); };
+        QVERIFY(test::action(mainWindow, "flashAction")->isChecked());
+        const auto pixel = [this](int x) {
+            return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(x, 0);
+        };
         dialogs->whileModal = [&](QDialog* d) {
             [&] {
                 dialogs->colorAnswers.push_back(kRed);
@@ -425,7 +429,7 @@ private slots:
             }();
             return int(QDialog::Accepted);
         };
-        mainWindow->tunePaletteAction->trigger();
+        test::action(mainWindow, "tunePaletteAction")->trigger();
         QCOMPARE(dialogs->modalDialogs.size(), std::size_t(1));
         QVERIFY(dialogs->errors.empty());
     }

@@ -7,6 +7,7 @@
 #include "core/sheet/SheetImage.h"
 #include "core/sheet/Thumbnail.h"
 #include "core/view/StatusText.h"
+#include "support/Children.h"
 #include "support/ProgramFixture.h"
 #include "ui/filelist/FileListWindow.h"
 #include "ui/palette/PaletteDialog.h"
@@ -58,7 +59,7 @@ private:
     void startWithSheet(const std::function<void()>& beforeOpening = {})
     {
         start(path(kNames[0]));
-        emit mainWindow->deferredLoadTimer->timeout();
+        emit test::child<Timer>(mainWindow, "deferredLoadTimer")->timeout();
         if (beforeOpening)
             beforeOpening();
         sheet = program->windows.contactSheetWindow;
@@ -67,7 +68,7 @@ private:
         QVERIFY(!sheet->isVisible());
         mainKey(Qt::Key_F7);
         QVERIFY(sheet->isVisible());
-        QVERIFY(mainWindow->contactSheetAction->isChecked());
+        QVERIFY(test::action(mainWindow, "contactSheetAction")->isChecked());
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
         const int frame = sheet->width() - view->viewport()->width();
         sheet->resize(3 * view->sheetLayout().cellWidth() + frame + 10, 2 * view->sheetLayout().cellHeight() + 80);
@@ -166,27 +167,27 @@ private slots:
         QTest::keyEvent(QTest::Click, view, Qt::Key_Right);
         QTest::keyEvent(QTest::Click, view, Qt::Key_Right);
         QTest::keyEvent(QTest::Click, view, Qt::Key_Return);
-        QVERIFY(mainWindow->pendingReload);
-        emit mainWindow->deferredLoadTimer->timeout();
-        QCOMPARE(mainWindow->currentIndex, 2);
-        QCOMPARE(mainWindow->currentEntry, list->entries->list().get(2));
+        QVERIFY(mainWindow->viewer().reloadPending());
+        emit test::child<Timer>(mainWindow, "deferredLoadTimer")->timeout();
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
+        QCOMPARE(mainWindow->viewer().currentEntry(), list->entries->list().get(2));
         // The third screen's paper (its pixels are all 0).
-        QCOMPARE(int(mainWindow->shownPicture.pixels[0]), int(pixelCode(kPapers[2], false)));
+        QCOMPARE(int(mainWindow->viewer().picture().pixels[0]), int(pixelCode(kPapers[2], false)));
 
         // A click highlights, a double-click shows.
         const QPoint at = view->thumbnailRectInViewport(4).center();
         QTest::mouseEvent(QTest::MouseClick, view->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(view->currentIndex(), 4);
-        QCOMPARE(mainWindow->currentIndex, 2);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
         QTest::mouseEvent(QTest::MouseDClick, view->viewport(), Qt::LeftButton, {},
                           view->thumbnailRectInViewport(5).center());
-        emit mainWindow->deferredLoadTimer->timeout();
-        QCOMPARE(mainWindow->currentIndex, 5);
+        emit test::child<Timer>(mainWindow, "deferredLoadTimer")->timeout();
+        QCOMPARE(mainWindow->viewer().currentIndex(), 5);
         QCOMPARE(view->currentIndex(), 5);
         // A double-click beside the cells shows nothing new.
         QTest::mouseEvent(QTest::MouseDClick, view->viewport(), Qt::LeftButton, {},
                           QPoint(view->viewport()->width() - 2, 5));
-        QVERIFY(!mainWindow->pendingReload);
+        QVERIFY(!mainWindow->viewer().reloadPending());
     }
 
     void highlightFollowsTheMainWindow()
@@ -196,11 +197,11 @@ private slots:
         QCOMPARE(view->currentIndex(), 1);
         mainKey(Qt::Key_Backspace);
         mainKey(Qt::Key_Backspace);  // wraps to the last entry
-        QCOMPARE(mainWindow->currentIndex, kCount - 1);
+        QCOMPARE(mainWindow->viewer().currentIndex(), kCount - 1);
         QCOMPARE(view->currentIndex(), kCount - 1);
         QVERIFY(view->viewport()->rect().contains(view->thumbnailRectInViewport(kCount - 1)));
-        mainWindow->autoSlideShowAction->trigger();
-        emit mainWindow->slideShowTimer->timeout();
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
+        emit test::child<Timer>(mainWindow, "slideShowTimer")->timeout();
         QCOMPARE(view->currentIndex(), 0);
     }
 
@@ -228,7 +229,7 @@ private slots:
         QVERIFY(dialogs->errors.empty());
 
         // Listing again (as F3 does) fills the sheet again.
-        mainWindow->listFolder(path(kNames[0]));
+        mainWindow->openPath(path(kNames[0]));
         QCOMPARE(view->count(), kCount);
         QVERIFY(view->loadBatch(-1));
         checkThumbnail(painted(), 0);
@@ -260,7 +261,7 @@ private slots:
             program->windows.paletteDialog->editPaletteEntry(program->windows.paletteDialog->swatches[2]);
             return int(QDialog::Accepted);
         };
-        mainWindow->tunePalette();
+        test::action(mainWindow, "tunePaletteAction")->trigger();
         shot = painted();
         checkThumbnail(shot, 0);
         QCOMPARE(shot.pixelColor(red), QColor(10, 20, 30));
@@ -269,12 +270,12 @@ private slots:
         const QPoint cell = view->thumbnailRectInViewport(0).topLeft() + QPoint(1, 1);
         const QColor before = painted().pixelColor(cell);
         mainKey(Qt::Key_F);
-        emit mainWindow->flashTimer->timeout();
+        emit test::child<Timer>(mainWindow, "flashTimer")->timeout();
         shot = painted();
         checkThumbnail(shot, 0);
         QVERIFY(shot.pixelColor(cell) != before);
         QCOMPARE(shot.pixelColor(red), QColor(10, 20, 30));
-        emit mainWindow->flashTimer->timeout();
+        emit test::child<Timer>(mainWindow, "flashTimer")->timeout();
         QCOMPARE(painted().pixelColor(cell), before);
     }
 
@@ -320,13 +321,13 @@ private slots:
         start();
         sheet = program->windows.contactSheetWindow;
         QVERIFY(sheet->isVisible());
-        QVERIFY(program->mainWindow->contactSheetAction->isChecked());
+        QVERIFY(test::action(program->mainWindow, "contactSheetAction")->isChecked());
         QCOMPARE(sheet->size(), QSize(500, 333));
         QCOMPARE(sheet->view->scale(), 4);
         QVERIFY(sheet->quarterScaleAction->isChecked());
         // Closed, it stays closed at the next start.
         sheet->close();
-        QVERIFY(!program->mainWindow->contactSheetAction->isChecked());
+        QVERIFY(!test::action(program->mainWindow, "contactSheetAction")->isChecked());
         stop();
         QVERIFY(readText(path("pxw.ini")).find("\r\nContact Sheet=0\r\n") != std::string::npos);
     }
@@ -365,8 +366,8 @@ private slots:
             return status == kExitConverted ? readText(path("convert.png")) : err.str();
         };
         QCOMPARE(convertSheet({}), readText(path("sheet.png")));
-        mainWindow->inverseAction->trigger();
-        mainWindow->brightnessAction->trigger();
+        test::action(mainWindow, "inverseAction")->trigger();
+        test::action(mainWindow, "brightnessAction")->trigger();
         dialogs->saveAnswers.push_back(FileDialogResult{QString::fromStdString(path("sheet2.png")), 1});
         sheet->saveSheetAction->trigger();
         QVERIFY(dialogs->errors.empty());

@@ -1,0 +1,102 @@
+#include "core/view/ViewerState.h"
+
+#include "core/formats/StandardScreen.h"
+
+namespace pxw {
+
+ViewerState::ViewerState() : picture_(blankScreen()) {}
+
+bool ViewerState::step(const EntryList& list, int step)
+{
+    if (list.count() == 0)
+        return false;
+    currentIndex_ = steppedIndex(currentIndex_, step, list.count());
+    currentEntry_ = list.get(currentIndex_);
+    return true;
+}
+
+void ViewerState::setCommandLineFile(const std::string& path)
+{
+    commandLineLoadPending_ = !path.empty();
+    if (commandLineLoadPending_)
+        currentEntry_ = path;
+}
+
+void ViewerState::pickEntry(const EntryList& list, int index)
+{
+    // Set first: a pick outside the list still reads the shown entry again.
+    reloadPending_ = true;
+    currentEntry_ = list.get(index);
+    currentIndex_ = index;
+}
+
+void ViewerState::beginLoad()
+{
+    screenLoaded_ = true;
+    picture_ = blankScreen();
+}
+
+void ViewerState::showLoadedPicture(Picture picture)
+{
+    picture_ = std::move(picture);
+    coloursSwitchable_ = picture_.hasColour;
+    options_.color = picture_.hasColour;
+    options_.brightness = picture_.hasColour;
+}
+
+void ViewerState::setPaletteColor(int index, std::uint32_t value) { setPaletteColorValue(palette_, index, value); }
+
+bool ViewerState::flashTick()
+{
+    if (!flash_ || !options_.color)
+        return false;
+    flashPhase_ ^= 1;
+    return true;
+}
+
+ExportSource ViewerState::exportSource() const
+{
+    ExportSource source;
+    source.picture = picture_;
+    source.palette = palette_;
+    source.options = options_;
+    source.flashPhase = flashPhase_;
+    source.flash = flash_;
+    return source;
+}
+
+bool ViewerState::zoomIn()
+{
+    if (panning_)
+        return false;
+    zoomFactor_ = zoomedIn(zoomFactor_);
+    return true;
+}
+
+bool ViewerState::zoomOut()
+{
+    if (panning_)
+        return false;
+    zoomFactor_ = zoomedOut(zoomFactor_);
+    return true;
+}
+
+bool ViewerState::startPan()
+{
+    if (panning_)
+        return false;
+    panning_ = true;
+    showToolTips_ = false;
+    return true;
+}
+
+bool ViewerState::endPan()
+{
+    if (!panning_)
+        return false;
+    panning_ = false;
+    showToolTips_ = true;
+    return true;
+}
+
+}  // namespace pxw
