@@ -20,9 +20,7 @@
 #include <optional>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef PIXWELL_VERSION
 #define PIXWELL_VERSION "unknown"
@@ -131,34 +129,6 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
     return source;
 }
 
-// Writes bytes to a file that must not exist yet; false when it does.
-bool writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return false;
-        throw PlatformError::cannotCreateFile(path);
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw PlatformError::cannotCreateFile(path);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        ::unlink(path.c_str());
-        throw PlatformError::cannotCreateFile(path);
-    }
-    return true;
-}
-
 enum class Outcome { Converted, Skipped, Failed };
 
 struct ItemResult {
@@ -182,7 +152,7 @@ ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, co
         }
         if (options.force)
             writeExportFile(item.output, bytes);
-        else if (!writeNewFile(item.output, bytes))
+        else if (!writeNewExportFile(item.output, bytes))
             return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
         return {Outcome::Converted, {}};
     } catch (const PlatformError& e) {
@@ -380,16 +350,23 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         // existing picture is left as it is, as converted files are.
         const std::vector<std::string> entries = sheetEntries(options, failures);
         const std::string& output = options.sheetOutput;
+        const auto keep = [&] {
+            err << kProgram << ": " << output << ": exists, not replaced (--force replaces it)\n";
+        };
         bool written = false;
         if (!options.force && exists(output)) {
-            err << kProgram << ": " << output << ": exists, not replaced (--force replaces it)\n";
+            keep();
         } else if (entries.empty()) {
             failures.push_back(output + ": no entries to show");
         } else {
             try {
-                writeExportFile(output,
-                                sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale));
-                written = true;
+                const std::vector<std::uint8_t> png =
+                    sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale);
+                if (options.force)
+                    writeExportFile(output, png);
+                written = options.force || writeNewExportFile(output, png);
+                if (!written)
+                    keep();  // made while the sheet was drawn
             } catch (const std::exception& e) {
                 failures.push_back(output + ": " + e.what());
             }

@@ -270,4 +270,13 @@ void writeExportFile(const std::string& path, const std::vector<std::uint8_t>& b
     }
 }
 
+bool writeNewExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        return writeNewFile(path, bytes);
+    } catch (const PlatformError&) {
+        throw PlatformError::cannotCreateFile(path);
+    }
+}
+
 }  // namespace pxw

@@ -67,4 +67,8 @@ std::vector<std::uint8_t> encodeJpeg(const PictureRows& picture, int quality);
 // file cannot be written, an existing file the user may not write included.
 void writeExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// As writeExportFile, but only when nothing has path's name yet
+// (writeNewFile): false, writing nothing, when something has.
+bool writeNewExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 }  // namespace pxw
