@@ -11,10 +11,10 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
+#include "core/sources/ScreenFiles.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -80,31 +80,6 @@ std::optional<std::string> screenEntryBaseName(const std::string& entry)
     for (const InnerStep& step : inner->steps)
         base += (base.empty() ? "" : "-") + safeFileName(step.label);
     return base;
-}
-
-// The screen files of folder, sorted by path; throws PlatformError when the
-// folder cannot be read.
-std::vector<std::string> folderScreens(const std::string& folder, bool recursive)
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    const auto take = [&out](const fs::directory_entry& e) {
-        std::error_code typeError;
-        if (e.is_regular_file(typeError) && isScreenFileName(e.path().filename().string()))
-            out.push_back(e.path().string());
-    };
-    const auto options = fs::directory_options::skip_permission_denied;
-    if (recursive) {
-        for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    } else {
-        for (fs::directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    }
-    if (ec)
-        throw PlatformError(ec.value() == ENOENT ? "File not found" : "Cannot read folder: " + ec.message());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // Reads the picture an entry names; throws "Read beyond end of file" when its
@@ -209,7 +184,7 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
     for (const std::string& input : options.inputs) {
         try {
             if (isFolder(input)) {
-                for (const std::string& path : folderScreens(input, options.recursive))
+                for (const std::string& path : screenFilesIn(input, options.recursive))
                     addPlain(path);
             } else if (isContainerFile(input)) {
                 const std::string folder = folderFor(input) + safeFileName(inputBaseName(input)) + "/";
@@ -266,7 +241,7 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
         try {
             std::vector<std::string> entries;
             if (isFolder(input))
-                entries = folderScreens(input, options.recursive);
+                entries = screenFilesIn(input, options.recursive);
             else if (isContainerFile(input))
                 entries = containerEntries(input);
             else

@@ -29,7 +29,8 @@ struct ConvertItem {
 // the shared containerEntries) its entries of at least 6144 bytes, into a
 // folder named after it, each named after its stored name or, inside a
 // tape, snapshot or archive, its labels joined by "-"; a folder its
-// screen files (its subfolders' too when recursive), sorted by path. Names
+// screen files (its subfolders' too when recursive, by screenFilesIn),
+// sorted by path. Names
 // that repeat get "-2", "-3", ... An input that cannot be read is reported
 // through failures ("<input>: <error>") and gives nothing.
 std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures);
