@@ -1,6 +1,5 @@
 #include "core/convert/Converter.h"
 
-#include "core/convert/OutputNames.h"
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
 #include "core/formats/StandardScreen.h"
@@ -9,6 +8,7 @@
 #include "core/sheet/SheetImage.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
+#include "core/sources/EntryNames.h"
 #include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"
@@ -17,7 +17,6 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -55,31 +54,18 @@ std::string asFolder(std::string folder)
     return folder;
 }
 
-// Container entries big enough to hold a screen's pixels.
-bool isScreenEntry(const ContainerEntry& c)
-{
-    const std::string& size = c.size;
-    return size.size() > 4 || (!size.empty() && std::stoul(size) >= kPixelBytes);
-}
-
-// The output base name of a container's entry that holds a screen: a disk
-// entry's stored name, or an inner entry's labels joined by "-" (each made
-// safe), so that "03 MANIC.TAP" and "1 SCREEN" give "03 MANIC.TAP-1 SCREEN";
-// nothing for an entry too small to be a screen.
-std::optional<std::string> screenEntryBaseName(const std::string& entry)
+// True for an entry of a container that holds a screen: a stored file of at
+// least a screen's pixels, or a screen inside a tape, snapshot or archive
+// (a disk file in one only when big enough).
+bool holdsScreen(const std::string& entry)
 {
     if (const auto c = parseContainerEntry(entry))
-        return isScreenEntry(*c) ? std::optional(safeFileName(c->name)) : std::nullopt;
+        return c->size.size() > 4 || (!c->size.empty() && std::stoul(c->size) >= kPixelBytes);
     const auto inner = parseInnerEntry(entry);
     if (!inner || inner->steps.empty())
-        return std::nullopt;
+        return false;
     const InnerStep& last = inner->steps.back();
-    if (last.kind == InnerStep::Kind::DiskFile && last.size < kPixelBytes)
-        return std::nullopt;
-    std::string base;
-    for (const InnerStep& step : inner->steps)
-        base += (base.empty() ? "" : "-") + safeFileName(step.label);
-    return base;
+    return last.kind != InnerStep::Kind::DiskFile || last.size >= kPixelBytes;
 }
 
 // Reads the picture an entry names; throws "Read beyond end of file" when its
@@ -173,30 +159,27 @@ private:
 std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures)
 {
     std::vector<ConvertItem> items;
-    OutputNames names;
+    PictureNames names;
     const std::string extension(formatExtension(options.format));
     const auto folderFor = [&options](const std::string& input) {
         return options.outputFolder.empty() ? std::string(folderPart(input)) : asFolder(options.outputFolder);
     };
-    const auto addPlain = [&](const std::string& path) {
-        items.push_back({path, names.claim(folderFor(path), safeFileName(inputBaseName(path)), extension)});
+    const auto add = [&](std::string entry, const std::string& input) {
+        std::string output = names.claim(folderFor(input), entry, extension);
+        items.push_back({std::move(entry), std::move(output)});
     };
     for (const std::string& input : options.inputs) {
         try {
             if (isFolder(input)) {
-                for (const std::string& path : screenFilesIn(input, options.recursive))
-                    addPlain(path);
+                for (std::string& path : screenFilesIn(input, options.recursive))
+                    add(path, path);
             } else if (isContainerFile(input)) {
-                const std::string folder = folderFor(input) + safeFileName(inputBaseName(input)) + "/";
                 for (std::string& entry : containerEntries(input)) {
-                    const auto base = screenEntryBaseName(entry);
-                    if (!base)
-                        continue;
-                    std::string output = names.claim(folder, *base, extension);
-                    items.push_back({std::move(entry), std::move(output)});
+                    if (holdsScreen(entry))
+                        add(std::move(entry), input);
                 }
             } else {
-                addPlain(input);
+                add(input, input);
             }
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
@@ -208,12 +191,8 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
 std::string listLine(const std::string& entry)
 {
     if (const auto c = parseContainerEntry(entry)) {
-        std::string name(c->name);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
         const bool mono = std::stoull(c->size) < kScreenBytes;
-        return std::string(fileNamePart(c->container)) + "/" + name + "\t" + c->offset + "\t" + c->size +
-               (mono ? "\tmono" : "");
+        return listLineName(entry) + "\t" + c->offset + "\t" + c->size + (mono ? "\tmono" : "");
     }
     if (const auto inner = parseInnerEntry(entry)) {
         const Picture picture = readPicture(entry);
@@ -225,13 +204,14 @@ std::string listLine(const std::string& entry)
         case InnerStep::Kind::DiskFile: where = std::to_string(last.number); break;
         default: break;  // a screen file inside an archive or a compressed file
         }
-        return innerDisplayName(*inner) + "\t" + where + "\t" + std::to_string(picture.sourceBytes) +
+        return listLineName(entry) + "\t" + where + "\t" + std::to_string(picture.sourceBytes) +
                (picture.hasColour ? "" : "\tmono");
     }
     const Picture picture = readPicture(entry);
     std::error_code ec;
     const auto size = fs::file_size(entry, ec);
-    return entry + "\t0\t" + std::to_string(ec ? picture.sourceBytes : size) + (picture.hasColour ? "" : "\tmono");
+    return listLineName(entry) + "\t0\t" + std::to_string(ec ? picture.sourceBytes : size) +
+           (picture.hasColour ? "" : "\tmono");
 }
 
 std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures)
@@ -271,8 +251,7 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
     std::string entry = input;
     if (isContainerFile(input)) {
         const std::vector<std::string> entries = containerEntries(input);
-        const auto first = std::find_if(entries.begin(), entries.end(),
-                                        [](const std::string& e) { return screenEntryBaseName(e).has_value(); });
+        const auto first = std::find_if(entries.begin(), entries.end(), holdsScreen);
         if (first == entries.end())
             throw PlatformError("No screen in " + input);
         entry = *first;

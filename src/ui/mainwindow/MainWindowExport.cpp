@@ -4,6 +4,7 @@
 
 #include "core/export/Export.h"
 #include "core/export/PictureExport.h"
+#include "core/sources/EntryNames.h"
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/platform/Dialogs.h"
 
@@ -52,7 +53,7 @@ void MainWindow::exportPicture()
     request.title = QStringLiteral("Export to...");
     request.filter = kExportFilter;
     request.filterIndex = exportFilterIndex_;
-    request.fileName = QString::fromStdString(exportDefaultName(currentEntry));
+    request.fileName = QString::fromStdString(pictureName(currentEntry));
     const auto chosen = dialogs().saveFile(this, request);
     if (!chosen)
         return;

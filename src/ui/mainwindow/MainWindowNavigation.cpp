@@ -3,6 +3,7 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "core/sources/Entry.h"
+#include "core/sources/EntryNames.h"
 #include "core/sources/Scans.h"
 #include "ui/dialogs/IntervalDialog.h"
 #include "ui/filelist/FileListWindow.h"
