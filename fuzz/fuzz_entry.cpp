@@ -1,6 +1,7 @@
 // Entry strings of any bytes: every text operation must stay inside the
 // string, and a parsed container entry must give back the text it came from.
 #include "core/sources/Entry.h"
+#include "core/sources/EntryNames.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string entry(reinterpret_cast<const char*>(data), size);
     (void)pxw::entryFileName(entry);
     (void)pxw::entryLabel(entry);
+    (void)pxw::overlayName(entry);
+    (void)pxw::listLineName(entry);
+    (void)pxw::pictureName(entry);
     (void)pxw::fileNamePart(entry);
     (void)pxw::extensionOf(entry);
     const auto c = pxw::parseContainerEntry(entry);

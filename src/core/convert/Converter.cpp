@@ -1,6 +1,5 @@
 #include "core/convert/Converter.h"
 
-#include "core/convert/OutputNames.h"
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
 #include "core/formats/StandardScreen.h"
@@ -9,20 +8,18 @@
 #include "core/sheet/SheetImage.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
+#include "core/sources/EntryNames.h"
 #include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
+#include "core/sources/ScreenFiles.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef PIXWELL_VERSION
 #define PIXWELL_VERSION "unknown"
@@ -57,56 +54,18 @@ std::string asFolder(std::string folder)
     return folder;
 }
 
-// Container entries big enough to hold a screen's pixels.
-bool isScreenEntry(const ContainerEntry& c)
-{
-    const std::string& size = c.size;
-    return size.size() > 4 || (!size.empty() && std::stoul(size) >= kPixelBytes);
-}
-
-// The output base name of a container's entry that holds a screen: a disk
-// entry's stored name, or an inner entry's labels joined by "-" (each made
-// safe), so that "03 MANIC.TAP" and "1 SCREEN" give "03 MANIC.TAP-1 SCREEN";
-// nothing for an entry too small to be a screen.
-std::optional<std::string> screenEntryBaseName(const std::string& entry)
+// True for an entry of a container that holds a screen: a stored file of at
+// least a screen's pixels, or a screen inside a tape, snapshot or archive
+// (a disk file in one only when big enough).
+bool holdsScreen(const std::string& entry)
 {
     if (const auto c = parseContainerEntry(entry))
-        return isScreenEntry(*c) ? std::optional(safeFileName(c->name)) : std::nullopt;
+        return c->size.size() > 4 || (!c->size.empty() && std::stoul(c->size) >= kPixelBytes);
     const auto inner = parseInnerEntry(entry);
     if (!inner || inner->steps.empty())
-        return std::nullopt;
+        return false;
     const InnerStep& last = inner->steps.back();
-    if (last.kind == InnerStep::Kind::DiskFile && last.size < kPixelBytes)
-        return std::nullopt;
-    std::string base;
-    for (const InnerStep& step : inner->steps)
-        base += (base.empty() ? "" : "-") + safeFileName(step.label);
-    return base;
-}
-
-// The screen files of folder, sorted by path; throws PlatformError when the
-// folder cannot be read.
-std::vector<std::string> folderScreens(const std::string& folder, bool recursive)
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    const auto take = [&out](const fs::directory_entry& e) {
-        std::error_code typeError;
-        if (e.is_regular_file(typeError) && isScreenFileName(e.path().filename().string()))
-            out.push_back(e.path().string());
-    };
-    const auto options = fs::directory_options::skip_permission_denied;
-    if (recursive) {
-        for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    } else {
-        for (fs::directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    }
-    if (ec)
-        throw PlatformError(ec.value() == ENOENT ? "File not found" : "Cannot read folder: " + ec.message());
-    std::sort(out.begin(), out.end());
-    return out;
+    return last.kind != InnerStep::Kind::DiskFile || last.size >= kPixelBytes;
 }
 
 // Reads the picture an entry names; throws "Read beyond end of file" when its
@@ -129,34 +88,6 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
     source.options = shownOptions(source.picture, display);
     source.flash = true;
     return source;
-}
-
-// Writes bytes to a file that must not exist yet; false when it does.
-bool writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return false;
-        throw PlatformError::cannotCreateFile(path);
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw PlatformError::cannotCreateFile(path);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        ::unlink(path.c_str());
-        throw PlatformError::cannotCreateFile(path);
-    }
-    return true;
 }
 
 enum class Outcome { Converted, Skipped, Failed };
@@ -182,7 +113,7 @@ ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, co
         }
         if (options.force)
             writeExportFile(item.output, bytes);
-        else if (!writeNewFile(item.output, bytes))
+        else if (!writeNewExportFile(item.output, bytes))
             return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
         return {Outcome::Converted, {}};
     } catch (const PlatformError& e) {
@@ -228,30 +159,27 @@ private:
 std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures)
 {
     std::vector<ConvertItem> items;
-    OutputNames names;
+    PictureNames names;
     const std::string extension(formatExtension(options.format));
     const auto folderFor = [&options](const std::string& input) {
         return options.outputFolder.empty() ? std::string(folderPart(input)) : asFolder(options.outputFolder);
     };
-    const auto addPlain = [&](const std::string& path) {
-        items.push_back({path, names.claim(folderFor(path), safeFileName(inputBaseName(path)), extension)});
+    const auto add = [&](std::string entry, const std::string& input) {
+        std::string output = names.claim(folderFor(input), entry, extension);
+        items.push_back({std::move(entry), std::move(output)});
     };
     for (const std::string& input : options.inputs) {
         try {
             if (isFolder(input)) {
-                for (const std::string& path : folderScreens(input, options.recursive))
-                    addPlain(path);
+                for (std::string& path : screenFilesIn(input, options.recursive))
+                    add(path, path);
             } else if (isContainerFile(input)) {
-                const std::string folder = folderFor(input) + safeFileName(inputBaseName(input)) + "/";
                 for (std::string& entry : containerEntries(input)) {
-                    const auto base = screenEntryBaseName(entry);
-                    if (!base)
-                        continue;
-                    std::string output = names.claim(folder, *base, extension);
-                    items.push_back({std::move(entry), std::move(output)});
+                    if (holdsScreen(entry))
+                        add(std::move(entry), input);
                 }
             } else {
-                addPlain(input);
+                add(input, input);
             }
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
@@ -263,12 +191,8 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
 std::string listLine(const std::string& entry)
 {
     if (const auto c = parseContainerEntry(entry)) {
-        std::string name(c->name);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
         const bool mono = std::stoull(c->size) < kScreenBytes;
-        return std::string(fileNamePart(c->container)) + "/" + name + "\t" + c->offset + "\t" + c->size +
-               (mono ? "\tmono" : "");
+        return listLineName(entry) + "\t" + c->offset + "\t" + c->size + (mono ? "\tmono" : "");
     }
     if (const auto inner = parseInnerEntry(entry)) {
         const Picture picture = readPicture(entry);
@@ -280,13 +204,14 @@ std::string listLine(const std::string& entry)
         case InnerStep::Kind::DiskFile: where = std::to_string(last.number); break;
         default: break;  // a screen file inside an archive or a compressed file
         }
-        return innerDisplayName(*inner) + "\t" + where + "\t" + std::to_string(picture.sourceBytes) +
+        return listLineName(entry) + "\t" + where + "\t" + std::to_string(picture.sourceBytes) +
                (picture.hasColour ? "" : "\tmono");
     }
     const Picture picture = readPicture(entry);
     std::error_code ec;
     const auto size = fs::file_size(entry, ec);
-    return entry + "\t0\t" + std::to_string(ec ? picture.sourceBytes : size) + (picture.hasColour ? "" : "\tmono");
+    return listLineName(entry) + "\t0\t" + std::to_string(ec ? picture.sourceBytes : size) +
+           (picture.hasColour ? "" : "\tmono");
 }
 
 std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector<std::string>& failures)
@@ -296,7 +221,7 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
         try {
             std::vector<std::string> entries;
             if (isFolder(input))
-                entries = folderScreens(input, options.recursive);
+                entries = screenFilesIn(input, options.recursive);
             else if (isContainerFile(input))
                 entries = containerEntries(input);
             else
@@ -326,8 +251,7 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
     std::string entry = input;
     if (isContainerFile(input)) {
         const std::vector<std::string> entries = containerEntries(input);
-        const auto first = std::find_if(entries.begin(), entries.end(),
-                                        [](const std::string& e) { return screenEntryBaseName(e).has_value(); });
+        const auto first = std::find_if(entries.begin(), entries.end(), holdsScreen);
         if (first == entries.end())
             throw PlatformError("No screen in " + input);
         entry = *first;
@@ -380,16 +304,23 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         // existing picture is left as it is, as converted files are.
         const std::vector<std::string> entries = sheetEntries(options, failures);
         const std::string& output = options.sheetOutput;
+        const auto keep = [&] {
+            err << kProgram << ": " << output << ": exists, not replaced (--force replaces it)\n";
+        };
         bool written = false;
         if (!options.force && exists(output)) {
-            err << kProgram << ": " << output << ": exists, not replaced (--force replaces it)\n";
+            keep();
         } else if (entries.empty()) {
             failures.push_back(output + ": no entries to show");
         } else {
             try {
-                writeExportFile(output,
-                                sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale));
-                written = true;
+                const std::vector<std::uint8_t> png =
+                    sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale);
+                if (options.force)
+                    writeExportFile(output, png);
+                written = options.force || writeNewExportFile(output, png);
+                if (!written)
+                    keep();  // made while the sheet was drawn
             } catch (const std::exception& e) {
                 failures.push_back(output + ": " + e.what());
             }

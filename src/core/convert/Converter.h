@@ -26,18 +26,20 @@ struct ConvertItem {
 
 // The screens of the inputs with their output files: a screen or Hobeta
 // file gives itself; a container (every kind the window's open lists, by
-// the shared containerEntries) its entries of at least 6144 bytes, into a
-// folder named after it, each named after its stored name or, inside a
-// tape, snapshot or archive, its labels joined by "-"; a folder its
-// screen files (its subfolders' too when recursive), sorted by path. Names
-// that repeat get "-2", "-3", ... An input that cannot be read is reported
-// through failures ("<input>: <error>") and gives nothing.
+// the shared containerEntries) its entries of at least 6144 bytes; a folder
+// its screen files (its subfolders' too when recursive, by screenFilesIn),
+// sorted by path. Each output is the entry's pictureName, the name the
+// export offers (game-SCREEN for a stored file SCREEN of game.trd), with
+// the format's extension, in the output folder or else beside its input;
+// names that repeat get "-2", "-3", ... (PictureNames). An input that
+// cannot be read is reported through failures ("<input>: <error>") and
+// gives nothing.
 std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures);
 
-// The --list line of an entry: its name (a container's file name, "/" and
-// the stored name without trailing blanks; the file name and the labels
-// joined by "/" inside a tape, snapshot or archive; or the path of a plain
-// file), its offset ("block N" for a tape's block N counted from 1,
+// The --list line of an entry: its listLineName (a container's file name,
+// "/" and the stored name without trailing blanks; the file name and the
+// labels joined by "/" inside a tape, snapshot or archive; or the path of a
+// plain file), its offset ("block N" for a tape's block N counted from 1,
 // "snapshot" for a snapshot's screen) and its size, tab separated, and
 // "mono" when it holds pixels only.
 std::string listLine(const std::string& entry);

@@ -3,7 +3,6 @@
 #include "core/platform/FileWrite.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
-#include "core/sources/InnerEntry.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -129,25 +128,6 @@ bool compressJpeg(const PictureRows& picture, int quality, JSAMPLE* row, JpegOut
 
 }  // namespace
 
-std::string exportDefaultName(std::string_view entry)
-{
-    if (entry.empty())
-        return {};
-    if (const auto inner = parseInnerEntry(entry))
-        return innerExportName(*inner);
-    std::string text;
-    if (const auto c = parseContainerEntry(entry)) {
-        const std::string_view rest = entry.substr(c->container.size() + 1);
-        text = std::string(fileNamePart(c->container)) + "/" + std::string(rest);
-    } else {
-        text = std::string(fileNamePart(entry));
-    }
-    const std::size_t dot = text.rfind('.');
-    if (dot != std::string::npos)
-        text.erase(dot);
-    return text;
-}
-
 std::optional<ExportFormat> formatOfName(std::string_view path)
 {
     const std::string_view name = fileNamePart(path);
@@ -265,6 +245,15 @@ void writeExportFile(const std::string& path, const std::vector<std::uint8_t>& b
 {
     try {
         writeFileAtomically(path, bytes);
+    } catch (const PlatformError&) {
+        throw PlatformError::cannotCreateFile(path);
+    }
+}
+
+bool writeNewExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        return writeNewFile(path, bytes);
     } catch (const PlatformError&) {
         throw PlatformError::cannotCreateFile(path);
     }

@@ -1,4 +1,4 @@
-// Exporting the picture: the save dialog's names and formats, the BMP and
+// Exporting the picture: the save dialog's formats, the BMP and
 // JPEG encodings (PNG and GIF in their own files) and writing the file.
 #pragma once
 
@@ -19,14 +19,6 @@ struct PictureRows {
     int height = 0;
     std::ptrdiff_t stride = 0;  // bytes from the start of one row to the next
 };
-
-// The save dialog's default name for an entry: its file name (for a
-// container entry the container's file name, "/" and the rest of the
-// entry), cut before its last "." when it has one; "" for an empty entry.
-// /pics/Game.scr gives Game, every entry of /disks/game.trd gives game. An
-// inner entry gives its file's and members' names joined by "-"
-// (GAMES-MANIC-SCREEN, see innerExportName).
-std::string exportDefaultName(std::string_view entry);
 
 enum class ExportFormat { Bmp, Jpeg, Png, Gif };
 
@@ -66,5 +58,9 @@ std::vector<std::uint8_t> encodeJpeg(const PictureRows& picture, int quality);
 // permission bits. Throws PlatformError "Cannot create file %s" when the
 // file cannot be written, an existing file the user may not write included.
 void writeExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// As writeExportFile, but only when nothing has path's name yet
+// (writeNewFile): false, writing nothing, when something has.
+bool writeNewExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace pxw

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -175,11 +176,12 @@ std::string systemTemporaryFolder()
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path) : path_(finalTarget(path))
+FileReplacement::FileReplacement(const std::string& path, Existing existing)
+    : path_(existing == Existing::Keep ? path : finalTarget(path)), keepExisting_(existing == Existing::Keep)
 {
     const std::string folder = folderOf(path_);
     removeStaleTemporaryFiles(folder);
-    const std::optional<struct stat> old = existingFile(path_);
+    const std::optional<struct stat> old = keepExisting_ ? std::nullopt : existingFile(path_);
     if (old)
         refuseUnwritable(path_);
     inPlace_ = old && S_ISREG(old->st_mode) && old->st_nlink > 1;
@@ -231,7 +233,7 @@ void FileReplacement::write(std::span<const std::uint8_t> bytes)
     size_ += static_cast<off_t>(bytes.size());
 }
 
-void FileReplacement::commit()
+bool FileReplacement::commit()
 {
     // Flushed first: renamed unflushed, a power loss soon after could leave
     // the name on a file whose bytes never reached the disk, the old file
@@ -245,7 +247,7 @@ void FileReplacement::commit()
         fd_ = -1;
         ::unlink(temporary_.c_str());
         committed_ = true;
-        return;
+        return true;
     }
     // close reports its own error, since a delayed write error (NFS, quotas)
     // may only show up there.
@@ -253,9 +255,38 @@ void FileReplacement::commit()
     fd_ = -1;
     if (::close(descriptor) != 0)
         throw writeErrorFor(errno);
+    if (keepExisting_)
+        return nameWithoutReplacing();
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw writeErrorFor(errno);
     committed_ = true;
+    return true;
+}
+
+// A plain rename would replace a file made at the path since the caller
+// looked, and opening the path with O_EXCL would show a part of the bytes
+// under it while they are written (and leave that part there when the
+// writer is killed); a rename that refuses to replace does neither.
+// Network file systems may not offer that rename; a hard link of the
+// finished temporary file is just as atomic and fails just as on a taken name.
+bool FileReplacement::nameWithoutReplacing()
+{
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+        committed_ = true;
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throw writeErrorFor(errno);
+    if (::link(temporary_.c_str(), path_.c_str()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw writeErrorFor(errno);
+    }
+    ::unlink(temporary_.c_str());
+    committed_ = true;
+    return true;
 }
 
 // A file with several hard links is one file under several names; renaming
@@ -302,6 +333,17 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     FileReplacement file(path);
     file.write(bytes);
     file.commit();
+}
+
+bool writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    // A name that is taken already costs no temporary file.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
+        return false;
+    FileReplacement file(path, FileReplacement::Existing::Keep);
+    file.write(bytes);
+    return file.commit();
 }
 
 }  // namespace pxw

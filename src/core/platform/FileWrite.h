@@ -2,6 +2,7 @@
 // one, never a part, and the file keeps the permissions its user gave it.
 // Links are written through: a symbolic link keeps pointing at the file it
 // names, which gets the new bytes, and all names of a hard-linked file see them.
+// A file may also be written only where there is none yet (writeNewFile).
 #pragma once
 
 #include "core/platform/PlatformError.h"
@@ -31,11 +32,20 @@ PlatformError writeErrorFor(int err);
 // ("I/O error 40" for links that lead round in a loop).
 class FileReplacement {
 public:
+    // What commit does when something already has the path's name.
+    enum class Existing {
+        Replace,  // writes the bytes into the file there, as described above
+        Keep,     // keeps it and writes nothing: the bytes only ever make a new file
+    };
+
     // Follows the path's links, refuses an existing file the process may not
     // write ("File access denied"), then creates the temporary file: with
     // the existing file's permission bits (and its owner and group where the
     // process may set them), or for a new file with 0666 less the umask.
-    explicit FileReplacement(const std::string& path);
+    // With Existing::Keep the path's links are not followed (a link there,
+    // even one that leads nowhere, is something that has the name) and the
+    // temporary file is made as for a new file.
+    explicit FileReplacement(const std::string& path, Existing existing = Existing::Replace);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -45,8 +55,13 @@ public:
 
     // Flushes the temporary file to the disk and puts its bytes at path():
     // by renaming it over that file, or for a hard-linked file by copying
-    // them into it and removing the temporary file.
-    void commit();
+    // them into it and removing the temporary file. With Existing::Keep the
+    // temporary file gets path()'s name only when nothing has it, in one
+    // step (a rename that refuses to replace, or where the file system
+    // cannot do that a hard link), so a file made there meanwhile is kept;
+    // returns false, leaving the temporary file for the destructor to
+    // remove, when something has. True when the bytes are at path().
+    bool commit();
 
     // The file that commit writes: the path given, or the file its symbolic
     // links lead to.
@@ -57,6 +72,7 @@ public:
 
 private:
     void copyIntoTarget();
+    bool nameWithoutReplacing();
 
     std::string path_;
     std::string temporary_;
@@ -65,6 +81,7 @@ private:
     // commit copies into the existing file instead of renaming it (a regular
     // file with more than one hard link keeps its links so).
     bool inPlace_ = false;
+    bool keepExisting_ = false;
     bool committed_ = false;
 };
 
@@ -72,5 +89,15 @@ private:
 // file is left as it was (a hard-linked one unless the in-place copy itself
 // breaks off) and no temporary file remains. Throws as FileReplacement.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Writes bytes to path only when nothing has that name yet, a symbolic link
+// included (even one that leads nowhere); returns false, writing nothing,
+// when something has. The bytes go to a temporary file in path's folder,
+// which is flushed and then given path's name by a rename that refuses to
+// replace (or, on a file system that cannot do that, by a hard link), so
+// that path never names a part of the bytes and a file made there in the
+// meantime is kept. The file gets 0666 less the umask. Throws PlatformError
+// with the I/O text as FileReplacement does.
+bool writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace pxw

@@ -4,7 +4,7 @@
 #include "core/platform/PlatformError.h"
 #include "core/sheet/PixelFont.h"
 #include "core/sheet/Thumbnail.h"
-#include "core/view/StatusText.h"
+#include "core/sources/EntryNames.h"
 
 #include <algorithm>
 #include <cstring>

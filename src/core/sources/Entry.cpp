@@ -17,7 +17,6 @@
 namespace pxw {
 namespace {
 
-constexpr std::string_view kNoFile = "NO FILE";
 constexpr std::string_view kSeparator = " > ";
 constexpr std::string_view kUnknownName = "Unknown";
 constexpr std::size_t kStoredNameBytes = 8;
@@ -84,13 +83,6 @@ std::optional<std::string> findIgnoringCase(const std::string& path)
             return folder + e->d_name;
     }
     return std::nullopt;
-}
-
-// The folder part of a path, up to and including its last "/".
-std::string_view folderOf(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 bool isFileNotFound(const PlatformError& e)
@@ -196,26 +188,6 @@ std::string_view extensionOf(std::string_view path)
     const std::string_view name = fileNamePart(path);
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-}
-
-std::string entryFileName(std::string_view entry)
-{
-    if (entry.empty())
-        return std::string(kNoFile);
-    if (const auto inner = parseInnerEntry(entry))
-        return std::string(folderOf(inner->path)) + innerDisplayName(*inner);
-    if (const auto c = parseContainerEntry(entry))
-        return c->container + "/" + c->name;
-    return std::string(entry);
-}
-
-EntryLabel entryLabel(std::string_view entry)
-{
-    if (auto inner = parseInnerEntry(entry))
-        return {innerDisplayName(*inner), std::move(inner->path)};
-    if (auto c = parseContainerEntry(entry))
-        return {std::move(c->name), std::move(c->container)};
-    return {std::string(fileNamePart(entry)), std::string(entry)};
 }
 
 Picture readEntryPicture(std::string_view entry, const FolderNames* names)

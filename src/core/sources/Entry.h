@@ -44,19 +44,6 @@ std::string_view fileNamePart(std::string_view path);
 // "/", else empty.
 std::string_view extensionOf(std::string_view path);
 
-// The file part of an entry: "NO FILE" for an empty entry, container "/"
-// name for a container entry, the folder, the file name and every label
-// joined by "/" for an inner entry, the whole path for a plain one.
-std::string entryFileName(std::string_view entry);
-
-// What the main window shows for an entry: the name in its caption
-// ("Pixwell - [" + name + "]") and its hint.
-struct EntryLabel {
-    std::string name;  // the stored file's name, or the path's file-name part
-    std::string hint;  // the container path, or the whole plain entry
-};
-EntryLabel entryLabel(std::string_view entry);
-
 // The picture that a non-empty entry names. A plain entry is read as far as
 // its picture format takes (pictureReadBytes) and decoded by the format its
 // name, or for an unknown extension its content, shows (decodePicture). An

@@ -1,7 +1,5 @@
 #include "core/sources/InnerEntry.h"
 
-#include "core/sources/Entry.h"
-
 #include <charconv>
 
 namespace pxw {
@@ -112,20 +110,6 @@ std::string_view kindName(InnerStep::Kind kind)
     return {};
 }
 
-// The text of name before its last "." (all of it when it has none).
-std::string_view stem(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-std::string_view trimmedRight(std::string_view s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 std::string innerEntryText(const InnerEntry& inner)
@@ -216,44 +200,6 @@ std::string_view labelName(std::string_view label)
 {
     const std::size_t blank = label.find(' ');
     return blank == std::string_view::npos ? std::string_view() : label.substr(blank + 1);
-}
-
-std::string innerDisplayName(const InnerEntry& inner)
-{
-    std::string out(fileNamePart(inner.path));
-    for (const InnerStep& s : inner.steps)
-        out.append("/").append(s.label);
-    return out;
-}
-
-std::string innerExportName(const InnerEntry& inner)
-{
-    std::vector<std::string> parts{std::string(stem(fileNamePart(inner.path)))};
-    for (const InnerStep& s : inner.steps) {
-        switch (s.kind) {
-        case InnerStep::Kind::ZipMember: parts.emplace_back(stem(fileNamePart(labelName(s.label)))); break;
-        case InnerStep::Kind::Gunzip:
-        case InnerStep::Kind::Bunzip2: parts.back() = std::string(stem(s.label)); break;
-        case InnerStep::Kind::TapeBlock: parts.emplace_back(trimmedRight(labelName(s.label))); break;
-        case InnerStep::Kind::Snapshot: break;
-        case InnerStep::Kind::DiskFile: parts.emplace_back(trimmedRight(s.label)); break;
-        }
-    }
-    std::string out;
-    for (const std::string& p : parts) {
-        if (p.empty())
-            continue;
-        if (!out.empty())
-            out.push_back('-');
-        out.append(p);
-    }
-    // A name from inside a tape or archive may hold "/", which would make a
-    // folder of the export name.
-    for (char& c : out) {
-        if (c == '/')
-            c = '_';
-    }
-    return out;
 }
 
 }  // namespace pxw

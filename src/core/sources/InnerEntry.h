@@ -51,12 +51,4 @@ std::string orderedLabel(std::size_t ordinal, std::size_t largest, std::string_v
 // The name a ZipMember or TapeBlock label carries after its ordinal.
 std::string_view labelName(std::string_view label);
 
-// The path's file name and every label, joined by "/": what the caption and
-// the status overlay show ("GAMES.ZIP/03 MANIC.TAP/1 SCREEN").
-std::string innerDisplayName(const InnerEntry& inner);
-
-// The export default name: the file name and the members' names without
-// their extensions, joined by "-" ("GAMES-MANIC-SCREEN").
-std::string innerExportName(const InnerEntry& inner);
-
 }  // namespace pxw

@@ -6,8 +6,7 @@
 #include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
 #include "core/sources/FolderNames.h"
-
-#include <dirent.h>
+#include "core/sources/ScreenFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -16,36 +15,8 @@
 namespace pxw {
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
 constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// True for what the system reports as a named pipe, socket or device: never
-// a screen, and opening one could block. An unknown type may be a file.
-bool isSpecialFile(unsigned char type)
-{
-    return type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
-}
-
-// Calls f with every name in folder ("" for the current one) except special
-// files, in the order the system reports them; false when the folder cannot
-// be opened. A failing readdir returns nullptr like the end does, so what
-// was read so far stands.
-template <class F>
-bool forEachName(const std::string& folder, F&& f)
-{
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir)
-        return false;
-    while (const dirent* e = ::readdir(dir.get())) {
-        if (!isSpecialFile(e->d_type))
-            f(std::string_view(e->d_name));
-    }
-    return true;
-}
 
 // Appends name in the normalised case to out, so a listed entry is built in
 // one allocation.
@@ -115,7 +86,7 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
     // The texts are built while reading, so the names of other files are
     // never copied.
     std::vector<std::string> texts;
-    const bool read = forEachName(std::string(folder), [&](std::string_view name) {
+    const bool read = forEachFolderName(std::string(folder), [&](std::string_view name, FolderNameType) {
         if (!isScreenFileName(name))
             return;
         std::string text;

@@ -1,8 +1,5 @@
 #include "core/view/StatusText.h"
 
-#include "core/sources/Entry.h"
-
-#include "core/sources/InnerEntry.h"
 #include <algorithm>
 
 namespace pxw {
@@ -17,19 +14,6 @@ StatusTexts statusTexts(int width, int height, Size picture)
         "Zx: " + percent(width, picture.width),
         "Zy: " + percent(height, picture.height),
     };
-}
-
-std::string overlayName(std::string_view entry)
-{
-    if (entry.empty())
-        return "NO FILE";
-    // Folders are left out, but a stored name keeps its container's file name
-    // so that the overlay still tells which image it came from.
-    if (const auto c = parseContainerEntry(entry))
-        return std::string(fileNamePart(c->container)) + "/" + c->name;
-    if (const auto inner = parseInnerEntry(entry))
-        return innerDisplayName(*inner);
-    return std::string(fileNamePart(entry));
 }
 
 std::string overlayText(std::string_view entry, int width, int height)

@@ -1,6 +1,7 @@
 // The read-outs of the status line, worked out from the picture control's size.
 #pragma once
 
+#include "core/sources/EntryNames.h"  // overlayText shows overlayName
 #include "core/view/Zoom.h"
 
 #include <string>
@@ -20,13 +21,7 @@ struct StatusTexts {
 // toward zero, and defined for any int size.
 StatusTexts statusTexts(int width, int height, Size picture);
 
-// The name the overlay shows for an entry: the file-name part of a plain
-// entry; for a container entry the container's file name, "/" and the
-// stored name (DISK.TRD/SCREEN  ); for an inner entry the file name and
-// every label (GAMES.ZIP/03 MANIC.TAP/1 SCREEN); "NO FILE" for an empty entry.
-std::string overlayName(std::string_view entry);
-
-// The overlay's text: "File: [" + name + "]  Dx: " + width + "  Dy: " + height.
+// The overlay's text: "File: [" + overlayName(entry) + "]  Dx: " + width + "  Dy: " + height.
 std::string overlayText(std::string_view entry, int width, int height);
 
 }  // namespace pxw

@@ -1,5 +1,7 @@
 #include "ui/filelist/EntryListModel.h"
 
+#include "core/sources/EntryNames.h"
+
 #include <QSize>
 
 namespace pxw {
@@ -45,8 +47,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return displayText(list_.entries()[static_cast<std::size_t>(index.row())]);
+    case Qt::ToolTipRole: return displayText(fileListName(list_.entries()[static_cast<std::size_t>(index.row())]));
     case Qt::SizeHintRole:
         return QSize(rowWidth_, kRowHeight);
     default:

@@ -1,5 +1,7 @@
 #include "ui/filelist/FileListWindow.h"
 
+#include "core/sources/EntryNames.h"
+
 #include "ui/platform/Application.h"
 #include "ui/platform/Guard.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -64,7 +66,7 @@ void FileListWindow::measureExtent()
     const QFontMetrics metrics(listView->font());
     int widest = 0;
     for (const std::string& e : entries->list().entries())
-        widest = std::max(widest, metrics.horizontalAdvance(displayText(e)));
+        widest = std::max(widest, metrics.horizontalAdvance(displayText(fileListName(e))));
     entries->setRowWidth(widest + 5);
 }
 

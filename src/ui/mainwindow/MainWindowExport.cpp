@@ -4,6 +4,7 @@
 
 #include "core/export/Export.h"
 #include "core/export/PictureExport.h"
+#include "core/sources/EntryNames.h"
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/platform/Dialogs.h"
 
@@ -41,7 +42,7 @@ void MainWindow::exportPicture()
     request.title = QStringLiteral("Export to...");
     request.filter = kExportFilter;
     request.filterIndex = exportFilterIndex_;
-    request.fileName = QString::fromStdString(exportDefaultName(viewer_.currentEntry()));
+    request.fileName = QString::fromStdString(pictureName(viewer_.currentEntry()));
     const auto chosen = dialogs().saveFile(this, request);
     if (!chosen)
         return;

@@ -4,6 +4,7 @@
 
 #include "core/formats/Formats.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryNames.h"
 #include "core/sources/Scans.h"
 #include "ui/dialogs/IntervalDialog.h"
 #include "ui/filelist/FileListWindow.h"

@@ -11,6 +11,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sources/EntryList.h"
+#include "core/sources/EntryNames.h"
 #include "core/sources/Scans.h"
 #include "support/DiskImages.h"
 #include "support/SpectrumFiles.h"
@@ -161,8 +162,8 @@ TEST_F(ConverterTest, DiskEntriesConvertPixelForPixelUnderSafeNumberedNames)
         const char* file;
         std::size_t stored;
     } expected[] = {
-        {"game/SCREEN.png", 0}, {"game/SCREEN-2.png", 1}, {"game/a_b_c__.png", 2},
-        {"game/_.png", 4},      {"game/pixels.png", 5},   {"game/Unknown.png", 6},
+        {"game-SCREEN.png", 0}, {"game-SCREEN-2.png", 1}, {"game-a_b_c__.png", 2},
+        {"game-_.png", 4},      {"game-pixels.png", 5},   {"game-Unknown.png", 6},
     };
     std::set<std::string> names;
     for (const auto& e : expected) {
@@ -191,7 +192,33 @@ TEST_F(ConverterTest, ListPrintsOneLinePerScreen)
                      "game.trd/pixels\t32256\t6144\tmono\n"
                      "game.trd/Unknown\t38400\t6912\n" +
                          path("p.scr") + "\t0\t6144\tmono\n");
-    EXPECT_FALSE(fs::exists(path("game")));  // nothing converted
+    EXPECT_EQ(filesUnder(""), (std::set<std::string>{"game.trd", "p.scr"}));  // nothing converted
+}
+
+// Each screen is written under the name the export offers for it; only a
+// name that repeats within the run gets a number.
+TEST_F(ConverterTest, OutputsAreNamedAsTheExportNamesThem)
+{
+    write("game.trd", test::trdImage(oddDisk()));
+    test::writeZip(path("games.zip"), {{"game.tap", test::sampleTap()}, {"title.scr", test::patternScreen(2)}});
+    write("shot.z80", test::z80v1(test::seededScreen(4)));
+    write("manic.tap.gz", test::gzipOf(test::sampleTap()));
+    write("pics/one.scr", test::patternScreen(1));
+    ConvertOptions options;
+    options.inputs = {path("game.trd"), path("games.zip"), path("shot.z80"), path("manic.tap.gz"), path("pics")};
+    options.outputFolder = path("out");
+    std::vector<std::string> failures;
+    const std::vector<ConvertItem> items = convertItems(options, failures);
+    EXPECT_TRUE(failures.empty());
+    ASSERT_EQ(items.size(), 6u + 4u + 1u + 3u + 1u);
+    const std::string repeated = containerEntries(path("game.trd")).at(1);  // the second SCREEN
+    for (const ConvertItem& item : items) {
+        SCOPED_TRACE(item.entry);
+        const std::string number = item.entry == repeated ? "-2" : "";
+        EXPECT_EQ(item.output, path("out/") + pictureName(item.entry) + number + ".png");
+    }
+    EXPECT_EQ(items[10].output, path("out/shot.png"));
+    EXPECT_EQ(items[11].output, path("out/manic.tap-1 SCREEN.png"));
 }
 
 TEST_F(ConverterTest, ExitStatuses)
@@ -368,10 +395,10 @@ TEST_F(ConverterTest, ZipOfATapeAndADiskConvertsPixelForPixel)
         const char* file;
         Bytes screen;
     } expected[] = {
-        {"games/1 game.tap-1 SCREEN.png", test::seededScreen(1)},
-        {"games/1 game.tap-2 SCREEN.png", test::seededScreen(2)},
-        {"games/1 game.tap-3 SCREEN.png", test::seededScreen(3, 6144)},
-        {"games/3 disk.trd-PICTURE.png", picture},
+        {"games-1 game.tap-1 SCREEN.png", test::seededScreen(1)},
+        {"games-1 game.tap-2 SCREEN.png", test::seededScreen(2)},
+        {"games-1 game.tap-3 SCREEN.png", test::seededScreen(3, 6144)},
+        {"games-3 disk.trd-PICTURE.png", picture},
     };
     std::set<std::string> names;
     for (const auto& e : expected) {

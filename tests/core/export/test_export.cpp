@@ -1,5 +1,5 @@
-// Exporting the picture: default file names, the BMP and JPEG encodings and
-// writing the result.
+// Exporting the picture: formats and file names from the save dialog, the
+// BMP and JPEG encodings and writing the result.
 #include "core/platform/PlatformError.h"
 #include "core/export/Export.h"
 
@@ -57,28 +57,6 @@ std::uint32_t u32(const Bytes& b, std::size_t at)
 std::uint16_t u16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
 
 // ---------------------------------------------------------------- names
-
-TEST(ExportNames, DefaultNameIsTheFileNameWithoutItsLastExtension)
-{
-    const struct {
-        const char* entry;
-        const char* name;
-    } cases[] = {
-        {"", ""},
-        {"/pics/Game.scr", "Game"},
-        {"/pics/noext", "noext"},
-        {"/a.b/c", "c"},
-        {"/pics/archive.tar.scr", "archive.tar"},
-        {"/disks/game.trd/SCREEN   > 8192,6912", "game"},
-        {"/disks/game.trd/Unknown > 9,6912", "game"},
-        {"/disks/game.trd/scr.1    > 256,6912", "game.trd/scr"},
-        {"/disks/nodot/SCREEN   > 8192,6912", "nodot/SCREEN   > 8192,6912"},
-        // A plain path that merely contains " > " is not a container entry.
-        {"/home/me/a > b.scr", "a > b"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(exportDefaultName(c.entry), c.name) << c.entry;
-}
 
 TEST(ExportNames, TypedExtensionDecidesElseTheFilterWithItsExtensionAdded)
 {

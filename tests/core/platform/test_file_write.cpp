@@ -1,4 +1,5 @@
-// Writing whole files through a temporary file renamed into place.
+// Writing whole files through a temporary file renamed into place, and new
+// files only where nothing has their name.
 #include "core/platform/FileWrite.h"
 #include "core/platform/PlatformError.h"
 
@@ -250,6 +251,64 @@ TEST_F(FileWriteTest, WriteStoppedMidwayKeepsTheOldFile)
     EXPECT_EQ(message, "I/O error 27");
     EXPECT_EQ(contentOf(path), old);
     EXPECT_EQ(names(), before);
+}
+
+// A new file stopped midway never shows under its name.
+TEST_F(FileWriteTest, NewFileStoppedMidwayLeavesNothing)
+{
+    constexpr rlim_t kLimit = 4096;
+    const std::vector<std::uint8_t> big(4 * kLimit, 'x');
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = kLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::string message;
+    try {
+        writeNewFile((dir_ / "big.png").string(), big);
+    } catch (const PlatformError& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(message, "I/O error 27");
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(FileWriteTest, NewFileIsWrittenOnlyWhereNothingIsThere)
+{
+    std::ofstream(dir_ / "taken.png", std::ios::binary) << "old";
+    fs::create_symlink(dir_ / "nowhere.png", dir_ / "dangling.png");
+    fs::create_directory(dir_ / "folder.png");
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {{"new.png", true}, {"taken.png", false}, {"dangling.png", false}, {"folder.png", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(writeNewFile((dir_ / c.name).string(), bytesOf("new")), c.written) << c.name;
+    EXPECT_EQ(contentOf(dir_ / "new.png"), "new");
+    EXPECT_EQ(contentOf(dir_ / "taken.png"), "old");
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere.png"));  // the link was not written through
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.png"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"dangling.png", "folder.png", "new.png", "taken.png"}));
+}
+
+// Another writer makes the file between the look and the naming: its file
+// stays, and the finished temporary file goes.
+TEST_F(FileWriteTest, NewFileMadeMeanwhileIsKept)
+{
+    const fs::path path = dir_ / "out.png";
+    {
+        FileReplacement file(path.string(), FileReplacement::Existing::Keep);
+        file.write(bytesOf("ours"));
+        std::ofstream(path, std::ios::binary) << "theirs";
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(contentOf(path), "theirs");
+    EXPECT_EQ(names(), std::vector<std::string>{"out.png"});
 }
 
 // Cases where the permission bits must stop the writer. Root may write any

@@ -114,27 +114,6 @@ TEST(EntryParse, FileNamePartAndExtension)
     }
 }
 
-TEST(EntryParse, FileNameAndLabel)
-{
-    struct Case {
-        std::string entry, fileName, labelName, labelHint;
-    };
-    const std::vector<Case> cases = {
-        {"", "NO FILE", "", ""},
-        {"/home/me/PIC.SCR", "/home/me/PIC.SCR", "PIC.SCR", "/home/me/PIC.SCR"},
-        {"PIC.SCR", "PIC.SCR", "PIC.SCR", "PIC.SCR"},
-        {"/home/me/DISK.TRD/SCREEN   > 8192,6912", "/home/me/DISK.TRD/SCREEN  ", "SCREEN  ", "/home/me/DISK.TRD"},
-        {"/d/a.scl/Unknown > 9,6912", "/d/a.scl/Unknown", "Unknown", "/d/a.scl"},
-        {"/home/me/a > b.scr", "/home/me/a > b.scr", "a > b.scr", "/home/me/a > b.scr"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(entryFileName(c.entry), c.fileName) << c.entry;
-        const EntryLabel label = entryLabel(c.entry);
-        EXPECT_EQ(label.name, c.labelName) << c.entry;
-        EXPECT_EQ(label.hint, c.labelHint) << c.entry;
-    }
-}
-
 // ---------------------------------------------------------------- loading
 
 constexpr std::uint8_t kSpare = 0xEE;  // marks bytes nothing should write

@@ -1,7 +1,6 @@
 // Screens inside tapes, snapshots, ZIP archives and compressed files: the
 // entry text form, listing, pictures byte for byte, recognition by content,
 // damaged files and the unpacking limit.
-#include "core/export/Export.h"
 #include "core/formats/Archives.h"
 #include "core/formats/DiskImages.h"
 #include "core/formats/StandardScreen.h"
@@ -12,9 +11,9 @@
 #include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
+#include "core/sources/EntryNames.h"
 #include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
-#include "core/view/StatusText.h"
 #include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
@@ -252,9 +251,9 @@ TEST(InnerEntries, ZipListsMembersInOrderAndNamesThemEverywhere)
     EXPECT_EQ(label.hint, path);
     EXPECT_EQ(overlayName(entries[0]), "games.zip/2 GAMES/manic.tap/1 SCREEN");
     EXPECT_EQ(entryFileName(entries[0]), folder.path("games.zip/2 GAMES/manic.tap/1 SCREEN"));
-    EXPECT_EQ(exportDefaultName(entries[0]), "games-manic-SCREEN");
-    EXPECT_EQ(exportDefaultName(entries[3]), "games-disk-PICTURE");
-    EXPECT_EQ(exportDefaultName(entries[4]), "games-title");
+    EXPECT_EQ(pictureName(entries[0]), "games-2 GAMES_manic.tap-1 SCREEN");
+    EXPECT_EQ(pictureName(entries[3]), "games-3 disk.trd-PICTURE");
+    EXPECT_EQ(pictureName(entries[4]), "games-4 title.scr");
 }
 
 TEST(InnerEntries, ZipEntryOfAReplacedArchiveIsNotShownAsAnotherMember)
@@ -284,7 +283,7 @@ TEST(InnerEntries, CompressedFilesOpenAsTheirContent)
     EXPECT_EQ(screenOf(scanned(gz).front()), test::seededScreen(1));
     EXPECT_EQ(screenOf(scanned(bz).at(1)), test::seededScreen(2));
     EXPECT_EQ(screenOf(scanned(trdGz).front()), test::seededScreen(31));
-    EXPECT_EQ(exportDefaultName(scanned(gz).front()), "game-SCREEN");
+    EXPECT_EQ(pictureName(scanned(gz).front()), "game.tap-1 SCREEN");
 }
 
 // ---------------------------------------------------------------- recognition

@@ -1,60 +1,12 @@
-// pixwell-convert's names and arguments: safe stored names, base names,
-// "-2", "-3" where names repeat, the thumbnail's scale and usage errors.
+// pixwell-convert's arguments: options as given, usage errors and the
+// thumbnail's scale.
 #include "core/convert/ConvertOptions.h"
 #include "core/convert/Converter.h"
-#include "core/convert/OutputNames.h"
 
 #include <gtest/gtest.h>
 
 namespace pxw {
 namespace {
-
-TEST(OutputNames, StoredNamesBecomeSafeFileNames)
-{
-    const struct {
-        std::string stored;
-        std::string file;
-    } cases[] = {
-        {"SCREEN  ", "SCREEN"},
-        {"a/b:c*? ", "a_b_c__"},
-        {"<>|\"\\x  ", "_____x"},
-        {"  lead  ", "  lead"},
-        {"        ", "_"},
-        {"..      ", "_"},
-        {".       ", "_"},
-        {"...     ", "..."},
-        {std::string("ab\x01\x7F\xC3\xA9", 6), "ab____"},
-        {"Unknown", "Unknown"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(safeFileName(c.stored), c.file) << c.stored;
-}
-
-TEST(OutputNames, InputBaseNameDropsFolderAndLastExtension)
-{
-    const struct {
-        const char* path;
-        const char* base;
-    } cases[] = {
-        {"/disks/game.trd", "game"}, {"pic.$c", "pic"},          {"dir/archive.tar.scl", "archive.tar"},
-        {"noext", "noext"},          {"/a.b/noext", "noext"},    {".scr", ".scr"},
-        {"screens/", "screens"},     {"/x/Game.SCR", "Game"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(inputBaseName(c.path), c.base) << c.path;
-}
-
-TEST(OutputNames, RepeatedNamesGetNumbers)
-{
-    OutputNames names;
-    EXPECT_EQ(names.claim("out/", "SCREEN", ".png"), "out/SCREEN.png");
-    EXPECT_EQ(names.claim("out/", "SCREEN", ".png"), "out/SCREEN-2.png");
-    EXPECT_EQ(names.claim("out/", "SCREEN", ".png"), "out/SCREEN-3.png");
-    EXPECT_EQ(names.claim("out/", "SCREEN-2", ".png"), "out/SCREEN-2-2.png");
-    EXPECT_EQ(names.claim("other/", "SCREEN", ".png"), "other/SCREEN.png");
-    EXPECT_EQ(names.claim("out/", "SCREEN", ".gif"), "out/SCREEN.gif");
-    EXPECT_EQ(names.claim("", "x", ".png"), "x.png");
-}
 
 TEST(ThumbnailScale, LargestIntegerScaleThatFits)
 {
@@ -69,9 +21,9 @@ TEST(ThumbnailScale, LargestIntegerScaleThatFits)
 
 TEST(ConvertArguments, OptionsAsGiven)
 {
-    const ParsedArguments p = parseConvertArguments({"-o", "out", "-f", "gif", "-s", "3", "-q", "40", "--inverse",
-                                                     "--mono", "--no-bright", "--palette", "pxw.ini", "-j", "2", "-r",
-                                                     "--force", "a.scr", "--", "-odd.scr"});
+    const ParsedArguments p = parseConvertArguments(
+        {"-o",          "out",       "-f",      "gif", "-s", "3",  "-q",      "40",    "--inverse", "--mono",
+         "--no-bright", "--palette", "pxw.ini", "-j",  "2",  "-r", "--force", "a.scr", "--",        "-odd.scr"});
     ASSERT_EQ(p.error, "");
     const ConvertOptions& o = p.options;
     EXPECT_EQ(o.outputFolder, "out");

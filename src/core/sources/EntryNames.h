@@ -1,0 +1,81 @@
+// Every name an entry goes by: the caption, the status overlay and the
+// contact sheet, the file list, error messages, pixwell-convert's --list,
+// and the picture file that the export offers and pixwell-convert writes.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace pxw {
+
+// What the main window shows for an entry: the name in its caption
+// ("Pixwell - [" + name + "]") and its hint.
+struct EntryLabel {
+    std::string name;  // the stored file's name, the file name and labels, or the path's file-name part
+    std::string hint;  // the container path, or the whole plain entry
+};
+EntryLabel entryLabel(std::string_view entry);
+
+// The name the status overlay and the contact sheet show: the file-name
+// part of a plain entry; for a disk entry the container's file name, "/"
+// and the stored name (DISK.TRD/SCREEN  ); for an inner entry the file name
+// and every label (GAMES.ZIP/03 MANIC.TAP/1 SCREEN); "NO FILE" for an
+// empty entry.
+std::string overlayName(std::string_view entry);
+
+// The file list's line for an entry: the whole entry, since it is what the
+// saved list holds and only all of it tells apart two stored files of one
+// name (or two blocks of one tape) inside a container.
+std::string fileListName(std::string_view entry);
+
+// The file part of an entry, which error messages name: "NO FILE" for an
+// empty entry, container "/" name for a disk entry, the folder, the file
+// name and every label joined by "/" for an inner entry, the whole path
+// for a plain one.
+std::string entryFileName(std::string_view entry);
+
+// The name pixwell-convert's --list prints: a disk entry's container file
+// name, "/" and stored name without trailing blanks (game.trd/SCREEN); an
+// inner entry's file name and labels joined by "/" (game.tap/1 SCREEN); a
+// plain entry's path.
+std::string listLineName(std::string_view entry);
+
+// The name of an entry's picture without its extension: the export's
+// default name and pixwell-convert's output name. It is the file's base
+// name (its file-name part cut before the last "." unless that starts it)
+// followed, for an entry inside the file, by "-" and the stored name or
+// each label, every part made safe (safeFileName): /pics/Game.scr gives
+// Game, /disks/game.trd/SCREEN   > 8192,6912 gives game-SCREEN,
+// /g/games.zip >> 03 MANIC.TAP >> 1 SCREEN gives games-03 MANIC.TAP-1
+// SCREEN. Steps with a single outcome add nothing: a compressed file's
+// content (game.tap.gz >> game.tap >> 1 SCREEN gives game.tap-1 SCREEN)
+// and a snapshot's screen (game.z80 >> Screen gives game). "" for an
+// empty entry.
+std::string pictureName(std::string_view entry);
+
+// name as a part of a file name: trailing blanks dropped, then every byte
+// that is unsafe in a file name ("/", "\", ":", "*", "?", '"', "<", ">",
+// "|", control bytes, and bytes above 126, which are no portable
+// characters) replaced by "_"; an empty name, "." and ".." become "_".
+std::string safeFileName(std::string_view name);
+
+// The base name of a path: its file-name part (trailing "/" ignored) cut
+// before its last "." when that is not the first character (game.trd
+// gives game, .scr stays).
+std::string fileBaseName(std::string_view path);
+
+// The picture names handed out in one run of pixwell-convert, so that no
+// two outputs share a path.
+class PictureNames {
+public:
+    // folder + pictureName(entry) + extension, or when that was handed out
+    // before, the same with "-2", "-3", ... before the extension, the first
+    // not handed out.
+    std::string claim(const std::string& folder, std::string_view entry, std::string_view extension);
+
+private:
+    std::set<std::string> claimed_;
+};
+
+}  // namespace pxw
