@@ -173,8 +173,8 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
             if (isFolder(input)) {
                 for (std::string& path : screenFilesIn(input, options.recursive))
                     add(path, path);
-            } else if (isContainerFile(input)) {
-                for (std::string& entry : containerEntries(input)) {
+            } else if (const RecognisedFile file = recogniseFile(input); file.format != nullptr) {
+                for (std::string& entry : containerEntries(input, file)) {
                     if (holdsScreen(entry))
                         add(std::move(entry), input);
                 }
@@ -197,15 +197,8 @@ std::string listLine(const std::string& entry)
     if (const auto inner = parseInnerEntry(entry)) {
         const Picture picture = readPicture(entry);
         const InnerStep& last = inner->steps.back();
-        std::string where = "0";
-        switch (last.kind) {
-        case InnerStep::Kind::TapeBlock: where = "block " + std::to_string(last.number + 1); break;
-        case InnerStep::Kind::Snapshot: where = "snapshot"; break;
-        case InnerStep::Kind::DiskFile: where = std::to_string(last.number); break;
-        default: break;  // a screen file inside an archive or a compressed file
-        }
-        return listLineName(entry) + "\t" + where + "\t" + std::to_string(picture.sourceBytes) +
-               (picture.hasColour ? "" : "\tmono");
+        return listLineName(entry) + "\t" + containerFormatOfStep(last.kind).place(last) + "\t" +
+               std::to_string(picture.sourceBytes) + (picture.hasColour ? "" : "\tmono");
     }
     const Picture picture = readPicture(entry);
     std::error_code ec;
@@ -222,8 +215,8 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
             std::vector<std::string> entries;
             if (isFolder(input))
                 entries = screenFilesIn(input, options.recursive);
-            else if (isContainerFile(input))
-                entries = containerEntries(input);
+            else if (const RecognisedFile file = recogniseFile(input); file.format != nullptr)
+                entries = containerEntries(input, file);
             else
                 entries.push_back(input);
             found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
@@ -249,8 +242,8 @@ int thumbnailScale(int size, int widerSide)
 void writeThumbnail(const std::string& input, int size, const std::string& output)
 {
     std::string entry = input;
-    if (isContainerFile(input)) {
-        const std::vector<std::string> entries = containerEntries(input);
+    if (const RecognisedFile file = recogniseFile(input); file.format != nullptr) {
+        const std::vector<std::string> entries = containerEntries(input, file);
         const auto first = std::find_if(entries.begin(), entries.end(), holdsScreen);
         if (first == entries.end())
             throw PlatformError("No screen in " + input);

@@ -22,10 +22,6 @@ struct PictureRows {
 
 enum class ExportFormat { Bmp, Jpeg, Png, Gif };
 
-// The save dialog's filters in order (1-based): Bitmap, Jpeg, PNG image, GIF
-// image, then All files.
-inline constexpr int kExportFilterCount = 5;
-
 // The format a file name's extension names: .bmp, .jpg or .jpeg, .png, .gif
 // in any letter case; nothing for any other extension or none. Only the
 // file-name part counts, not a folder's extension.

@@ -46,6 +46,10 @@ OpenedItem openCompressed(std::string_view fileName, std::span<const std::uint8_
     return {Unpack(bytes, fileName), step.label};
 }
 
+// A file inside an archive or a compressed file is listed at 0, as a loose
+// file is.
+std::string filePlace(const InnerStep&) { return "0"; }
+
 }  // namespace
 
 std::vector<ContainerItem> zipItems(const ZipArchive& archive)
@@ -74,7 +78,7 @@ OpenedItem openZipMember(const ZipArchive& archive, const InnerStep& step)
 
 const ContainerFormat kZipFormat{"ZIP archive", kZipExtensions, "application/zip", InnerStep::Kind::ZipMember,
                                  true,          false,          recognisesZip,     listZip,
-                                 openZip};
+                                 openZip,       filePlace};
 // Compressed files are offered by what they hold (game.tap.gz), so no type
 // of their own is claimed.
 const ContainerFormat kGzipFormat{"gzip file",
@@ -85,7 +89,8 @@ const ContainerFormat kGzipFormat{"gzip file",
                                   false,
                                   recognisesGzip,
                                   listCompressed<InnerStep::Kind::Gunzip>,
-                                  openCompressed<gunzipBytes>};
+                                  openCompressed<gunzipBytes>,
+                                  filePlace};
 const ContainerFormat kBzip2Format{"bzip2 file",
                                    kBzip2Extensions,
                                    "",
@@ -94,6 +99,7 @@ const ContainerFormat kBzip2Format{"bzip2 file",
                                    false,
                                    recognisesBzip2,
                                    listCompressed<InnerStep::Kind::Bunzip2>,
-                                   openCompressed<bunzip2Bytes>};
+                                   openCompressed<bunzip2Bytes>,
+                                   filePlace};
 
 }  // namespace pxw

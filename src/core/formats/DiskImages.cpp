@@ -56,6 +56,8 @@ OpenedItem openDiskFile(std::string_view, std::span<const std::uint8_t> bytes, c
         {}};
 }
 
+std::string diskFilePlace(const InnerStep& step) { return std::to_string(step.number); }
+
 bool recognisesTrd(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeTrd(bytes); }
 bool recognisesScl(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeScl(bytes); }
 
@@ -80,9 +82,17 @@ const ContainerFormat kTrdImageFormat{"TR-DOS disk image",
                                       false,
                                       recognisesTrd,
                                       listTrd,
-                                      openDiskFile};
-const ContainerFormat kSclArchiveFormat{
-    "SCL archive", kSclExtensions, "application/x-scl-archive", InnerStep::Kind::DiskFile, false, false, recognisesScl,
-    listScl,       openDiskFile};
+                                      openDiskFile,
+                                      diskFilePlace};
+const ContainerFormat kSclArchiveFormat{"SCL archive",
+                                        kSclExtensions,
+                                        "application/x-scl-archive",
+                                        InnerStep::Kind::DiskFile,
+                                        false,
+                                        false,
+                                        recognisesScl,
+                                        listScl,
+                                        openDiskFile,
+                                        diskFilePlace};
 
 }  // namespace pxw

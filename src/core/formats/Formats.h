@@ -61,6 +61,8 @@ struct ContainerFormat {
     // What step reaches. Throws PlatformError as list does, "File not found"
     // when the step is not there (any more).
     OpenedItem (*open)(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step);
+    // Where step lies inside the container, as pixwell-convert --list says it.
+    std::string (*place)(const InnerStep& step);
 };
 
 // The rows: picture formats in the order their content tests are asked,

@@ -50,6 +50,10 @@ OpenedItem openSnapshot(std::string_view fileName, std::span<const std::uint8_t>
     return {readSnapshotScreen(fileName, bytes), {}};
 }
 
+std::string tapePlace(const InnerStep& step) { return "block " + std::to_string(step.number + 1); }
+
+std::string snapshotPlace(const InnerStep&) { return "snapshot"; }
+
 }  // namespace
 
 const ContainerFormat kTapeFormat{"tape image",
@@ -60,7 +64,8 @@ const ContainerFormat kTapeFormat{"tape image",
                                   true,
                                   recognisesTape,
                                   listTape,
-                                  openTape};
+                                  openTape,
+                                  tapePlace};
 const ContainerFormat kSnapshotFormat{"snapshot",
                                       kSnapshotExtensions,
                                       "application/x-zx-spectrum-snapshot",
@@ -69,6 +74,7 @@ const ContainerFormat kSnapshotFormat{"snapshot",
                                       true,
                                       recognisesSnapshot,
                                       listSnapshot,
-                                      openSnapshot};
+                                      openSnapshot,
+                                      snapshotPlace};
 
 }  // namespace pxw
