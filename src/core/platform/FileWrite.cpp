@@ -235,11 +235,14 @@ void FileReplacement::write(std::span<const std::uint8_t> bytes)
 
 bool FileReplacement::commit()
 {
-    // Flushed first: renamed unflushed, a power loss soon after could leave
-    // the name on a file whose bytes never reached the disk, the old file
-    // lost as well as the new one. And a file system that allocates late
-    // (NFS, quotas) reports a full disk here, before the file is touched.
-    if (::fsync(fd_) != 0)
+    // A replacement is flushed first: renamed unflushed, a power loss soon
+    // after could leave the name on a file whose bytes never reached the
+    // disk, the old file lost as well as the new one. And a file system that
+    // allocates late (NFS, quotas) reports a full disk here, before the file
+    // is touched. A new file has no old one to lose, and its name appears
+    // only once its bytes are all written, so it is not flushed one by one:
+    // a batch of thousands would wait on the disk for each.
+    if (!keepExisting_ && ::fsync(fd_) != 0)
         throw writeErrorFor(errno);
     if (inPlace_) {
         copyIntoTarget();

@@ -306,14 +306,13 @@ TEST_F(CatalogueScanTest, UnreadableImagesFailWithoutTouchingTheList)
     putSclRecord(shortArchive, 0, "SCREEN", 27);
     struct Case {
         std::string path;
-        bool scl;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {write("short.trd", shortDisk), false, "Read beyond end of file"},
-        {write("short.scl", shortArchive), true, "Read beyond end of file"},
-        {(dir_ / "missing.trd").string(), false, "File not found"},
-        {(dir_ / "missing.scl").string(), true, "File not found"},
+        {write("short.trd", shortDisk), "Read beyond end of file"},
+        {write("short.scl", shortArchive), "Read beyond end of file"},
+        {(dir_ / "missing.trd").string(), "File not found"},
+        {(dir_ / "missing.scl").string(), "File not found"},
     };
     for (const Case& c : cases) {
         EntryList list;
