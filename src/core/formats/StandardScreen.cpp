@@ -27,35 +27,53 @@ constexpr std::array<std::uint64_t, 256> makeBitMasks()
 constexpr std::array<std::uint64_t, 256> kBitMasks = makeBitMasks();
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
-// The codes of a cell's ink and paper pixels, in the flash phase given.
+// Eight copies of the codes of a cell's paper pixels, and the difference
+// to its ink's (paper ^ ink), for every attribute value.
 struct CellCodes {
-    std::uint64_t ink;
     std::uint64_t paper;
+    std::uint64_t inkDifference;
 };
+using CellTable = std::array<CellCodes, 256>;
 
-CellCodes cellCodes(std::uint8_t attr, bool exchanged)
+// The cell codes of every attribute, with ink and paper exchanged in flashing
+// cells when exchanged: the colours of flash phase 1.
+constexpr CellTable makeCellTable(bool exchanged)
 {
-    const int bright = (attr & kBrightBit) != 0 ? kBrightEntries : 0;
-    const int ink = attributeInk(attr) + bright;
-    const int paper = attributePaper(attr) + bright;
-    // A set pixel stays ink for the Color switch; flashing only exchanges
-    // the colours it shows.
-    return {pixelCode(exchanged ? paper : ink, true) * kEveryByte,
-            pixelCode(exchanged ? ink : paper, false) * kEveryByte};
+    CellTable table{};
+    for (int a = 0; a < 256; ++a) {
+        const auto attr = static_cast<std::uint8_t>(a);
+        const int bright = (attr & kBrightBit) != 0 ? kBrightEntries : 0;
+        const bool swap = exchanged && (attr & kFlashBit) != 0;
+        const int ink = attributeInk(attr) + bright;
+        const int paper = attributePaper(attr) + bright;
+        // A set pixel stays ink for the Color switch; flashing only exchanges
+        // the colours it shows.
+        const std::uint64_t inkCodes = pixelCode(swap ? paper : ink, true) * kEveryByte;
+        const std::uint64_t paperCodes = pixelCode(swap ? ink : paper, false) * kEveryByte;
+        table[static_cast<std::size_t>(a)] = {paperCodes, paperCodes ^ inkCodes};
+    }
+    return table;
 }
 
-// Writes the 256 x 192 codes of screen, with ink and paper exchanged in
-// flashing cells when exchanged.
-void decodeCodes(const std::uint8_t* screen, bool exchanged, std::uint8_t* out)
+constexpr CellTable kSteadyCells = makeCellTable(false);
+constexpr CellTable kFlashedCells = makeCellTable(true);
+
+// Writes the 256 x 192 codes of screen through the cell table.
+void decodeCodes(const std::uint8_t* screen, const CellTable& cells, std::uint8_t* out)
 {
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const std::uint8_t* bits = screen + pixelOffset(y, 0);
-        const std::uint8_t* attrs = screen + attributeOffset(y, 0);
-        for (int c = 0; c < kScreenColumns; ++c, out += 8) {
-            const std::uint8_t attr = attrs[c];
-            const CellCodes cell = cellCodes(attr, exchanged && (attr & kFlashBit) != 0);
-            const std::uint64_t eight = cell.paper ^ ((cell.paper ^ cell.ink) & kBitMasks[bits[c]]);
-            std::memcpy(out, &eight, sizeof eight);
+    // Cell by cell, so each attribute is looked up once for its 8 rows.
+    for (int cellRow = 0; cellRow < kScreenHeight / 8; ++cellRow) {
+        const int top = cellRow * 8;
+        const std::uint8_t* bits = screen + pixelOffset(top, 0);
+        const std::uint8_t* attrs = screen + attributeOffset(top, 0);
+        std::uint8_t* cellOut = out + static_cast<std::ptrdiff_t>(top) * kScreenWidth;
+        for (int c = 0; c < kScreenColumns; ++c, cellOut += 8) {
+            const CellCodes& cell = cells[attrs[c]];
+            std::uint8_t* row = cellOut;
+            for (int line = 0; line < 8; ++line, row += kScreenWidth) {
+                const std::uint64_t eight = cell.paper ^ (cell.inkDifference & kBitMasks[bits[line * 256 + c]]);
+                std::memcpy(row, &eight, sizeof eight);
+            }
         }
     }
 }
@@ -83,12 +101,12 @@ Picture decodeStandardScreen(std::span<const std::uint8_t> bytes)
     picture.sourceBytes = std::min(bytes.size(), kScreenBytes);
     const std::size_t count = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
     picture.pixels.resize(count);
-    decodeCodes(screen.data(), false, picture.pixels.data());
+    decodeCodes(screen.data(), kSteadyCells, picture.pixels.data());
     const bool anyFlash =
         std::any_of(screen.begin() + kPixelBytes, screen.end(), [](std::uint8_t a) { return (a & kFlashBit) != 0; });
     if (anyFlash) {
         picture.flashPixels.resize(count);
-        decodeCodes(screen.data(), true, picture.flashPixels.data());
+        decodeCodes(screen.data(), kFlashedCells, picture.flashPixels.data());
     }
     return picture;
 }
