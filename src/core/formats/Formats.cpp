@@ -1,10 +1,14 @@
 #include "core/formats/Formats.h"
 
-#include "core/formats/Archives.h"
-#include "core/formats/DiskImages.h"
+#include "core/formats/Bzip2.h"
+#include "core/formats/Gzip.h"
 #include "core/formats/Hobeta.h"
+#include "core/formats/SclArchive.h"
+#include "core/formats/Snapshot.h"
 #include "core/formats/StandardScreen.h"
-#include "core/formats/TapeImages.h"
+#include "core/formats/Tape.h"
+#include "core/formats/TrdImage.h"
+#include "core/formats/Zip.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 

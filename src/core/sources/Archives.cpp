@@ -2,6 +2,7 @@
 
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
+#include "core/sources/Entry.h"
 
 #include <bzlib.h>
 #include <zip.h>
@@ -43,6 +44,12 @@ std::string unpackedLimitMessage(std::string_view what)
 {
     return "Cannot unpack " + std::string(what) + ": its content is larger than the limit of " +
            std::to_string(kUnpackedByteLimit >> 20) + " MB";
+}
+
+std::string compressedContentName(std::string_view name)
+{
+    const std::string_view ext = extensionOf(name);
+    return std::string(name.substr(0, name.size() - ext.size()));
 }
 
 bool looksLikeZip(std::span<const std::uint8_t> bytes)

@@ -1,7 +1,7 @@
 #include "core/sources/Contents.h"
 
-#include "core/formats/Archives.h"
 #include "core/formats/StandardScreen.h"
+#include "core/formats/Zip.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Archives.h"

@@ -1,5 +1,6 @@
 // Listing a folder's screen files into the file list.
-#include "core/formats/DiskImages.h"
+#include "core/formats/SclArchive.h"
+#include "core/formats/TrdImage.h"
 #include "core/sources/Entry.h"
 #include "core/sources/FolderNames.h"
 #include "core/sources/Scans.h"

@@ -1,10 +1,14 @@
 // Screens inside tapes, snapshots, ZIP archives and compressed files: the
 // entry text form, listing, pictures byte for byte, recognition by content,
 // damaged files and the unpacking limit.
-#include "core/formats/Archives.h"
-#include "core/formats/DiskImages.h"
+#include "core/formats/Bzip2.h"
+#include "core/formats/Gzip.h"
+#include "core/formats/SclArchive.h"
+#include "core/formats/Snapshot.h"
 #include "core/formats/StandardScreen.h"
-#include "core/formats/TapeImages.h"
+#include "core/formats/Tape.h"
+#include "core/formats/TrdImage.h"
+#include "core/formats/Zip.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Archives.h"

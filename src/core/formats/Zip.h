@@ -1,6 +1,5 @@
-// ZIP archives (.zip), whose members are files, and gzip (.gz) and bzip2
-// (.bz2) files, whose content is one file named like them without the
-// extension; read through libzip, zlib and libbz2 (see sources/Archives.h).
+// ZIP archives (.zip), read through libzip (see sources/Archives.h): their
+// members are files, recognised and listed in turn.
 #pragma once
 
 #include "core/formats/Formats.h"
@@ -13,8 +12,6 @@ namespace pxw {
 inline constexpr std::size_t kZipMemberLimit = 65536;
 
 extern const ContainerFormat kZipFormat;
-extern const ContainerFormat kGzipFormat;
-extern const ContainerFormat kBzip2Format;
 
 // The items of an open ZIP archive, as kZipFormat lists them.
 std::vector<ContainerItem> zipItems(const ZipArchive& archive);
@@ -22,5 +19,9 @@ std::vector<ContainerItem> zipItems(const ZipArchive& archive);
 // The member step reaches in an open ZIP archive: "File not found" when the
 // directory no longer holds that member under the label's name.
 OpenedItem openZipMember(const ZipArchive& archive, const InnerStep& step);
+
+// The place of a file inside an archive or a compressed file for --list: 0,
+// as a loose file's.
+std::string filePlace(const InnerStep& step);
 
 }  // namespace pxw

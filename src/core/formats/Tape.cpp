@@ -1,4 +1,4 @@
-#include "core/formats/TapeImages.h"
+#include "core/formats/Tape.h"
 
 #include "core/sources/TapeSnapshot.h"
 
@@ -7,17 +7,11 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 3> kTapeExtensions{".tap", ".tzx", ".pzx"};
-constexpr std::array<std::string_view, 3> kSnapshotExtensions{".z80", ".sna", ".szx"};
+constexpr std::array<std::string_view, 3> kExtensions{".tap", ".tzx", ".pzx"};
 
 bool recognisesTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     return identifySpectrumImage(fileName, bytes) == SpectrumImageKind::Tape;
-}
-
-bool recognisesSnapshot(std::string_view fileName, std::span<const std::uint8_t> bytes)
-{
-    return identifySpectrumImage(fileName, bytes) == SpectrumImageKind::Snapshot;
 }
 
 std::vector<ContainerItem> listTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
@@ -38,26 +32,12 @@ OpenedItem openTape(std::string_view fileName, std::span<const std::uint8_t> byt
     return {readTapeScreen(fileName, bytes, static_cast<std::size_t>(step.number)), {}};
 }
 
-std::vector<ContainerItem> listSnapshot(std::string_view fileName, std::span<const std::uint8_t> bytes)
-{
-    // Read now, so that a damaged snapshot is reported when opened.
-    (void)readSnapshotScreen(fileName, bytes);
-    return {{{InnerStep::Kind::Snapshot, 0, 0, std::string(kSnapshotLabel)}, false, {}}};
-}
-
-OpenedItem openSnapshot(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep&)
-{
-    return {readSnapshotScreen(fileName, bytes), {}};
-}
-
 std::string tapePlace(const InnerStep& step) { return "block " + std::to_string(step.number + 1); }
-
-std::string snapshotPlace(const InnerStep&) { return "snapshot"; }
 
 }  // namespace
 
 const ContainerFormat kTapeFormat{"tape image",
-                                  kTapeExtensions,
+                                  kExtensions,
                                   "application/x-zx-spectrum-tape",
                                   InnerStep::Kind::TapeBlock,
                                   false,
@@ -66,15 +46,5 @@ const ContainerFormat kTapeFormat{"tape image",
                                   listTape,
                                   openTape,
                                   tapePlace};
-const ContainerFormat kSnapshotFormat{"snapshot",
-                                      kSnapshotExtensions,
-                                      "application/x-zx-spectrum-snapshot",
-                                      InnerStep::Kind::Snapshot,
-                                      false,
-                                      true,
-                                      recognisesSnapshot,
-                                      listSnapshot,
-                                      openSnapshot,
-                                      snapshotPlace};
 
 }  // namespace pxw

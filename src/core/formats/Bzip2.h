@@ -1,0 +1,13 @@
+// bzip2 files (.bz2), read through libbz2 (see sources/Archives.h): their content is
+// one file, named like them without the extension, recognised and listed in
+// turn. No MIME type of their own is claimed: the desktop offers them by
+// what they hold (game.tap.bz2).
+#pragma once
+
+#include "core/formats/Formats.h"
+
+namespace pxw {
+
+extern const ContainerFormat kBzip2Format;
+
+}  // namespace pxw

@@ -1,0 +1,42 @@
+#include "core/formats/SclArchive.h"
+
+#include "core/formats/TrdImage.h"
+#include "core/platform/PlatformError.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pxw {
+namespace {
+
+constexpr std::array<std::string_view, 1> kExtensions{".scl"};
+constexpr std::string_view kSignature = "SINCLAIR";
+
+std::vector<ContainerItem> listScl(std::string_view, std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kSclHeaderBytes)
+        throw PlatformError::readBeyondEndOfFile();
+    return diskFileItems(sclCatalogue(bytes));
+}
+
+bool recognisesScl(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeScl(bytes); }
+
+}  // namespace
+
+bool looksLikeScl(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() > kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+}
+
+const ContainerFormat kSclArchiveFormat{"SCL archive",
+                                        kExtensions,
+                                        "application/x-scl-archive",
+                                        InnerStep::Kind::DiskFile,
+                                        false,
+                                        false,
+                                        recognisesScl,
+                                        listScl,
+                                        openDiskFile,
+                                        diskFilePlace};
+
+}  // namespace pxw
