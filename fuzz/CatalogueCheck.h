@@ -3,6 +3,7 @@
 // "Unknown"), at most a screen's size, and rebuilds to the same text.
 #pragma once
 
+#include "core/formats/TrdImage.h"
 #include "core/sources/Catalogues.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
@@ -26,8 +27,7 @@ inline void checkCatalogue(const std::string& path, std::vector<std::string> tex
     list.addAbsent(std::move(texts));
     for (const std::string& text : list.entries()) {
         const auto c = pxw::parseContainerEntry(text);
-        if (!c || c->container != path || !isRecordName(c->name) ||
-            std::stoull(c->size) > pxw::kMaxScreenSectors * pxw::kSectorBytes ||
+        if (!c || c->container != path || !isRecordName(c->name) || std::stoull(c->size) > pxw::diskFileBytes() ||
             pxw::containerEntry(path, c->name, std::stoull(c->offset), std::stoull(c->size)) != text)
             std::abort();
     }

@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = "archive.scl";
-    checkCatalogue(path, pxw::sclCatalogueEntries(path, {data, size}), data, size, 9, pxw::kSclRecordBytes);
+    checkCatalogue(path, pxw::sclCatalogueEntries(path, {data, size}, pxw::diskFileBytes()), data, size, 9,
+                   pxw::kSclRecordBytes);
     return 0;
 }

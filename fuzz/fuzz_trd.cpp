@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = "disk.trd";
-    checkCatalogue(path, pxw::trdCatalogueEntries(path, {data, size}), data, size, 0, pxw::kTrdRecordBytes);
+    checkCatalogue(path, pxw::trdCatalogueEntries(path, {data, size}, pxw::diskFileBytes()), data, size, 0,
+                   pxw::kTrdRecordBytes);
     return 0;
 }

@@ -52,7 +52,7 @@ std::string convertUsage()
            "       pixwell-convert --thumbnail SIZE INPUT OUTPUT\n"
            "       pixwell-convert --sheet COLUMNS INPUT... -o FILE.png\n"
            "Converts ZX Spectrum screens to PNG, GIF, BMP or JPEG pictures. An INPUT is a\n"
-           "screen file (.scr, .s: 6912 bytes, or 6144 for pixels only), a Hobeta file\n"
+           "screen file (.scr, .s; a whole screen, or its pixels only), a Hobeta file\n"
            "(.$c, .$c!), a TR-DOS disk image (.trd), an SCL archive (.scl), a tape (.tap,\n"
            ".tzx, .pzx), a snapshot (.z80, .sna, .szx), a ZIP archive (.zip), a .gz or\n"
            ".bz2 file, or a folder of screen files.\n"

@@ -173,8 +173,8 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
             if (isFolder(input)) {
                 for (std::string& path : screenFilesIn(input, options.recursive))
                     add(path, path);
-            } else if (const RecognisedFile file = recogniseFile(input); file.format != nullptr) {
-                for (std::string& entry : containerEntries(input, file)) {
+            } else if (RecognisedFile file = recogniseFile(input); file.format != nullptr) {
+                for (std::string& entry : containerEntries(input, std::move(file))) {
                     if (holdsScreen(entry))
                         add(std::move(entry), input);
                 }
@@ -215,8 +215,8 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
             std::vector<std::string> entries;
             if (isFolder(input))
                 entries = screenFilesIn(input, options.recursive);
-            else if (const RecognisedFile file = recogniseFile(input); file.format != nullptr)
-                entries = containerEntries(input, file);
+            else if (RecognisedFile file = recogniseFile(input); file.format != nullptr)
+                entries = containerEntries(input, std::move(file));
             else
                 entries.push_back(input);
             found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
@@ -242,8 +242,8 @@ int thumbnailScale(int size, int widerSide)
 void writeThumbnail(const std::string& input, int size, const std::string& output)
 {
     std::string entry = input;
-    if (const RecognisedFile file = recogniseFile(input); file.format != nullptr) {
-        const std::vector<std::string> entries = containerEntries(input, file);
+    if (RecognisedFile file = recogniseFile(input); file.format != nullptr) {
+        const std::vector<std::string> entries = containerEntries(input, std::move(file));
         const auto first = std::find_if(entries.begin(), entries.end(), holdsScreen);
         if (first == entries.end())
             throw PlatformError("No screen in " + input);

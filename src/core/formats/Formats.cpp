@@ -36,11 +36,19 @@ const std::array<const ContainerFormat*, 7> kContentTestOrder{
     &kZipFormat, &kGzipFormat, &kBzip2Format, &kSclArchiveFormat, &kTrdImageFormat, &kTapeFormat, &kSnapshotFormat,
 };
 
+// The row of rows whose extensions hold fileName's (any letter case), or null.
 template <class Row>
-bool hasExtension(const Row& row, std::string_view ext)
+const Row* byExtension(std::span<const Row* const> rows, std::string_view fileName)
 {
-    return std::any_of(row.extensions.begin(), row.extensions.end(),
-                       [ext](std::string_view e) { return equalIgnoringCase(ext, e); });
+    const std::string_view ext = extensionOf(fileName);
+    if (ext.empty())
+        return nullptr;
+    for (const Row* row : rows) {
+        if (std::any_of(row->extensions.begin(), row->extensions.end(),
+                        [ext](std::string_view e) { return equalIgnoringCase(ext, e); }))
+            return row;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -53,22 +61,12 @@ const PictureFormat& standardScreenFormat() { return kStandardScreenFormat; }
 
 const PictureFormat* pictureFormatByExtension(std::string_view fileName)
 {
-    const std::string_view ext = extensionOf(fileName);
-    for (const PictureFormat* f : kPictureFormats) {
-        if (!ext.empty() && hasExtension(*f, ext))
-            return f;
-    }
-    return nullptr;
+    return byExtension<PictureFormat>(kPictureFormats, fileName);
 }
 
 const ContainerFormat* containerFormatByExtension(std::string_view fileName)
 {
-    const std::string_view ext = extensionOf(fileName);
-    for (const ContainerFormat* f : kContainerFormats) {
-        if (!ext.empty() && hasExtension(*f, ext))
-            return f;
-    }
-    return nullptr;
+    return byExtension<ContainerFormat>(kContainerFormats, fileName);
 }
 
 const ContainerFormat& containerFormatOfStep(InnerStep::Kind kind)

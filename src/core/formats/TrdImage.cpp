@@ -1,5 +1,6 @@
 #include "core/formats/TrdImage.h"
 
+#include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ std::vector<ContainerItem> listTrd(std::string_view, std::span<const std::uint8_
 {
     if (bytes.size() < kTrdCatalogueBytes)
         throw PlatformError::readBeyondEndOfFile();
-    return diskFileItems(trdCatalogue(bytes));
+    return diskFileItems(trdCatalogue(bytes, diskFileBytes()));
 }
 
 bool recognisesTrd(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeTrd(bytes); }
@@ -53,6 +54,8 @@ OpenedItem openDiskFile(std::string_view, std::span<const std::uint8_t> bytes, c
         {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + size)},
         {}};
 }
+
+std::uint64_t diskFileBytes() { return standardScreenFormat().fileBytes; }
 
 std::string diskFilePlace(const InnerStep& step) { return std::to_string(step.number); }
 

@@ -20,6 +20,10 @@ std::vector<ContainerItem> diskFileItems(const std::vector<DiskFile>& files);
 // offset at or past the end reads nothing.
 OpenedItem openDiskFile(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step);
 
+// The largest disk file listed: the size of the picture a disk file holds,
+// a standard screen's.
+std::uint64_t diskFileBytes();
+
 // A disk file's place for --list: its offset.
 std::string diskFilePlace(const InnerStep& step);
 

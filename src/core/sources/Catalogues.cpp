@@ -36,7 +36,7 @@ std::vector<std::string> entriesOf(std::string_view path, const std::vector<Disk
 
 }  // namespace
 
-std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes)
+std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile)
 {
     std::vector<DiskFile> out;
     // The record at 2048 is the disk information sector's start: a full
@@ -47,7 +47,7 @@ std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes)
         if (record[0] == 0)
             break;
         const unsigned sectors = record[kTrdSectorsField];
-        if (sectors > kMaxScreenSectors)
+        if (std::uint64_t{sectors} * kSectorBytes > largestFile)
             continue;
         const std::uint64_t sector = record[kTrdSectorField] + kSectorsPerTrack * record[kTrdTrackField];
         out.push_back({std::string(recordName(record)), sector * kSectorBytes, std::uint64_t{sectors} * kSectorBytes});
@@ -55,7 +55,7 @@ std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes)
+std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile)
 {
     std::vector<DiskFile> out;
     if (bytes.size() <= kSclCountField)
@@ -75,21 +75,23 @@ std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes)
         const std::uint64_t offset = dataStart + sectorsBefore * kSectorBytes;
         // Skipped files still occupy their sectors in the data area.
         sectorsBefore += sectors;
-        if (sectors > kMaxScreenSectors)
+        if (std::uint64_t{sectors} * kSectorBytes > largestFile)
             continue;
         out.push_back({std::string(recordName(record)), offset, std::uint64_t{sectors} * kSectorBytes});
     }
     return out;
 }
 
-std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes)
+std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes,
+                                             std::uint64_t largestFile)
 {
-    return entriesOf(imagePath, trdCatalogue(bytes));
+    return entriesOf(imagePath, trdCatalogue(bytes, largestFile));
 }
 
-std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes)
+std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes,
+                                             std::uint64_t largestFile)
 {
-    return entriesOf(archivePath, sclCatalogue(bytes));
+    return entriesOf(archivePath, sclCatalogue(bytes, largestFile));
 }
 
 }  // namespace pxw

@@ -32,7 +32,6 @@ inline constexpr std::size_t kSclHeaderBytes = 2048;
 inline constexpr std::size_t kSclRecordBytes = 14;
 inline constexpr int kSclMaxRecords = 145;  // records wholly inside the first 2048 bytes
 inline constexpr int kSectorBytes = 256;
-inline constexpr int kMaxScreenSectors = 27;  // 27 * 256 = 6912
 
 // One catalogued file: its stored name (8 characters, or "Unknown") and
 // where its bytes lie in the image or archive.
@@ -43,21 +42,23 @@ struct DiskFile {
     bool operator==(const DiskFile&) const = default;
 };
 
-// The files of at most 27 sectors in a TR-DOS catalogue, in record order
-// (duplicates kept). bytes is what was read from the image's start; only its
+// The files of at most largestFile bytes (their whole sectors counted) in a
+// TR-DOS catalogue, in record order (duplicates kept). bytes is what was read from the image's start; only its
 // first 2064 bytes are examined, and a shorter span ends the walk at its end.
-std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes);
+std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile);
 
-// The files of at most 27 sectors in an SCL header, in record order
+// The files of at most largestFile bytes in an SCL header, in record order
 // (duplicates kept). Only the first 2048 bytes are examined: at most 145
 // records, while the data offsets still count all N files.
-std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes);
+std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile);
 
 // The entries of trdCatalogue's files as the file list names them: imagePath
 // "/" name " > " offset "," size.
-std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes);
+std::vector<std::string> trdCatalogueEntries(std::string_view imagePath, std::span<const std::uint8_t> bytes,
+                                             std::uint64_t largestFile);
 
 // As trdCatalogueEntries, for sclCatalogue's files.
-std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes);
+std::vector<std::string> sclCatalogueEntries(std::string_view archivePath, std::span<const std::uint8_t> bytes,
+                                             std::uint64_t largestFile);
 
 }  // namespace pxw

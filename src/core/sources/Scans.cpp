@@ -55,9 +55,9 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
 std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
                                       FolderNames* names)
 {
-    const RecognisedFile file = recogniseFile(path);
+    RecognisedFile file = recogniseFile(path);
     if (file.format != nullptr)
-        return scanRecognised(list, path, file, selection);
+        return scanRecognised(list, path, std::move(file), selection);
     scanFolder(list, path, selection, names);
     return path;
 }
@@ -112,7 +112,7 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
 
 bool isContainerFile(const std::string& path) { return recogniseFile(path).format != nullptr; }
 
-std::vector<std::string> containerEntries(const std::string& path, const RecognisedFile& file)
+std::vector<std::string> containerEntries(const std::string& path, RecognisedFile file)
 {
     if (file.format == nullptr)
         return {};
@@ -120,16 +120,18 @@ std::vector<std::string> containerEntries(const std::string& path, const Recogni
     if (!holdsInnerEntries(*file.format)) {
         // A disk image or SCL archive lists its files as disk entries under
         // their stored names.
-        const std::vector<std::uint8_t> read = file.wholeFile ? std::vector<std::uint8_t>() : readWholeFile(path);
-        const std::vector<ContainerItem> items = file.format->list(name, file.wholeFile ? file.bytes : read);
+        if (!file.wholeFile)
+            file.bytes = readWholeFile(path);
+        const std::vector<ContainerItem> items = file.format->list(name, file.bytes);
         std::vector<std::string> texts;
         texts.reserve(items.size());
         for (const ContainerItem& item : items)
             texts.push_back(containerEntry(path, item.fileName, item.step.number, item.step.size));
         return texts;
     }
+    const ContainerFormat& format = *file.format;
     std::vector<std::string> texts =
-        file.wholeFile ? listRecognisedFile(path, file) : listInnerEntries(path, *file.format);
+        file.wholeFile ? listRecognisedFile(path, std::move(file)) : listInnerEntries(path, format);
     if (texts.empty())
         throw PlatformError("No screens in " + std::string(name));
     return texts;
@@ -140,11 +142,12 @@ std::vector<std::string> containerEntries(const std::string& path)
     return containerEntries(path, recogniseFile(path));
 }
 
-std::optional<std::string> scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file,
+std::optional<std::string> scanRecognised(EntryList& list, const std::string& path, RecognisedFile file,
                                           Selection& selection)
 {
-    std::vector<std::string> texts = containerEntries(path, file);
-    if (file.format == nullptr || !holdsInnerEntries(*file.format) || texts.empty())
+    const ContainerFormat* format = file.format;
+    std::vector<std::string> texts = containerEntries(path, std::move(file));
+    if (format == nullptr || !holdsInnerEntries(*format) || texts.empty())
         return addAndSelectAtOldCount(list, std::move(texts), selection);
     std::string first = texts.front();
     list.addAbsent(std::move(texts));

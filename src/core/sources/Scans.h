@@ -61,7 +61,7 @@ bool isContainerFile(const std::string& path);
 // are used when they are the whole file, so the file is read once. Throws
 // PlatformError as the format's reader does, and "No screens in NAME" for a
 // tape, snapshot or archive that holds none.
-std::vector<std::string> containerEntries(const std::string& path, const RecognisedFile& file);
+std::vector<std::string> containerEntries(const std::string& path, RecognisedFile file);
 
 // As containerEntries, recognising the file first.
 std::vector<std::string> containerEntries(const std::string& path);
@@ -71,7 +71,7 @@ std::vector<std::string> containerEntries(const std::string& path);
 // the old count, or nothing when the list did not grow (the current entry
 // stays); for a tape, snapshot or archive its first entry, so that opening
 // it shows its first screen.
-std::optional<std::string> scanRecognised(EntryList& list, const std::string& path, const RecognisedFile& file,
+std::optional<std::string> scanRecognised(EntryList& list, const std::string& path, RecognisedFile file,
                                           Selection& selection);
 
 // As scanRecognised, recognising the file at path first.

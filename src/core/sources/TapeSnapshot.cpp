@@ -272,7 +272,7 @@ std::vector<TapeScreen> tapeScreens(std::string_view fileName, std::span<const s
         }
         if (const std::size_t size = screenSizeOf(data)) {
             std::string name = lastHeader.empty() ? "Block " + std::to_string(index + 1) : lastHeader;
-            out.push_back({index, std::move(name), size == kPixelBytes});
+            out.push_back({index, std::move(name)});
         }
         return true;
     });

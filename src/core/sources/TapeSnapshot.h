@@ -41,7 +41,6 @@ SpectrumImageKind identifySpectrumImage(std::string_view fileName, std::span<con
 struct TapeScreen {
     std::size_t block = 0;    // index of the data block, counting from 0
     std::string name;         // header name, trailing blanks dropped, or "Block N"
-    bool pixelsOnly = false;  // a 6144-byte block
 };
 
 // The screens on the tape in bytes, in tape order. fileName gives the

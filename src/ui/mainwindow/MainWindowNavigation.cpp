@@ -143,8 +143,8 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
     // Read every container first, so one that fails adds nothing.
     std::vector<std::string> texts;
     for (const std::string& path : paths) {
-        if (const RecognisedFile file = recogniseFile(path); file.format != nullptr) {
-            std::vector<std::string> entries = containerEntries(path, file);
+        if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
+            std::vector<std::string> entries = containerEntries(path, std::move(file));
             texts.insert(texts.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
         } else {
             texts.push_back(path);

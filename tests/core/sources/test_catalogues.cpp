@@ -1,5 +1,6 @@
 // The entries listed from TR-DOS catalogues and SCL headers, and adding them
 // to the file list.
+#include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Catalogues.h"
 #include "core/sources/Scans.h"
@@ -145,7 +146,7 @@ TEST(TrdCatalogue, ListsTheScreenSizedRecords)
         fullTrdCatalogue(true),
     };
     for (const CatalogueCase& c : cases)
-        EXPECT_EQ(trdCatalogueEntries("d.trd", c.bytes), c.expected) << c.what;
+        EXPECT_EQ(trdCatalogueEntries("d.trd", c.bytes, kScreenBytes), c.expected) << c.what;
 }
 
 TEST(SclCatalogue, ListsTheScreenSizedFilesAtTheirDataOffsets)
@@ -205,7 +206,7 @@ TEST(SclCatalogue, ListsTheScreenSizedFilesAtTheirDataOffsets)
         many,
     };
     for (const CatalogueCase& c : cases)
-        EXPECT_EQ(sclCatalogueEntries("a.scl", c.bytes), c.expected) << c.what;
+        EXPECT_EQ(sclCatalogueEntries("a.scl", c.bytes, kScreenBytes), c.expected) << c.what;
 }
 
 // Images written to a temporary folder and scanned into a list.
