@@ -3,6 +3,7 @@
 #include "BenchSupport.h"
 #include "core/formats/Hobeta.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ public:
         hobeta = folder_.write("PIC.$C", hob);
         std::vector<char> disk(kDiskBytes, 0x55);
         std::copy(screen.begin(), screen.end(), disk.begin() + static_cast<std::ptrdiff_t>(kSliceOffset));
-        container = pxw::containerEntry(folder_.write("DISK.TRD", disk), "PIC     ", kSliceOffset, pxw::kScreenBytes);
+        container = pxw::entryText(pxw::diskEntry(folder_.write("DISK.TRD", disk), "PIC     ", kSliceOffset, pxw::kScreenBytes));
     }
     std::string plain, hobeta, container;
 

@@ -6,6 +6,7 @@
 #include "core/formats/TrdImage.h"
 #include "core/sources/Catalogues.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryText.h"
 #include "core/sources/EntryList.h"
 
 #include <cstdlib>
@@ -26,9 +27,9 @@ inline void checkCatalogue(const std::string& path, std::vector<std::string> tex
     pxw::EntryList list;
     list.addAbsent(std::move(texts));
     for (const std::string& text : list.entries()) {
-        const auto c = pxw::parseContainerEntry(text);
-        if (!c || c->container != path || !isRecordName(c->name) || std::stoull(c->size) > pxw::diskFileBytes() ||
-            pxw::containerEntry(path, c->name, std::stoull(c->offset), std::stoull(c->size)) != text)
+        const auto c = pxw::parseEntry(text);
+        if (!c || !pxw::isDiskEntry(*c) || c->path != path || !isRecordName(c->steps[0].label) ||
+            c->steps[0].size > pxw::diskFileBytes() || pxw::entryText(*c) != text)
             std::abort();
     }
 }

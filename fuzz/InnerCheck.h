@@ -6,7 +6,7 @@
 
 #include "core/platform/PlatformError.h"
 #include "core/sources/Contents.h"
-#include "core/sources/InnerEntry.h"
+#include "core/sources/EntryText.h"
 
 #include <cstdlib>
 #include <span>
@@ -24,7 +24,7 @@ inline void checkInnerEntries(const std::string& path, std::span<const std::uint
         return;
     }
     for (const std::string& text : entries) {
-        const auto inner = pxw::parseInnerEntry(text);
+        const auto inner = pxw::parseEntry(text);
         if (!inner || inner->path != path || inner->steps.empty())
             std::abort();
         try {

@@ -1,16 +1,18 @@
 // Entry strings of any bytes: every text operation must stay inside the
-// string, and a parsed container entry must give back the text it came from.
+// string, and a parsed disk entry must give back the text it came from.
 #include "core/sources/Entry.h"
 #include "core/sources/EntryNames.h"
+#include "core/sources/EntryText.h"
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-// containerEntry takes numbers, so only digit texts without leading zeros
-// that fit 64 bits can be rebuilt through it.
-static bool canonical(const std::string& digits)
+// An entry keeps numbers, so only digit texts without leading zeros that fit
+// a signed 32-bit value are rebuilt as written.
+static bool canonical(std::string_view digits)
 {
-    return digits.size() < 20 && (digits.size() == 1 || digits[0] != '0');
+    return digits.size() < 10 && (digits.size() == 1 || digits[0] != '0');
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -23,13 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)pxw::pictureName(entry);
     (void)pxw::fileNamePart(entry);
     (void)pxw::extensionOf(entry);
-    const auto c = pxw::parseContainerEntry(entry);
-    if (!c)
+    const auto c = pxw::parseEntry(entry);
+    if (!c || !pxw::isDiskEntry(*c))
         return 0;
-    if (c->container + "/" + c->name + " > " + c->offset + "," + c->size != entry)
+    const std::string head = c->path + "/" + c->steps[0].label + " > ";
+    if (entry.compare(0, head.size(), head) != 0)
         std::abort();
-    if (canonical(c->offset) && canonical(c->size) &&
-        pxw::containerEntry(c->container, c->name, std::stoull(c->offset), std::stoull(c->size)) != entry)
+    const std::string_view numbers = std::string_view(entry).substr(head.size());
+    const std::size_t comma = numbers.find(',');
+    if (comma == std::string_view::npos)
+        std::abort();
+    if (canonical(numbers.substr(0, comma)) && canonical(numbers.substr(comma + 1)) &&
+        (pxw::entryText(*c) != entry || !c->outOfRange.empty()))
         std::abort();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryText.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
 
@@ -206,13 +207,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case Kind::DiskEntry:
-        if (load(containerEntry(path, storedName, offset, sliceSize)) != sliceLoad(bytes, offset, sliceSize))
+        if (load(entryText(diskEntry(path, storedName, offset, sliceSize))) != sliceLoad(bytes, offset, sliceSize))
             std::abort();
         break;
     case Kind::DiskEntryDigits: {
         const std::string entry = path + "/" + storedName + " > " + offsetDigits + "," + sizeDigits;
-        const auto parsed = parseContainerEntry(entry);
-        if (!parsed || parsed->container != path || parsed->offset != offsetDigits || parsed->size != sizeDigits)
+        const auto parsed = parseEntry(entry);
+        if (!parsed || !isDiskEntry(*parsed) || parsed->path != path || parsed->steps[0].label != storedName)
             std::abort();
         const auto at = int32Value(offsetDigits);
         const auto count = int32Value(sizeDigits);

@@ -2,14 +2,14 @@
 
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
-#include "core/formats/StandardScreen.h"
+#include "core/formats/TrdImage.h"
 #include "core/platform/PlatformError.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
-#include "core/sources/InnerEntry.h"
+#include "core/sources/EntryText.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"
 
@@ -59,13 +59,11 @@ std::string asFolder(std::string folder)
 // (a disk file in one only when big enough).
 bool holdsScreen(const std::string& entry)
 {
-    if (const auto c = parseContainerEntry(entry))
-        return c->size.size() > 4 || (!c->size.empty() && std::stoul(c->size) >= kPixelBytes);
-    const auto inner = parseInnerEntry(entry);
-    if (!inner || inner->steps.empty())
+    const auto inner = parseEntry(entry);
+    if (!inner)
         return false;
     const InnerStep& last = inner->steps.back();
-    return last.kind != InnerStep::Kind::DiskFile || last.size >= kPixelBytes;
+    return last.kind != InnerStep::Kind::DiskFile || diskFileHoldsPicture(last);
 }
 
 // Reads the picture an entry names; throws "Read beyond end of file" when its
@@ -190,11 +188,13 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
 
 std::string listLine(const std::string& entry)
 {
-    if (const auto c = parseContainerEntry(entry)) {
-        const bool mono = std::stoull(c->size) < kScreenBytes;
-        return listLineName(entry) + "\t" + c->offset + "\t" + c->size + (mono ? "\tmono" : "");
-    }
-    if (const auto inner = parseInnerEntry(entry)) {
+    if (const auto inner = parseEntry(entry)) {
+        if (isDiskEntry(*inner)) {
+            const InnerStep& file = inner->steps.front();
+            const bool mono = !diskFileHasColour(file);
+            return listLineName(entry) + "\t" + std::to_string(file.number) + "\t" + std::to_string(file.size) +
+                   (mono ? "\tmono" : "");
+        }
         const Picture picture = readPicture(entry);
         const InnerStep& last = inner->steps.back();
         return listLineName(entry) + "\t" + containerFormatOfStep(last.kind).place(last) + "\t" +

@@ -26,7 +26,8 @@ struct ConvertItem {
 
 // The screens of the inputs with their output files: a screen or Hobeta
 // file gives itself; a container (every kind the window's open lists, by
-// the shared containerEntries) its entries of at least 6144 bytes; a folder
+// the shared containerEntries) its entries that hold a picture (a disk file
+// big enough for its pixels); a folder
 // its screen files (its subfolders' too when recursive, by screenFilesIn),
 // sorted by path. Each output is the entry's pictureName, the name the
 // export offers (game-SCREEN for a stored file SCREEN of game.trd), with

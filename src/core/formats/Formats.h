@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/picture/Picture.h"
-#include "core/sources/InnerEntry.h"
+#include "core/sources/EntryText.h"
 
 #include <cstddef>
 #include <cstdint>

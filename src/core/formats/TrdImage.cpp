@@ -57,6 +57,10 @@ OpenedItem openDiskFile(std::string_view, std::span<const std::uint8_t> bytes, c
 
 std::uint64_t diskFileBytes() { return standardScreenFormat().fileBytes; }
 
+bool diskFileHoldsPicture(const InnerStep& step) { return step.size >= kPixelBytes; }
+
+bool diskFileHasColour(const InnerStep& step) { return step.size >= kScreenBytes; }
+
 std::string diskFilePlace(const InnerStep& step) { return std::to_string(step.number); }
 
 const ContainerFormat kTrdImageFormat{"TR-DOS disk image",

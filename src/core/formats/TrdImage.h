@@ -24,6 +24,11 @@ OpenedItem openDiskFile(std::string_view fileName, std::span<const std::uint8_t>
 // a standard screen's.
 std::uint64_t diskFileBytes();
 
+// Whether a disk file of the step's size holds a picture (at least its
+// pixels), and whether that picture has colour; told without reading it.
+bool diskFileHoldsPicture(const InnerStep& step);
+bool diskFileHasColour(const InnerStep& step);
+
 // A disk file's place for --list: its offset.
 std::string diskFilePlace(const InnerStep& step);
 

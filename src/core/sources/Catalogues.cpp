@@ -1,6 +1,6 @@
 #include "core/sources/Catalogues.h"
 
-#include "core/sources/Entry.h"
+#include "core/sources/EntryText.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ std::vector<std::string> entriesOf(std::string_view path, const std::vector<Disk
     std::vector<std::string> out;
     out.reserve(files.size());
     for (const DiskFile& f : files)
-        out.push_back(containerEntry(path, f.name, f.offset, f.size));
+        out.push_back(entryText(diskEntry(std::string(path), f.name, f.offset, f.size)));
     return out;
 }
 

@@ -1,5 +1,5 @@
 // The screen-sized files listed in a TR-DOS disk image's catalogue and in an
-// SCL archive's header, as container entries.
+// SCL archive's header, as disk entries.
 //
 // TR-DOS image: 256-byte sectors, 16 per logical track. Bytes 0..2047 hold
 // 128 catalogue records of 16 bytes; byte 2048 starts the disk information

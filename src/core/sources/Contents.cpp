@@ -99,7 +99,7 @@ private:
     void add()
     {
         if (!at_.steps.empty())
-            out_.push_back(innerEntryText(at_));
+            out_.push_back(entryText(at_));
     }
 
     InnerEntry at_;

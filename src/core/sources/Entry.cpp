@@ -2,6 +2,7 @@
 
 #include "core/formats/Formats.h"
 #include "core/formats/StandardScreen.h"
+#include "core/formats/TrdImage.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Contents.h"
@@ -9,7 +10,6 @@
 #include "core/sources/FolderNames.h"
 
 #include <algorithm>
-#include <charconv>
 #include <dirent.h>
 #include <memory>
 #include <vector>
@@ -17,50 +17,13 @@
 namespace pxw {
 namespace {
 
-constexpr std::string_view kSeparator = " > ";
-constexpr std::string_view kUnknownName = "Unknown";
-constexpr std::size_t kStoredNameBytes = 8;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Start of the run of decimal digits that ends at end (end itself when none).
-std::size_t digitsStart(std::string_view s, std::size_t end)
+Picture readDiskSlice(const InnerEntry& disk)
 {
-    std::size_t i = end;
-    while (i > 0 && isDigit(s[i - 1]))
-        --i;
-    return i;
-}
-
-// The entry split at a stored name of nameBytes characters ending at
-// nameEnd, when "/" precedes that name and a non-empty container path that "/".
-std::optional<ContainerEntry> splitAtName(std::string_view entry, std::size_t nameEnd, std::size_t nameBytes)
-{
-    if (nameEnd < nameBytes + 2)
-        return std::nullopt;
-    const std::size_t slash = nameEnd - nameBytes - 1;
-    if (entry[slash] != '/')
-        return std::nullopt;
-    return ContainerEntry{std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1, nameBytes)), {}, {}};
-}
-
-// The decimal digits text as a signed 32-bit value; digits that do not fit
-// fail as the platform's integer conversion does.
-std::int32_t toInt32(const std::string& digits)
-{
-    std::int32_t value = 0;
-    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (err != std::errc() || end != digits.data() + digits.size())
-        throw PlatformError::invalidInteger(digits);
-    return value;
-}
-
-Picture readContainerSlice(const ContainerEntry& c)
-{
-    const std::int32_t offset = toInt32(c.offset);
-    const std::int32_t size = toInt32(c.size);
-    const auto maxBytes = std::min(static_cast<std::size_t>(size), kScreenBytes);
-    return decodeStandardScreen(readFileSlice(c.container, static_cast<std::uint64_t>(offset), maxBytes));
+    if (!disk.outOfRange.empty())
+        throw PlatformError::invalidInteger(disk.outOfRange);
+    const InnerStep& file = disk.steps.front();
+    const auto maxBytes = static_cast<std::size_t>(std::min(file.size, diskFileBytes()));
+    return decodeStandardScreen(readFileSlice(disk.path, file.number, maxBytes));
 }
 
 struct DirCloser {
@@ -145,38 +108,6 @@ Picture readPlainFile(const std::string& path, const FolderNames* names)
 
 }  // namespace
 
-std::optional<ContainerEntry> parseContainerEntry(std::string_view entry)
-{
-    const std::size_t sizeStart = digitsStart(entry, entry.size());
-    if (sizeStart == entry.size() || sizeStart == 0 || entry[sizeStart - 1] != ',')
-        return std::nullopt;
-    const std::size_t offsetEnd = sizeStart - 1;
-    const std::size_t offsetStart = digitsStart(entry, offsetEnd);
-    if (offsetStart == offsetEnd || offsetStart < kSeparator.size() ||
-        entry.substr(offsetStart - kSeparator.size(), kSeparator.size()) != kSeparator)
-        return std::nullopt;
-    const std::size_t nameEnd = offsetStart - kSeparator.size();
-    auto parsed = splitAtName(entry, nameEnd, kStoredNameBytes);
-    if (!parsed && nameEnd >= kUnknownName.size() &&
-        entry.substr(nameEnd - kUnknownName.size(), kUnknownName.size()) == kUnknownName)
-        parsed = splitAtName(entry, nameEnd, kUnknownName.size());
-    if (!parsed)
-        return std::nullopt;
-    parsed->offset = std::string(entry.substr(offsetStart, offsetEnd - offsetStart));
-    parsed->size = std::string(entry.substr(sizeStart));
-    return parsed;
-}
-
-std::string containerEntry(std::string_view container, std::string_view name, std::uint64_t offset,
-                           std::uint64_t size)
-{
-    std::string out;
-    out.reserve(container.size() + name.size() + 30);
-    out.append(container).append("/").append(name).append(kSeparator);
-    out.append(std::to_string(offset)).append(",").append(std::to_string(size));
-    return out;
-}
-
 std::string_view fileNamePart(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
@@ -192,10 +123,8 @@ std::string_view extensionOf(std::string_view path)
 
 Picture readEntryPicture(std::string_view entry, const FolderNames* names)
 {
-    if (const auto inner = parseInnerEntry(entry))
-        return readInnerPicture(*inner);
-    if (const auto c = parseContainerEntry(entry))
-        return readContainerSlice(*c);
+    if (const auto inner = parseEntry(entry))
+        return isDiskEntry(*inner) ? readDiskSlice(*inner) : readInnerPicture(*inner);
     return readPlainFile(std::string(entry), names);
 }
 

@@ -1,7 +1,7 @@
 #include "core/sources/EntryNames.h"
 
 #include "core/sources/Entry.h"
-#include "core/sources/InnerEntry.h"
+#include "core/sources/EntryText.h"
 
 namespace pxw {
 namespace {
@@ -39,10 +39,11 @@ bool namesPicture(InnerStep::Kind kind)
 
 EntryLabel entryLabel(std::string_view entry)
 {
-    if (auto inner = parseInnerEntry(entry))
+    if (auto inner = parseEntry(entry)) {
+        if (isDiskEntry(*inner))
+            return {std::move(inner->steps.front().label), std::move(inner->path)};
         return {innerDisplayName(*inner), std::move(inner->path)};
-    if (auto c = parseContainerEntry(entry))
-        return {std::move(c->name), std::move(c->container)};
+    }
     return {std::string(fileNamePart(entry)), std::string(entry)};
 }
 
@@ -52,9 +53,7 @@ std::string overlayName(std::string_view entry)
         return std::string(kNoFile);
     // Folders are left out, but a stored name keeps its container's file name
     // so that the overlay still tells which image it came from.
-    if (const auto c = parseContainerEntry(entry))
-        return std::string(fileNamePart(c->container)) + "/" + c->name;
-    if (const auto inner = parseInnerEntry(entry))
+    if (const auto inner = parseEntry(entry))
         return innerDisplayName(*inner);
     return std::string(fileNamePart(entry));
 }
@@ -65,19 +64,18 @@ std::string entryFileName(std::string_view entry)
 {
     if (entry.empty())
         return std::string(kNoFile);
-    if (const auto inner = parseInnerEntry(entry))
+    if (const auto inner = parseEntry(entry))
         return std::string(folderOf(inner->path)) + innerDisplayName(*inner);
-    if (const auto c = parseContainerEntry(entry))
-        return c->container + "/" + c->name;
     return std::string(entry);
 }
 
 std::string listLineName(std::string_view entry)
 {
-    if (const auto c = parseContainerEntry(entry))
-        return std::string(fileNamePart(c->container)) + "/" + std::string(trimmedRight(c->name));
-    if (const auto inner = parseInnerEntry(entry))
+    if (const auto inner = parseEntry(entry)) {
+        if (isDiskEntry(*inner))
+            return std::string(fileNamePart(inner->path)) + "/" + std::string(trimmedRight(inner->steps.front().label));
         return innerDisplayName(*inner);
+    }
     return std::string(entry);
 }
 
@@ -85,7 +83,7 @@ std::string pictureName(std::string_view entry)
 {
     if (entry.empty())
         return {};
-    if (const auto inner = parseInnerEntry(entry)) {
+    if (const auto inner = parseEntry(entry)) {
         std::string out = safeFileName(fileBaseName(inner->path));
         for (const InnerStep& s : inner->steps) {
             if (namesPicture(s.kind))
@@ -93,8 +91,6 @@ std::string pictureName(std::string_view entry)
         }
         return out;
     }
-    if (const auto c = parseContainerEntry(entry))
-        return safeFileName(fileBaseName(c->container)) + "-" + safeFileName(c->name);
     return safeFileName(fileBaseName(entry));
 }
 

@@ -126,7 +126,7 @@ std::vector<std::string> containerEntries(const std::string& path, RecognisedFil
         std::vector<std::string> texts;
         texts.reserve(items.size());
         for (const ContainerItem& item : items)
-            texts.push_back(containerEntry(path, item.fileName, item.step.number, item.step.size));
+            texts.push_back(entryText(diskEntry(path, item.fileName, item.step.number, item.step.size)));
         return texts;
     }
     const ContainerFormat& format = *file.format;

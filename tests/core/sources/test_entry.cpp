@@ -4,6 +4,7 @@
 #include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/EntryText.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
 #include "support/SpecialFiles.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -31,22 +33,31 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(EntryParse, ContainerFormIsRecognisedOnlyWhenCompleteAtTheEnd)
 {
+    struct DiskFields {
+        std::string path, name;
+        std::uint64_t offset, size;
+        std::string outOfRange;
+    };
     struct Case {
         std::string entry;
-        std::optional<ContainerEntry> expected;
+        std::optional<DiskFields> expected;
     };
+    constexpr std::uint64_t kUnfit = std::numeric_limits<std::uint64_t>::max();
     const std::string control = std::string("A/B>C\x01\x1f") + "D";  // 8 bytes
     const std::vector<Case> cases = {
-        {"/home/me/DISK.TRD/SCREEN   > 8192,6912", ContainerEntry{"/home/me/DISK.TRD", "SCREEN  ", "8192", "6912"}},
-        {"/d/img.scl/Unknown > 9,6912", ContainerEntry{"/d/img.scl", "Unknown", "9", "6912"}},
-        {"x/Unknown > 1,2", ContainerEntry{"x", "Unknown", "1", "2"}},
+        {"/home/me/DISK.TRD/SCREEN   > 8192,6912", DiskFields{"/home/me/DISK.TRD", "SCREEN  ", 8192, 6912, ""}},
+        {"/d/img.scl/Unknown > 9,6912", DiskFields{"/d/img.scl", "Unknown", 9, 6912, ""}},
+        {"x/Unknown > 1,2", DiskFields{"x", "Unknown", 1, 2, ""}},
         // The 8-character name is tried before "Unknown".
-        {"a//Unknown > 1,2", ContainerEntry{"a", "/Unknown", "1", "2"}},
-        {"/d/x.trd/AB >CDEF > 256,6912", ContainerEntry{"/d/x.trd", "AB >CDEF", "256", "6912"}},
-        {"/d/x.trd/ > 1,2   > 3,4", ContainerEntry{"/d/x.trd", " > 1,2  ", "3", "4"}},
-        {"/d/x.trd/" + control + " > 0,0", ContainerEntry{"/d/x.trd", control, "0", "0"}},
+        {"a//Unknown > 1,2", DiskFields{"a", "/Unknown", 1, 2, ""}},
+        {"/d/x.trd/AB >CDEF > 256,6912", DiskFields{"/d/x.trd", "AB >CDEF", 256, 6912, ""}},
+        {"/d/x.trd/ > 1,2   > 3,4", DiskFields{"/d/x.trd", " > 1,2  ", 3, 4, ""}},
+        {"/d/x.trd/" + control + " > 0,0", DiskFields{"/d/x.trd", control, 0, 0, ""}},
         {"/t.trd/         > 007,99999999999999999999",
-         ContainerEntry{"/t.trd", "        ", "007", "99999999999999999999"}},
+         DiskFields{"/t.trd", "        ", 7, kUnfit, "99999999999999999999"}},
+        // Past 32 bits: the first such number, as written, is kept for the load's error.
+        {"/t.trd/ABCDEFGH > 02147483648,4294967296",
+         DiskFields{"/t.trd", "ABCDEFGH", kUnfit, kUnfit, "02147483648"}},
         // Missing digits, non-digits.
         {"/d/x.trd/SCREEN   > ,6912", std::nullopt},
         {"/d/x.trd/SCREEN   > 8192,", std::nullopt},
@@ -73,25 +84,36 @@ TEST(EntryParse, ContainerFormIsRecognisedOnlyWhenCompleteAtTheEnd)
         {"nknown > 1,2", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto got = parseContainerEntry(c.entry);
+        const auto got = parseEntry(c.entry);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.entry;
         if (!got)
             continue;
-        EXPECT_EQ(got->container, c.expected->container) << c.entry;
-        EXPECT_EQ(got->name, c.expected->name) << c.entry;
-        EXPECT_EQ(got->offset, c.expected->offset) << c.entry;
-        EXPECT_EQ(got->size, c.expected->size) << c.entry;
+        ASSERT_TRUE(isDiskEntry(*got)) << c.entry;
+        EXPECT_EQ(got->path, c.expected->path) << c.entry;
+        EXPECT_EQ(got->steps[0].label, c.expected->name) << c.entry;
+        EXPECT_EQ(got->steps[0].number, c.expected->offset) << c.entry;
+        EXPECT_EQ(got->steps[0].size, c.expected->size) << c.entry;
+        EXPECT_EQ(got->outOfRange, c.expected->outOfRange) << c.entry;
     }
 }
 
-TEST(EntryParse, ContainerEntryBuildsTheTextThatParsesBack)
+TEST(EntryParse, DiskEntryBuildsTheTextThatParsesBack)
 {
-    const std::string text = containerEntry("/home/me/DISK.TRD", "SCREEN  ", 8192, 6912);
+    const std::string text = entryText(diskEntry("/home/me/DISK.TRD", "SCREEN  ", 8192, 6912));
     EXPECT_EQ(text, "/home/me/DISK.TRD/SCREEN   > 8192,6912");
-    const auto back = parseContainerEntry(text);
+    const auto back = parseEntry(text);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->name, "SCREEN  ");
-    EXPECT_EQ(containerEntry("/a.scl", "Unknown", 0, 4294967296ull), "/a.scl/Unknown > 0,4294967296");
+    EXPECT_EQ(back->steps.at(0).label, "SCREEN  ");
+    EXPECT_EQ(entryText(diskEntry("/a.scl", "Unknown", 0, 4294967296ull)), "/a.scl/Unknown > 0,4294967296");
+    // A disk file step whose label is no stored name cannot take the disk
+    // form; it takes the inner one and still reads back.
+    const std::string odd = entryText(diskEntry("/a.trd", "NAME", 1, 2));
+    EXPECT_EQ(odd, "/a.trd >> NAME <disk1,2:4>");
+    const auto oddBack = parseEntry(odd);
+    ASSERT_TRUE(oddBack);
+    EXPECT_EQ(oddBack->steps.at(0).label, "NAME");
+    EXPECT_EQ(oddBack->steps.at(0).number, 1u);
+    EXPECT_EQ(oddBack->steps.at(0).size, 2u);
 }
 
 TEST(EntryParse, FileNamePartAndExtension)

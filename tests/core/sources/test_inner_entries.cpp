@@ -16,7 +16,7 @@
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
-#include "core/sources/InnerEntry.h"
+#include "core/sources/EntryText.h"
 #include "core/sources/Scans.h"
 #include "support/SpectrumFiles.h"
 
@@ -126,8 +126,8 @@ TEST(InnerEntryForm, TextsReadBackToTheSameSteps)
         {"/d/x >> y <zip1:2>", {{K::ZipMember, 7, 0, "1 a >> b <tape1:3>"}, {K::Bunzip2, 0, 0, " > 1,2"}}},
     };
     for (const InnerEntry& c : cases) {
-        const std::string text = innerEntryText(c);
-        const auto back = parseInnerEntry(text);
+        const std::string text = entryText(c);
+        const auto back = parseEntry(text);
         ASSERT_TRUE(back) << text;
         EXPECT_EQ(back->path, c.path) << text;
         ASSERT_EQ(back->steps.size(), c.steps.size()) << text;
@@ -137,9 +137,9 @@ TEST(InnerEntryForm, TextsReadBackToTheSameSteps)
             EXPECT_EQ(back->steps[i].size, c.steps[i].size) << text;
             EXPECT_EQ(back->steps[i].label, c.steps[i].label) << text;
         }
-        EXPECT_FALSE(parseContainerEntry(text)) << text;
+        EXPECT_FALSE(isDiskEntry(*back)) << text;
     }
-    EXPECT_EQ(innerEntryText(cases[0]), "/home/me/games.zip >> 03 MANIC.TAP >> 1 SCREEN <zip2:12 tape1:8>");
+    EXPECT_EQ(entryText(cases[0]), "/home/me/games.zip >> 03 MANIC.TAP >> 1 SCREEN <zip2:12 tape1:8>");
 }
 
 TEST(InnerEntryForm, PlainPathsAndDiskEntriesAreNotTakenForIt)
@@ -160,10 +160,13 @@ TEST(InnerEntryForm, PlainPathsAndDiskEntriesAreNotTakenForIt)
         ">",
         "",
     };
-    for (const char* t : texts)
-        EXPECT_FALSE(parseInnerEntry(t)) << t;
+    for (std::size_t i = 1; i < std::size(texts); ++i)
+        EXPECT_FALSE(parseEntry(texts[i])) << texts[i];
     // A disk entry keeps its own meaning and text.
-    EXPECT_TRUE(parseContainerEntry(texts[0]));
+    const auto disk = parseEntry(texts[0]);
+    ASSERT_TRUE(disk);
+    EXPECT_TRUE(isDiskEntry(*disk));
+    EXPECT_EQ(entryText(*disk), texts[0]);
 }
 
 // ---------------------------------------------------------------- tapes

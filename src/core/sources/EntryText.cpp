@@ -1,11 +1,25 @@
-#include "core/sources/InnerEntry.h"
+#include "core/sources/EntryText.h"
 
 #include <charconv>
+#include <limits>
 
 namespace pxw {
 
-// The inner entry form
-// --------------------
+// The disk form
+// -------------
+// A file of a TR-DOS image or SCL archive on disk is named by
+//
+//   ENTRY   = PATH "/" NAME " > " OFFSET "," SIZE
+//
+// NAME is the stored name (exactly 8 characters, or "Unknown" for a deleted
+// file), OFFSET and SIZE decimal digits: SIZE bytes of the image at OFFSET.
+// It is recognised only by this complete form at the end (Linux paths hold
+// "/" everywhere, and a file name may hold " > "). The digits are kept as
+// written in the saved list; loading refuses a number past a signed 32-bit
+// value, naming it as written.
+//
+// The inner form
+// --------------
 // A screen inside a tape, a snapshot, a ZIP archive or a compressed file is
 // named by the path of the file on disk, one label per step inward, and a
 // trailer in angle brackets that says how to take each step:
@@ -41,6 +55,9 @@ namespace pxw {
 namespace {
 
 constexpr std::string_view kLabelSeparator = " >> ";
+constexpr std::string_view kDiskSeparator = " > ";
+constexpr std::string_view kUnknownName = "Unknown";
+constexpr std::size_t kStoredNameBytes = 8;
 
 struct KindName {
     InnerStep::Kind kind;
@@ -110,9 +127,7 @@ std::string_view kindName(InnerStep::Kind kind)
     return {};
 }
 
-}  // namespace
-
-std::string innerEntryText(const InnerEntry& inner)
+std::string innerText(const InnerEntry& inner)
 {
     std::string out = inner.path;
     for (const InnerStep& s : inner.steps)
@@ -135,7 +150,7 @@ std::string innerEntryText(const InnerEntry& inner)
     return out;
 }
 
-std::optional<InnerEntry> parseInnerEntry(std::string_view entry)
+std::optional<InnerEntry> parseInner(std::string_view entry)
 {
     if (entry.empty() || entry.back() != '>')
         return std::nullopt;
@@ -176,6 +191,105 @@ std::optional<InnerEntry> parseInnerEntry(std::string_view entry)
         inner.steps.push_back(std::move(s.first));
     return inner;
 }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Start of the run of decimal digits that ends at end (end itself when none).
+std::size_t digitsStart(std::string_view s, std::size_t end)
+{
+    std::size_t i = end;
+    while (i > 0 && isDigit(s[i - 1]))
+        --i;
+    return i;
+}
+
+bool isStoredName(std::string_view label) { return label.size() == kStoredNameBytes || label == kUnknownName; }
+
+// The disk form split at a stored name of nameBytes characters ending at
+// nameEnd, when "/" precedes that name and a non-empty path that "/".
+std::optional<InnerEntry> splitAtName(std::string_view entry, std::size_t nameEnd, std::size_t nameBytes)
+{
+    if (nameEnd < nameBytes + 2)
+        return std::nullopt;
+    const std::size_t slash = nameEnd - nameBytes - 1;
+    if (entry[slash] != '/')
+        return std::nullopt;
+    InnerStep step;
+    step.kind = InnerStep::Kind::DiskFile;
+    step.label = std::string(entry.substr(slash + 1, nameBytes));
+    return InnerEntry{std::string(entry.substr(0, slash)), {std::move(step)}, {}};
+}
+
+// The value of a run of decimal digits; digits past a signed 32-bit value
+// are noted in entry.outOfRange (the first such run) and read as the largest
+// value, so that such a size is never taken for a small file's.
+std::uint64_t diskNumber(std::string_view digits, InnerEntry& entry)
+{
+    std::int32_t value = 0;
+    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (err == std::errc() && end == digits.data() + digits.size())
+        return static_cast<std::uint64_t>(value);
+    if (entry.outOfRange.empty())
+        entry.outOfRange = std::string(digits);
+    return std::numeric_limits<std::uint64_t>::max();
+}
+
+std::optional<InnerEntry> parseDisk(std::string_view entry)
+{
+    const std::size_t sizeStart = digitsStart(entry, entry.size());
+    if (sizeStart == entry.size() || sizeStart == 0 || entry[sizeStart - 1] != ',')
+        return std::nullopt;
+    const std::size_t offsetEnd = sizeStart - 1;
+    const std::size_t offsetStart = digitsStart(entry, offsetEnd);
+    if (offsetStart == offsetEnd || offsetStart < kDiskSeparator.size() ||
+        entry.substr(offsetStart - kDiskSeparator.size(), kDiskSeparator.size()) != kDiskSeparator)
+        return std::nullopt;
+    const std::size_t nameEnd = offsetStart - kDiskSeparator.size();
+    auto parsed = splitAtName(entry, nameEnd, kStoredNameBytes);
+    if (!parsed && nameEnd >= kUnknownName.size() &&
+        entry.substr(nameEnd - kUnknownName.size(), kUnknownName.size()) == kUnknownName)
+        parsed = splitAtName(entry, nameEnd, kUnknownName.size());
+    if (!parsed)
+        return std::nullopt;
+    InnerStep& step = parsed->steps.front();
+    step.number = diskNumber(entry.substr(offsetStart, offsetEnd - offsetStart), *parsed);
+    step.size = diskNumber(entry.substr(sizeStart), *parsed);
+    return parsed;
+}
+
+std::string diskText(const InnerEntry& entry)
+{
+    const InnerStep& step = entry.steps.front();
+    std::string out;
+    out.reserve(entry.path.size() + step.label.size() + 30);
+    out.append(entry.path).append("/").append(step.label).append(kDiskSeparator);
+    out.append(std::to_string(step.number)).append(",").append(std::to_string(step.size));
+    return out;
+}
+
+bool writesDiskForm(const InnerEntry& entry)
+{
+    return entry.steps.size() == 1 && entry.steps.front().kind == InnerStep::Kind::DiskFile &&
+           isStoredName(entry.steps.front().label);
+}
+
+}  // namespace
+
+std::string entryText(const InnerEntry& entry) { return writesDiskForm(entry) ? diskText(entry) : innerText(entry); }
+
+std::optional<InnerEntry> parseEntry(std::string_view text)
+{
+    if (auto inner = parseInner(text))
+        return inner;
+    return parseDisk(text);
+}
+
+InnerEntry diskEntry(std::string path, std::string storedName, std::uint64_t offset, std::uint64_t size)
+{
+    return {std::move(path), {{InnerStep::Kind::DiskFile, offset, size, std::move(storedName)}}, {}};
+}
+
+bool isDiskEntry(const InnerEntry& entry) { return writesDiskForm(entry); }
 
 std::string printableLabel(std::string_view name)
 {

@@ -1,5 +1,6 @@
-// The entry text of a screen inside a tape, a snapshot, a ZIP archive or a
-// gzip / bzip2 file; see the block comment in InnerEntry.cpp for its form.
+// Entries as values and their two saved text forms (the file list shows and
+// saves the texts): a path plus the steps from the file's bytes to the
+// picture. See the block comment in EntryText.cpp for both forms.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +30,29 @@ struct InnerStep {
     std::string label;         // what the caption and the file list show for this step
 };
 
+// An entry that names a picture inside a file: the file on disk and the
+// steps inward, at least one.
 struct InnerEntry {
     std::string path;  // the file on disk
     std::vector<InnerStep> steps;
+    // Disk form only: the first of its numbers, as written, that does not
+    // fit a signed 32-bit value; loading such an entry fails naming it.
+    std::string outOfRange = {};
 };
 
-// The entry text of inner (labels hold no line breaks; see the form).
-std::string innerEntryText(const InnerEntry& inner);
+// The text of an entry: the disk form for a lone disk file step whose label
+// is a stored name (8 characters, or "Unknown"), the inner form otherwise.
+// Labels hold no line breaks (the saved list is one entry a line).
+std::string entryText(const InnerEntry& entry);
 
-// The inner form of an entry, or nothing for a plain or a disk entry.
-std::optional<InnerEntry> parseInnerEntry(std::string_view entry);
+// The steps an entry text names, or nothing for a plain file path.
+std::optional<InnerEntry> parseEntry(std::string_view text);
+
+// The entry of a file stored at offset in a disk image or SCL archive.
+InnerEntry diskEntry(std::string path, std::string storedName, std::uint64_t offset, std::uint64_t size);
+
+// True for an entry of a disk image or SCL archive's own file, the disk form.
+bool isDiskEntry(const InnerEntry& entry);
 
 // The label of a member or stored file: control codes (which would break a
 // line of the saved list) become "?".
