@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -88,6 +89,51 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
     return source;
 }
 
+// The folders a run makes for its outputs; those still empty at its end
+// (every write into them failed) are removed again, so that a failed run
+// leaves nothing behind.
+class MadeFolders {
+public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+
+    ~MadeFolders()
+    {
+        // Deepest first, so that a parent made for an empty child goes too.
+        std::sort(made_.begin(), made_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const std::string& folder : made_) {
+            std::error_code ec;
+            fs::remove(folder, ec);  // only an empty folder is removed
+        }
+    }
+
+    // Makes folder and its missing parents; throws when it cannot.
+    void make(std::string folder, const std::string& output)
+    {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (isFolder(folder))
+            return;
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> missing;
+        for (fs::path p = folder; !p.empty() && !exists(p.string()); p = p.parent_path()) {
+            missing.push_back(p.string());
+            if (p == p.parent_path())
+                break;
+        }
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        made_.insert(made_.end(), missing.begin(), missing.end());
+        if (ec)
+            throw PlatformError::cannotCreateFile(output);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> made_;
+};
+
 enum class Outcome { Converted, Skipped, Failed };
 
 struct ItemResult {
@@ -95,7 +141,8 @@ struct ItemResult {
     std::string message;
 };
 
-ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, const Palette& palette)
+ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, const Palette& palette,
+                      MadeFolders& folders)
 {
     try {
         if (!options.force && exists(item.output))
@@ -103,12 +150,8 @@ ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, co
         const std::vector<std::uint8_t> bytes =
             encodeExport(options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
         const std::string folder(folderPart(item.output));
-        if (!folder.empty()) {
-            std::error_code ec;
-            fs::create_directories(folder, ec);
-            if (ec)
-                throw PlatformError::cannotCreateFile(item.output);
-        }
+        if (!folder.empty())
+            folders.make(folder, item.output);
         if (options.force)
             writeExportFile(item.output, bytes);
         else if (!writeNewExportFile(item.output, bytes))
@@ -239,17 +282,48 @@ int thumbnailScale(int size, int widerSide)
     return -((widerSide + size - 1) / std::max(size, 1));
 }
 
+// The picture a thumbnail of input shows: for a container, the first
+// complete picture (one with its colours) in the order the window lists the
+// entries, else the first picture at all; a short file such as a BASIC
+// program before the screen is passed over.
+ExportSource thumbnailSource(const std::string& input)
+{
+    RecognisedFile file = recogniseFile(input);
+    if (file.format == nullptr)
+        return sourceOf(input, defaultPalette(), DisplayOptions{});
+    EntryList list;
+    list.addAbsent(containerEntries(input, std::move(file)));
+    std::optional<ExportSource> first;
+    std::optional<PlatformError> firstError;
+    for (const std::string& entry : list.entries()) {
+        if (!holdsScreen(entry))
+            continue;
+        const auto disk = parseEntry(entry);
+        // A stored file too short for colours is no complete picture; it is
+        // read only when no complete one comes.
+        if (first && disk && isDiskEntry(*disk) && !diskFileHasColour(disk->steps.front()))
+            continue;
+        try {
+            ExportSource source = sourceOf(entry, defaultPalette(), DisplayOptions{});
+            if (source.picture.hasColour)
+                return source;
+            if (!first)
+                first = std::move(source);
+        } catch (const PlatformError& e) {
+            if (!firstError)
+                firstError = e;
+        }
+    }
+    if (first)
+        return *std::move(first);
+    if (firstError)
+        throw *firstError;
+    throw PlatformError("No screen in " + input);
+}
+
 void writeThumbnail(const std::string& input, int size, const std::string& output)
 {
-    std::string entry = input;
-    if (RecognisedFile file = recogniseFile(input); file.format != nullptr) {
-        const std::vector<std::string> entries = containerEntries(input, std::move(file));
-        const auto first = std::find_if(entries.begin(), entries.end(), holdsScreen);
-        if (first == entries.end())
-            throw PlatformError("No screen in " + input);
-        entry = *first;
-    }
-    const ExportSource source = sourceOf(entry, defaultPalette(), DisplayOptions{});
+    const ExportSource source = thumbnailSource(input);
     const int scale = thumbnailScale(size, std::max(source.picture.width, source.picture.height));
     const IndexedPicture full = exportPicture(source, 1);
     writeExportFile(output, encodePng(scale > 0 ? scaledUp(full, scale) : scaledDown(full, -scale)));
@@ -339,11 +413,12 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     std::vector<ItemResult> results(items.size());
+    MadeFolders folders;
     Progress progress(err, items.size(), errIsTerminal && items.size() > 1);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
-            results[i] = convertOne(items[i], options, palette);
+            results[i] = convertOne(items[i], options, palette, folders);
             progress.advance();
         }
     };

@@ -3,6 +3,8 @@
 #include "core/sources/Entry.h"
 #include "core/sources/EntryText.h"
 
+#include <algorithm>
+
 namespace pxw {
 namespace {
 
@@ -18,13 +20,71 @@ std::string_view trimmedRight(std::string_view s)
     return s;
 }
 
+// Stored disk names and tape names are Spectrum text; archive member and
+// compressed file names are the file system's.
+bool holdsSpectrumText(InnerStep::Kind kind)
+{
+    return kind == InnerStep::Kind::DiskFile || kind == InnerStep::Kind::TapeBlock;
+}
+
+// A step's label as names show it.
+std::string shownLabel(const InnerStep& step)
+{
+    return holdsSpectrumText(step.kind) ? spectrumText(step.label) : step.label;
+}
+
 // The path's file name and every label, joined by "/".
 std::string innerDisplayName(const InnerEntry& inner)
 {
     std::string out(fileNamePart(inner.path));
     for (const InnerStep& s : inner.steps)
-        out.append("/").append(s.label);
+        out.append("/").append(shownLabel(s));
     return out;
+}
+
+// The length of the longest start of text of at most limit bytes that ends
+// between two UTF-8 characters.
+std::size_t utf8Cut(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
+// The length of the UTF-8 character of at least two bytes that starts text,
+// or 0 when text starts with no such well-formed character (overlong forms,
+// surrogates and values past U+10FFFF included).
+std::size_t utf8CharacterBytes(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i) & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    return overlong || surrogate || value > 0x10FFFF ? 0 : length;
 }
 
 // Whether a step's label is part of the picture's name. Unpacking a
@@ -41,7 +101,7 @@ EntryLabel entryLabel(std::string_view entry)
 {
     if (auto inner = parseEntry(entry)) {
         if (isDiskEntry(*inner))
-            return {std::move(inner->steps.front().label), std::move(inner->path)};
+            return {shownLabel(inner->steps.front()), std::move(inner->path)};
         return {innerDisplayName(*inner), std::move(inner->path)};
     }
     return {std::string(fileNamePart(entry)), std::string(entry)};
@@ -73,7 +133,8 @@ std::string listLineName(std::string_view entry)
 {
     if (const auto inner = parseEntry(entry)) {
         if (isDiskEntry(*inner))
-            return std::string(fileNamePart(inner->path)) + "/" + std::string(trimmedRight(inner->steps.front().label));
+            return std::string(fileNamePart(inner->path)) + "/" +
+                   std::string(trimmedRight(shownLabel(inner->steps.front())));
         return innerDisplayName(*inner);
     }
     return std::string(entry);
@@ -87,7 +148,7 @@ std::string pictureName(std::string_view entry)
         std::string out = safeFileName(fileBaseName(inner->path));
         for (const InnerStep& s : inner->steps) {
             if (namesPicture(s.kind))
-                out.append("-").append(safeFileName(s.label));
+                out.append("-").append(safeFileName(shownLabel(s)));
         }
         return out;
     }
@@ -100,10 +161,18 @@ std::string safeFileName(std::string_view name)
     static constexpr std::string_view kUnsafe = "/\\:*?\"<>|";
     std::string out;
     out.reserve(name.size());
-    for (const char c : name) {
+    while (!name.empty()) {
+        const char c = name.front();
         const auto byte = static_cast<unsigned char>(c);
-        const bool unsafe = byte < 32 || byte > 126 || kUnsafe.find(c) != std::string_view::npos;
+        if (byte >= 0x80) {
+            const std::size_t length = utf8CharacterBytes(name);
+            out.append(length == 0 ? std::string_view("_") : name.substr(0, length));
+            name.remove_prefix(std::max<std::size_t>(length, 1));
+            continue;
+        }
+        const bool unsafe = byte < 32 || byte == 127 || kUnsafe.find(c) != std::string_view::npos;
         out.push_back(unsafe ? '_' : c);
+        name.remove_prefix(1);
     }
     if (out.empty() || out == "." || out == "..")
         return "_";
@@ -121,13 +190,42 @@ std::string fileBaseName(std::string_view path)
     return std::string(name);
 }
 
+std::string fileNameWithin(std::string_view stem, std::string_view suffix, std::string_view extension)
+{
+    const std::size_t room = kFileNameBytes - std::min(kFileNameBytes, suffix.size() + extension.size());
+    std::string out(stem.substr(0, utf8Cut(stem, room)));
+    out.append(suffix).append(extension);
+    return out;
+}
+
 std::string PictureNames::claim(const std::string& folder, std::string_view entry, std::string_view extension)
 {
-    const std::string base = folder + pictureName(entry);
-    std::string path = base + std::string(extension);
+    const std::string stem = pictureName(entry);
+    std::string path = folder + fileNameWithin(stem, {}, extension);
     for (int n = 2; !claimed_.insert(path).second; ++n)
-        path = base + "-" + std::to_string(n) + std::string(extension);
+        path = folder + fileNameWithin(stem, "-" + std::to_string(n), extension);
     return path;
+}
+
+std::string spectrumText(std::string_view text)
+{
+    static constexpr char kUdgLetters[] = "ABCDEFGHIJKLMNOPQRSTU";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F)
+            out.push_back('?');
+        else if (code < 0x80)
+            out.push_back(c);
+        else if (code < 0x90)
+            out.push_back('#');  // a block graphic
+        else if (code < 0x90 + sizeof kUdgLetters - 1)
+            out.push_back(kUdgLetters[code - 0x90]);
+        else
+            out.push_back('?');
+    }
+    return out;
 }
 
 }  // namespace pxw

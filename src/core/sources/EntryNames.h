@@ -3,6 +3,7 @@
 // and the picture file that the export offers and pixwell-convert writes.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,9 +57,23 @@ std::string pictureName(std::string_view entry);
 
 // name as a part of a file name: trailing blanks dropped, then every byte
 // that is unsafe in a file name ("/", "\", ":", "*", "?", '"', "<", ">",
-// "|", control bytes, and bytes above 126, which are no portable
-// characters) replaced by "_"; an empty name, "." and ".." become "_".
+// "|", control bytes, and bytes above 127 that are not part of a
+// well-formed UTF-8 character) replaced by "_"; UTF-8 characters stay. An
+// empty name, "." and ".." become "_".
 std::string safeFileName(std::string_view name);
+
+// The longest name a file system takes for one path component, in bytes.
+inline constexpr std::size_t kFileNameBytes = 255;
+
+// stem + suffix + extension, with stem cut (between UTF-8 characters) so
+// that the whole fits kFileNameBytes.
+std::string fileNameWithin(std::string_view stem, std::string_view suffix, std::string_view extension);
+
+// Spectrum text (a stored disk name, a tape name) as printable text: codes
+// 32-126 as they are, control codes and 127 as "?", the block graphics
+// 0x80-0x8F as "#", the user-defined graphics 0x90-0xA4 as their letters
+// A-U, and the codes above (keywords) as "?".
+std::string spectrumText(std::string_view text);
 
 // The base name of a path: its file-name part (trailing "/" ignored) cut
 // before its last "." when that is not the first character (game.trd
@@ -71,7 +86,7 @@ class PictureNames {
 public:
     // folder + pictureName(entry) + extension, or when that was handed out
     // before, the same with "-2", "-3", ... before the extension, the first
-    // not handed out.
+    // not handed out; the file name is cut to kFileNameBytes (fileNameWithin).
     std::string claim(const std::string& folder, std::string_view entry, std::string_view extension);
 
 private:

@@ -26,6 +26,9 @@
 #include <set>
 #include <sstream>
 #include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <png.h>
 
@@ -412,17 +415,32 @@ TEST_F(ConverterTest, ZipOfATapeAndADiskConvertsPixelForPixel)
     EXPECT_EQ(filesUnder("out"), names);  // neither the text nor the short file
 }
 
-TEST_F(ConverterTest, ThumbnailOfATapeIsItsFirstScreen)
+// The thumbnail shows what opening the file shows first: the first complete
+// picture in the window's list order, passing over short files.
+TEST_F(ConverterTest, ThumbnailIsTheFirstCompletePictureInListOrder)
 {
     write("game.tap", test::sampleTap());
     Bytes monoFirst;
     test::appendTapBlock(monoFirst, 0xFF, test::seededScreen(6, 6144));
     test::appendTapBlock(monoFirst, 0xFF, test::seededScreen(7));
     write("mono.tap", monoFirst);
+    Bytes monoOnly;
+    test::appendTapBlock(monoOnly, 0xFF, test::seededScreen(8, 6144));
+    write("monoonly.tap", monoOnly);
+    // In catalogue order: a BASIC program of nearly a screen's size, then two
+    // screens; in name order "boot" still comes first, then "screen".
+    write("disk.trd", test::trdImage({{"zz", test::patternScreen(1)},
+                                      {"boot", test::seededScreen(9, 6400)},
+                                      {"screen", test::patternScreen(2)}}));
     const struct {
         const char* input;
         Bytes screen;
-    } cases[] = {{"game.tap", test::seededScreen(1)}, {"mono.tap", test::seededScreen(6, 6144)}};
+    } cases[] = {
+        {"game.tap", test::seededScreen(1)},
+        {"mono.tap", test::seededScreen(7)},
+        {"monoonly.tap", test::seededScreen(8, 6144)},  // none complete: the first
+        {"disk.trd", test::patternScreen(2)},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         const Outcome r = run({"--thumbnail", "512", path(c.input), path("thumb.png")});
@@ -436,6 +454,43 @@ TEST_F(ConverterTest, ThumbnailOfATapeIsItsFirstScreen)
     const Outcome cut = run({"--thumbnail", "128", path("cut.tap"), path("t2.png")});
     EXPECT_EQ(cut.status, kExitFailed);
     EXPECT_FALSE(fs::exists(path("t2.png")));
+}
+
+// Member names that are long or not ASCII make output names the file system
+// takes, and a run whose writes fail leaves no folder behind.
+TEST_F(ConverterTest, OutputNamesFitTheFileSystemAndFailedRunsLeaveNothing)
+{
+    const std::string longName = std::string(240, 'x') + ".scr";  // 244 bytes, as a ZIP may hold
+    test::writeZip(path("games.zip"), {{longName, test::patternScreen(1)},
+                                       {"utf8-\xD0\x96\xD1\x83\xD0\xBA.scr", test::patternScreen(2)}});
+    const Outcome r = run({"-o", path("out"), path("games.zip")});
+    ASSERT_EQ(r.status, kExitConverted) << r.err;
+    std::set<std::string> files = filesUnder("out");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files.count("games-2 utf8-\xD0\x96\xD1\x83\xD0\xBA.scr.png")) << *files.begin();
+    for (const std::string& f : files) {
+        EXPECT_LE(f.size(), 255u) << f;
+        EXPECT_TRUE(f.ends_with(".png")) << f;
+        EXPECT_EQ(readPng(path("out/") + f).width, 256) << f;
+    }
+
+    // Every write fails (files may not grow past 16 bytes): the run fails
+    // and the output folder it made is gone again.
+    write("title.scr", test::patternScreen(3));
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::ostringstream out, err;
+        ::_exit(runConvert({"-o", path("new/deeper"), path("title.scr")}, out, err, false));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
+    EXPECT_FALSE(fs::exists(path("new")));
 }
 
 // The contact sheet of a disk: the PNG decodes to exactly the composition

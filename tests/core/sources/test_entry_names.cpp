@@ -63,13 +63,16 @@ TEST(EntryNames, PictureNameIsTheBaseNameAndTheSafeStoredName)
         {"/a.b/c", "c"},
         {"/pics/archive.tar.scr", "archive.tar"},
         {"/pics/.scr", ".scr"},
-        {"/pics/Caf\xC3\xA9.scr", "Caf__"},
+        {"/pics/Caf\xC3\xA9.scr", "Caf\xC3\xA9"},
         {"/disks/game.trd/SCREEN   > 8192,6912", "game-SCREEN"},
         {"/disks/game.trd/Unknown > 9,6912", "game-Unknown"},
         {"/disks/game.trd/scr.1    > 256,6912", "game-scr.1"},
         {"/disks/game.trd/a/b:c*?  > 256,6912", "game-a_b_c__"},
         {"/disks/game.trd/..       > 256,6912", "game-_"},
         {"/disks/nodot/SCREEN   > 8192,6912", "nodot-SCREEN"},
+        // Spectrum codes: block graphics, user-defined graphics, keywords.
+        {"/disks/game.trd/\x80\x8F\x90\xA4\xA5" "AB  > 256,6912", "game-##AU_AB"},
+        {"/t/g.tap >> 1 \x90" "BC <tape0:5>", "g-1 ABC"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pictureName(c.entry), c.name) << c.entry;
@@ -88,6 +91,44 @@ TEST(EntryNames, StoredFilesOfOneNameDifferOnlyInTheList)
     EXPECT_EQ(names.claim("out/", second, ".png"), "out/game-SCREEN-2.png");
 }
 
+// Spectrum codes of stored and tape names show as printable text wherever
+// the entry is named; archive member names are the file system's UTF-8.
+TEST(EntryNames, SpectrumCodesShowAsPrintableText)
+{
+    const std::string disk = "/d/game.trd/\x80\x90\xFF" "ABCD  > 256,6912";
+    const std::string tape = "/d/g.tap >> 1 \x8F\x91 <tape0:4>";
+    const std::string zip = "/d/g.zip >> 1 \xD0\x96.scr <zip0:8>";
+    EXPECT_EQ(listLineName(disk), "game.trd/#A?ABCD");
+    EXPECT_EQ(overlayName(disk), "game.trd/#A?ABCD ");
+    EXPECT_EQ(entryLabel(disk).name, "#A?ABCD ");
+    EXPECT_EQ(listLineName(tape), "g.tap/1 #B");
+    EXPECT_EQ(entryFileName(tape), "/d/g.tap/1 #B");
+    EXPECT_EQ(listLineName(zip), "g.zip/1 \xD0\x96.scr");
+}
+
+// Output names are cut to the file system's 255 bytes between UTF-8
+// characters, keeping the extension and a collision's number.
+TEST(EntryNames, ClaimedNamesFitOneFileNameComponent)
+{
+    std::string stem;
+    for (int i = 0; i < 200; ++i)
+        stem += "\xD0\x96";  // two bytes each
+    const std::string entry = "/d/" + stem + ".scr";
+    PictureNames names;
+    const std::string first = names.claim("out/", entry, ".png");
+    const std::string second = names.claim("out/", entry, ".png");
+    for (const std::string& path : {first, second}) {
+        const std::string file = path.substr(4);
+        EXPECT_LE(file.size(), kFileNameBytes) << file;
+        EXPECT_GE(file.size(), kFileNameBytes - 1) << file;  // cut at a character boundary
+        EXPECT_EQ(safeFileName(file), file) << "still whole UTF-8";
+    }
+    EXPECT_TRUE(first.ends_with("\x96.png"));
+    EXPECT_TRUE(second.ends_with("\x96-2.png"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(names.claim("", "/d/short.scr", ".png"), "short.png");
+}
+
 TEST(EntryNames, StoredNamesBecomeSafeFileNames)
 {
     const struct {
@@ -96,7 +137,11 @@ TEST(EntryNames, StoredNamesBecomeSafeFileNames)
     } cases[] = {
         {"SCREEN  ", "SCREEN"}, {"a/b:c*? ", "a_b_c__"}, {"<>|\"\\x  ", "_____x"},
         {"  lead  ", "  lead"}, {"        ", "_"},       {"..      ", "_"},
-        {".       ", "_"},      {"...     ", "..."},     {std::string("ab\x01\x7F\xC3\xA9", 6), "ab____"},
+        {".       ", "_"},      {"...     ", "..."},     {std::string("ab\x01\x7F\xC3\xA9", 6), "ab__\xC3\xA9"},
+        // Bytes that are no well-formed UTF-8: a lone lead or continuation
+        // byte, an overlong "/", a surrogate, a value past U+10FFFF.
+        {"a\xC3", "a_"}, {"\x80z", "_z"}, {"\xC0\xAF", "__"}, {"\xED\xA0\x80", "___"},
+        {"\xF4\x90\x80\x80", "____"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         {"Unknown", "Unknown"},
     };
     for (const auto& c : cases)
