@@ -10,6 +10,7 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
 #include "core/sources/InnerEntry.h"
+#include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"
 
@@ -169,6 +170,7 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
         items.push_back({std::move(entry), std::move(output)});
     };
     for (const std::string& input : options.inputs) {
+        ListingWarnings warnings;
         try {
             if (isFolder(input)) {
                 for (std::string& path : screenFilesIn(input, options.recursive))
@@ -184,6 +186,10 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
         }
+        // A part of a container that could not be listed fails, the screens
+        // listed from the rest are still converted.
+        for (std::string& warning : warnings.take())
+            failures.push_back(std::move(warning));
     }
     return items;
 }
@@ -211,6 +217,7 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
 {
     std::vector<std::string> found;
     for (const std::string& input : options.inputs) {
+        ListingWarnings warnings;
         try {
             std::vector<std::string> entries;
             if (isFolder(input))
@@ -223,6 +230,8 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
         }
+        for (std::string& warning : warnings.take())
+            failures.push_back(std::move(warning));
     }
     // In the file list's order, each entry once, as adding the inputs to it
     // leaves them.
