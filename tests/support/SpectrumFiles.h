@@ -166,17 +166,23 @@ inline Bytes szx48(const Bytes& screen, const std::function<void(Bytes&)>& extra
 }
 
 // The Spectranet chunks of an SZX snapshot: its state (SNET), flash (SNEF)
-// and RAM (SNER), the memory of each 128 KB stored uncompressed (flags byte,
-// length, data).
+// and RAM (SNER), the 128 KB of each stored zlib-compressed (flags byte 1,
+// length, data), as emulators save them.
 inline void appendSpectranetChunks(Bytes& szx)
 {
     appendSzxChunk(szx, "SNET", Bytes(54, 0));
-    for (const char* id : {"SNEF", "SNER"}) {
-        Bytes memory{0, 0x00, 0x00, 0x02, 0x00};  // not compressed, 0x20000 bytes
-        memory.resize(5 + 0x20000, 0x5A);
-        const char name[5] = {id[0], id[1], id[2], id[3], 0};
-        appendSzxChunk(szx, name, memory);
-    }
+    const Bytes memory(0x20000, 0x5A);
+    Bytes packed(compressBound(static_cast<uLong>(memory.size())));
+    uLongf length = static_cast<uLongf>(packed.size());
+    if (compress(packed.data(), &length, memory.data(), static_cast<uLong>(memory.size())) != Z_OK)
+        throw std::runtime_error("compress");
+    packed.resize(length);
+    Bytes chunk{1};  // compressed
+    for (int i = 0; i < 4; ++i)
+        chunk.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    chunk.insert(chunk.end(), packed.begin(), packed.end());
+    appendSzxChunk(szx, "SNEF", chunk);
+    appendSzxChunk(szx, "SNER", chunk);
 }
 
 // A gzip file of bytes.

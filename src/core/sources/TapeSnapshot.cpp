@@ -364,8 +364,8 @@ libspectrum_id_t provenType(std::span<const std::uint8_t> bytes)
 }
 
 // An SZX snapshot without its Spectranet chunks (SNET state, SNEF flash,
-// SNER RAM): the library keeps 128 KB of flash or RAM for them that freeing
-// the snapshot does not free, and the screen lies in the RAM pages anyway. Other bytes are kept as they are, a chunk
+// SNER RAM): the library unpacks compressed flash or RAM into 128 KB that
+// it never frees, and the screen lies in the RAM pages anyway. Other bytes are kept as they are, a chunk
 // that runs past the end included, for the library to judge.
 std::vector<std::uint8_t> withoutSpectranet(std::span<const std::uint8_t> bytes)
 {

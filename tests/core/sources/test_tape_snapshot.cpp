@@ -387,14 +387,15 @@ TEST(TapeSnapshotMessages, FailuresAreToldInOurWords)
 
 // ---------------------------------------------------------------- leaks
 
-// The library keeps the Spectranet's flash and RAM of an SZX snapshot and
-// never frees them; they are left out before it reads the snapshot, so the
-// screen is read and the sanitizer build finds no leak at exit.
+// The library unpacks the Spectranet's compressed flash and RAM of an SZX
+// snapshot into 128 KB each that it never frees; the chunks are left out
+// before it reads the snapshot, so the screen is read and the sanitizer
+// build finds no leak at exit.
 TEST(SzxSnapshots, SpectranetChunksAreLeftOut)
 {
     const Bytes screen = blankTopRow(12);
     const Bytes szx = test::szx48(screen, test::appendSpectranetChunks);
-    ASSERT_GT(szx.size(), 2u * 0x20000);
+    ASSERT_GT(szx.size(), test::szx48(screen).size() + 54);
     EXPECT_EQ(readSnapshotScreen("net.szx", szx), screen);
     EXPECT_EQ(identifySpectrumImage("net", szx), SpectrumImageKind::Snapshot);
     Folder folder;
