@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -135,6 +136,53 @@ inline Bytes z80v1(const Bytes& screen)
     z80[12] = 0x02;  // border 1, not compressed
     std::memcpy(z80.data() + 30, screen.data(), screen.size());
     return z80;
+}
+
+// One SZX chunk: ID, length, data.
+inline void appendSzxChunk(Bytes& szx, const char (&id)[5], const Bytes& data)
+{
+    szx.insert(szx.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i)
+        szx.push_back(static_cast<std::uint8_t>(data.size() >> (8 * i)));
+    szx.insert(szx.end(), data.begin(), data.end());
+}
+
+// An SZX snapshot of a 48K machine (version 1.4) whose RAM pages 5, 2 and 0
+// are stored uncompressed (RAMP chunks: flags word, page, 16 KB), page 5
+// starting with screen; chunks made by extra come before the pages.
+inline Bytes szx48(const Bytes& screen, const std::function<void(Bytes&)>& extra = {})
+{
+    Bytes szx{'Z', 'X', 'S', 'T', 1, 4, 1 /* 48K */, 0};
+    if (extra)
+        extra(szx);
+    for (const std::uint8_t page : {5, 2, 0}) {
+        Bytes ramp{0, 0, page};
+        ramp.resize(3 + 16384, 0);
+        if (page == 5)
+            std::memcpy(ramp.data() + 3, screen.data(), screen.size());
+        appendSzxChunk(szx, "RAMP", ramp);
+    }
+    return szx;
+}
+
+// The Spectranet chunks of an SZX snapshot: its state (SNET), flash (SNEF)
+// and RAM (SNER), the 128 KB of each stored zlib-compressed (flags byte 1,
+// length, data), as emulators save them.
+inline void appendSpectranetChunks(Bytes& szx)
+{
+    appendSzxChunk(szx, "SNET", Bytes(54, 0));
+    const Bytes memory(0x20000, 0x5A);
+    Bytes packed(compressBound(static_cast<uLong>(memory.size())));
+    uLongf length = static_cast<uLongf>(packed.size());
+    if (compress(packed.data(), &length, memory.data(), static_cast<uLong>(memory.size())) != Z_OK)
+        throw std::runtime_error("compress");
+    packed.resize(length);
+    Bytes chunk{1};  // compressed
+    for (int i = 0; i < 4; ++i)
+        chunk.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    chunk.insert(chunk.end(), packed.begin(), packed.end());
+    appendSzxChunk(szx, "SNEF", chunk);
+    appendSzxChunk(szx, "SNER", chunk);
 }
 
 // A gzip file of bytes.

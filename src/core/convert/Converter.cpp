@@ -10,6 +10,7 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
 #include "core/sources/EntryText.h"
+#include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"
 
@@ -210,6 +211,7 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
         items.push_back({std::move(entry), std::move(output)});
     };
     for (const std::string& input : options.inputs) {
+        ListingWarnings warnings;
         try {
             if (isFolder(input)) {
                 for (std::string& path : screenFilesIn(input, options.recursive))
@@ -225,6 +227,10 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
         }
+        // A part of a container that could not be listed fails, the screens
+        // listed from the rest are still converted.
+        for (std::string& warning : warnings.take())
+            failures.push_back(std::move(warning));
     }
     return items;
 }
@@ -254,6 +260,7 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
 {
     std::vector<std::string> found;
     for (const std::string& input : options.inputs) {
+        ListingWarnings warnings;
         try {
             std::vector<std::string> entries;
             if (isFolder(input))
@@ -266,6 +273,8 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
         } catch (const PlatformError& e) {
             failures.push_back(input + ": " + e.what());
         }
+        for (std::string& warning : warnings.take())
+            failures.push_back(std::move(warning));
     }
     // In the file list's order, each entry once, as adding the inputs to it
     // leaves them.

@@ -51,8 +51,8 @@ struct ContainerFormat {
     std::string_view mimeType;                     // what the desktop knows its files as; "" for none we open
     InnerStep::Kind step;  // the kind of its steps (TR-DOS images and SCL archives share disk files)
     bool holdsFiles;       // its items are files (archives, compressed files)
-    // A content test asked after the picture formats' own: the tape and
-    // snapshot library's guess, which a screen's bytes can fool.
+    // A content test asked after the picture formats' own (tapes and
+    // snapshots, which only a whole header the library then reads proves).
     bool testedAfterPictures;
     bool (*recognises)(std::string_view fileName, std::span<const std::uint8_t> bytes);
     // The items in a container's bytes, in stored order. Throws PlatformError

@@ -1,5 +1,7 @@
 #include "core/formats/Tape.h"
 
+#include "core/platform/PlatformError.h"
+#include "core/sources/ListingWarnings.h"
 #include "core/sources/TapeSnapshot.h"
 
 #include <array>
@@ -14,9 +16,17 @@ bool recognisesTape(std::string_view fileName, std::span<const std::uint8_t> byt
     return identifySpectrumImage(fileName, bytes) == SpectrumImageKind::Tape;
 }
 
+// A tape damaged past its first blocks lists their screens and warns of the
+// rest; one without a screen before the damage fails with it.
 std::vector<ContainerItem> listTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    const std::vector<TapeScreen> screens = tapeScreens(fileName, bytes);
+    const TapeListing listing = tapeScreens(fileName, bytes);
+    const std::vector<TapeScreen>& screens = listing.screens;
+    if (!listing.damage.empty()) {
+        if (screens.empty())
+            throw PlatformError("Cannot read " + std::string(fileName) + ": " + listing.damage);
+        warnWhileListing(std::string(fileName) + ": " + listing.damage);
+    }
     std::vector<ContainerItem> out;
     out.reserve(screens.size());
     for (std::size_t i = 0; i < screens.size(); ++i)

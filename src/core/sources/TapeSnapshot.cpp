@@ -1,14 +1,16 @@
 #include "core/sources/TapeSnapshot.h"
 
+#include "core/formats/Formats.h"
 #include "core/platform/PlatformError.h"
 
 #include <libspectrum.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace pxw {
 namespace {
@@ -27,23 +29,16 @@ constexpr std::size_t kTapBlockLimit = 65536;
 constexpr std::size_t kZ80HeaderBytes = 30;
 constexpr std::size_t kZ80ExtraLengthBytes = 2;
 
-thread_local std::string lastLibraryMessage;
-
-// The library reports errors through one global function; keep the text
-// for our message instead of printing it.
-libspectrum_error keepMessage(libspectrum_error error, const char* format, va_list ap)
-{
-    char text[256];
-    std::vsnprintf(text, sizeof text, format, ap);
-    lastLibraryMessage = text;
-    return error;
-}
+// The library reports errors and warnings through one global function. Its
+// words name its own functions ("libspectrum_tap_read: not enough data in
+// buffer"), so they are dropped: every failure is told in this file's words.
+libspectrum_error dropMessage(libspectrum_error error, const char*, va_list) { return error; }
 
 void initLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        libspectrum_error_function = keepMessage;
+        libspectrum_error_function = dropMessage;
         libspectrum_init();
     });
 }
@@ -53,26 +48,33 @@ PlatformError readError(std::string_view fileName, std::string_view why)
     return PlatformError("Cannot read " + std::string(fileName) + ": " + std::string(why));
 }
 
-// The library's last complaint, to follow a failure's own words.
-std::string libraryReason(std::string_view fallback)
-{
-    std::string text = lastLibraryMessage.empty() ? std::string(fallback) : lastLibraryMessage;
-    lastLibraryMessage.clear();
-    return text;
-}
-
 bool hasWholeZ80Header(std::span<const std::uint8_t> bytes);
 bool hasSnaSize(std::span<const std::uint8_t> bytes);
+libspectrum_id_t provenType(std::span<const std::uint8_t> bytes);
 
+// True when fileName's extension is one of the tape or snapshot rows' of the
+// format table: the name then decides, as it does for every other format.
+bool namesTapeOrSnapshot(std::string_view fileName)
+{
+    const ContainerFormat* row = containerFormatByExtension(fileName);
+    return row != nullptr && (row->step == InnerStep::Kind::TapeBlock || row->step == InnerStep::Kind::Snapshot);
+}
+
+// The library's type of the file: for a tape or snapshot extension the
+// library's guess (the name weighs most in it), else only what the content
+// proves (see provenType): the library's guess from content alone takes
+// any file whose bytes 6 and 7 are zero for a Z80 snapshot.
 libspectrum_id_t identify(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     initLibrary();
+    if (!namesTapeOrSnapshot(fileName))
+        return provenType(bytes);
     libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
     const std::string name(fileName);
     if (libspectrum_identify_file_raw(&type, name.c_str(), bytes.data(), bytes.size()) != LIBSPECTRUM_ERROR_NONE)
         return LIBSPECTRUM_ID_UNKNOWN;
-    // Without a name the library takes a 128K SNA for a Z80 snapshot; its
-    // size and a header no Z80 file has tell them apart.
+    // A 128K SNA named .z80 is taken for a Z80 snapshot; its size and a
+    // header no Z80 file has tell them apart.
     if (type == LIBSPECTRUM_ID_SNAPSHOT_Z80 && !hasWholeZ80Header(bytes) && hasSnaSize(bytes))
         return LIBSPECTRUM_ID_SNAPSHOT_SNA;
     return type;
@@ -89,6 +91,129 @@ bool isListedSnapshot(libspectrum_id_t type)
 {
     return type == LIBSPECTRUM_ID_SNAPSHOT_Z80 || type == LIBSPECTRUM_ID_SNAPSHOT_SNA ||
            type == LIBSPECTRUM_ID_SNAPSHOT_SZX;
+}
+
+std::size_t word(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return bytes[at] | std::size_t{bytes[at + 1]} << 8;
+}
+
+std::size_t dword(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return word(bytes, at) | word(bytes, at + 2) << 16;
+}
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::string_view signature)
+{
+    return bytes.size() >= signature.size() &&
+           std::equal(signature.begin(), signature.end(), bytes.begin(),
+                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+}
+
+constexpr std::string_view kTzxSignature{"ZXTape!\x1A", 8};
+constexpr std::size_t kTzxHeaderBytes = 10;  // signature, major and minor version
+constexpr std::string_view kPzxSignature = "PZXT";
+constexpr std::size_t kPzxBlockHeaderBytes = 8;  // tag, length
+constexpr std::string_view kSzxSignature = "ZXST";
+constexpr std::size_t kSzxHeaderBytes = 8;       // signature, major and minor version, machine, flags
+constexpr std::size_t kSzxChunkHeaderBytes = 8;  // id, length
+
+// Where the blocks of a tape image end, as the format's own layout says:
+// the bytes before the first block, the end of every whole block in order,
+// and whether a block runs past the end of the file.
+struct TapeLayout {
+    std::size_t headerBytes = 0;
+    std::vector<std::size_t> blockEnds;
+    bool cut = false;
+};
+
+// The length of the TZX block whose ID is at bytes[at], the ID included, or
+// 0 when its fixed part runs past the end. An ID the format does not define
+// is followed by a 4-byte length, as its rule for new blocks says.
+std::size_t tzxBlockBytes(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    // The fixed part after the ID, and where in it the count of the
+    // variable part lies (its offset and size in bytes, and the bytes of
+    // each counted item).
+    struct Layout {
+        std::size_t fixed, countAt, countSize, unit;
+    };
+    const auto layoutOf = [](std::uint8_t id) -> Layout {
+        switch (id) {
+        case 0x10: return {4, 2, 2, 1};        // standard speed data
+        case 0x11: return {0x12, 0x0F, 3, 1};  // turbo speed data
+        case 0x12: return {4, 0, 0, 0};        // pure tone
+        case 0x13: return {1, 0, 1, 2};        // pulse sequence
+        case 0x14: return {0x0A, 7, 3, 1};     // pure data
+        case 0x15: return {8, 5, 3, 1};        // direct recording
+        case 0x20: return {2, 0, 0, 0};        // pause
+        case 0x21: return {1, 0, 1, 1};        // group start
+        case 0x22: return {0, 0, 0, 0};        // group end
+        case 0x23: return {2, 0, 0, 0};        // jump
+        case 0x24: return {2, 0, 0, 0};        // loop start
+        case 0x25: return {0, 0, 0, 0};        // loop end
+        case 0x26: return {2, 0, 2, 2};        // call sequence
+        case 0x27: return {0, 0, 0, 0};        // return
+        case 0x28: return {2, 0, 2, 1};        // select
+        case 0x2A: return {4, 0, 0, 0};        // stop if 48K
+        case 0x2B: return {5, 0, 0, 0};        // signal level
+        case 0x30: return {1, 0, 1, 1};        // text description
+        case 0x31: return {2, 1, 1, 1};        // message
+        case 0x32: return {2, 0, 2, 1};        // archive info
+        case 0x33: return {1, 0, 1, 3};        // hardware type
+        case 0x34: return {8, 0, 0, 0};        // emulation information
+        case 0x35: return {0x14, 0x10, 4, 1};  // custom information
+        case 0x40: return {4, 1, 3, 1};        // snapshot
+        case 0x5A: return {9, 0, 0, 0};        // glue
+        default: return {4, 0, 4, 1};          // 0x18, 0x19 and new blocks
+        }
+    };
+    const Layout l = layoutOf(bytes[at]);
+    if (bytes.size() - at - 1 < l.fixed)
+        return 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < l.countSize; ++i)
+        count |= std::size_t{bytes[at + 1 + l.countAt + i]} << (8 * i);
+    return 1 + l.fixed + count * l.unit;
+}
+
+// The layout of a tape image of type, or nothing when its header is not
+// that format's.
+std::optional<TapeLayout> tapeLayout(libspectrum_id_t type, std::span<const std::uint8_t> bytes)
+{
+    TapeLayout out;
+    if (type == LIBSPECTRUM_ID_TAPE_TZX) {
+        if (!startsWith(bytes, kTzxSignature) || bytes.size() < kTzxHeaderBytes)
+            return std::nullopt;
+        out.headerBytes = kTzxHeaderBytes;
+    } else if (type == LIBSPECTRUM_ID_TAPE_PZX) {
+        // The first block, PZXT, is the file's header.
+        if (!startsWith(bytes, kPzxSignature) || bytes.size() < kPzxBlockHeaderBytes ||
+            dword(bytes, 4) > bytes.size() - kPzxBlockHeaderBytes)
+            return std::nullopt;
+        out.headerBytes = kPzxBlockHeaderBytes + dword(bytes, 4);
+    }
+    for (std::size_t at = out.headerBytes; at < bytes.size();) {
+        const std::size_t rest = bytes.size() - at;
+        std::size_t length = 0;
+        if (type == LIBSPECTRUM_ID_TAPE_TZX)
+            length = tzxBlockBytes(bytes, at);
+        else if (type == LIBSPECTRUM_ID_TAPE_PZX)
+            length = rest < kPzxBlockHeaderBytes ? 0 : kPzxBlockHeaderBytes + dword(bytes, at + 4);
+        else
+            length = rest < 2 ? 0 : 2 + word(bytes, at);  // TAP: a length word, then the block
+        if (length == 0 || length > rest) {
+            out.cut = true;
+            break;
+        }
+        at += length;
+        out.blockEnds.push_back(at);
+        // A tape of more blocks is refused whole (see kTapBlockLimit); past
+        // them a damaged one is read no further.
+        if (out.blockEnds.size() > kTapBlockLimit)
+            break;
+    }
+    return out;
 }
 
 // The number of blocks of a TAP image (length word, then that many bytes),
@@ -160,9 +285,105 @@ bool hasWholeZ80Header(std::span<const std::uint8_t> bytes)
 }
 
 // The sizes of SNA snapshots: 48K, and 128K with 5 or 6 more banks.
+constexpr std::size_t kSna48Bytes = 49179;
+constexpr std::array<std::size_t, 2> kSna128Bytes{131103, 147487};
+constexpr std::size_t kSnaInterruptModeAt = 25;
+constexpr std::size_t kSnaTrdosFlagAt = kSna48Bytes + 3;  // after PC and the 7FFD value
+
 bool hasSnaSize(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() == 49179 || bytes.size() == 131103 || bytes.size() == 147487;
+    return bytes.size() == kSna48Bytes ||
+           std::find(kSna128Bytes.begin(), kSna128Bytes.end(), bytes.size()) != kSna128Bytes.end();
+}
+
+// True when bytes are an SNA snapshot by content: one of its sizes, an
+// interrupt mode 0..2, and for 128K a TR-DOS flag of 0 or 1.
+bool isProvenSna(std::span<const std::uint8_t> bytes)
+{
+    return hasSnaSize(bytes) && bytes[kSnaInterruptModeAt] <= 2 &&
+           (bytes.size() == kSna48Bytes || bytes[kSnaTrdosFlagAt] <= 1);
+}
+
+// True when bytes are a Z80 snapshot by content. Version 1 has no
+// signature: its interrupt mode (byte 29) must be 0..2 and its memory must
+// be exactly 48 KB, stored as it is or packed and closed by the end marker
+// 00 ED ED 00. Versions 2 and 3 (PC 0) must have an additional header of a
+// known length and memory blocks that fill the file (hasWholeZ80Header).
+bool isProvenZ80(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kZ80HeaderBytes || (bytes[29] & 0x03) == 0x03)
+        return false;
+    if (word(bytes, 6) == 0)
+        return hasWholeZ80Header(bytes);
+    constexpr std::size_t kRamBytes = 3 * kRamPageBytes;
+    constexpr std::array<std::uint8_t, 4> kEndMarker{0x00, 0xED, 0xED, 0x00};
+    const std::uint8_t flags = bytes[12] == 0xFF ? 1 : bytes[12];
+    const std::span<const std::uint8_t> data = bytes.subspan(kZ80HeaderBytes);
+    if ((flags & 0x20) == 0)
+        return data.size() == kRamBytes;
+    return data.size() >= kEndMarker.size() &&
+           std::equal(kEndMarker.begin(), kEndMarker.end(), data.end() - kEndMarker.size()) &&
+           z80UnpackedBytes(data.first(data.size() - kEndMarker.size())) == kRamBytes;
+}
+
+// True when bytes begin as a TAP image whose first block is a whole
+// standard header: length 19, flag 0, a type 0..3 (program, number array,
+// character array, bytes) and a checksum that holds (the XOR of flag, data
+// and checksum is 0).
+bool isProvenTap(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t kLengthBytes = 2;
+    if (bytes.size() < kLengthBytes + kTapeHeaderBytes || word(bytes, 0) != kTapeHeaderBytes || bytes[2] != 0 ||
+        bytes[3] > 3)
+        return false;
+    std::uint8_t sum = 0;
+    for (const std::uint8_t b : bytes.subspan(kLengthBytes, kTapeHeaderBytes))
+        sum ^= b;
+    return sum == 0;
+}
+
+// The type that bytes prove by their content alone: a signature and whole
+// header (TZX, PZX, SZX), a TAP image's first header, or the shape of an SNA
+// or Z80 snapshot; unknown otherwise. Whether the library then reads the
+// file is asked apart.
+libspectrum_id_t provenType(std::span<const std::uint8_t> bytes)
+{
+    if (isProvenTap(bytes))
+        return LIBSPECTRUM_ID_TAPE_TAP;
+    if (startsWith(bytes, kTzxSignature) && bytes.size() >= kTzxHeaderBytes && bytes[8] == 1)
+        return LIBSPECTRUM_ID_TAPE_TZX;
+    if (startsWith(bytes, kPzxSignature) && bytes.size() >= kPzxBlockHeaderBytes + 2 && bytes[8] == 1)
+        return LIBSPECTRUM_ID_TAPE_PZX;
+    if (startsWith(bytes, kSzxSignature) && bytes.size() >= kSzxHeaderBytes && bytes[4] == 1)
+        return LIBSPECTRUM_ID_SNAPSHOT_SZX;
+    if (isProvenSna(bytes))
+        return LIBSPECTRUM_ID_SNAPSHOT_SNA;
+    if (isProvenZ80(bytes))
+        return LIBSPECTRUM_ID_SNAPSHOT_Z80;
+    return LIBSPECTRUM_ID_UNKNOWN;
+}
+
+// An SZX snapshot without its Spectranet chunks (SNET state, SNEF flash,
+// SNER RAM): the library unpacks compressed flash or RAM into 128 KB that
+// it never frees, and the screen lies in the RAM pages anyway. Other bytes are kept as they are, a chunk
+// that runs past the end included, for the library to judge.
+std::vector<std::uint8_t> withoutSpectranet(std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::uint8_t> out(bytes.begin(),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kSzxHeaderBytes)));
+    std::size_t at = out.size();
+    while (at < bytes.size()) {
+        const std::span<const std::uint8_t> rest = bytes.subspan(at);
+        if (rest.size() < kSzxChunkHeaderBytes || dword(rest, 4) > rest.size() - kSzxChunkHeaderBytes) {
+            out.insert(out.end(), rest.begin(), rest.end());
+            break;
+        }
+        const std::size_t length = kSzxChunkHeaderBytes + dword(rest, 4);
+        if (!startsWith(rest, "SNET") && !startsWith(rest, "SNEF") && !startsWith(rest, "SNER"))
+            out.insert(out.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(length));
+        at += length;
+    }
+    return out;
 }
 
 struct TapeFree {
@@ -175,7 +396,31 @@ struct SnapFree {
 };
 using SnapPtr = std::unique_ptr<libspectrum_snap, SnapFree>;
 
-TapePtr readTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
+// The tape the library reads from bytes, or null when it refuses them.
+TapePtr libraryTape(libspectrum_id_t type, std::span<const std::uint8_t> bytes)
+{
+    TapePtr tape(libspectrum_tape_alloc());
+    if (libspectrum_tape_read(tape.get(), bytes.data(), bytes.size(), type, nullptr) != LIBSPECTRUM_ERROR_NONE)
+        return nullptr;
+    return tape;
+}
+
+// A tape as far as it could be read, and what is wrong past that ("" when
+// the whole tape was read).
+struct ReadTape {
+    TapePtr tape;
+    std::string damage;
+    std::size_t wholeBlocks = 0;  // of a damaged tape, the blocks read
+};
+
+// Reads the tape in bytes. When the library refuses the whole file, the
+// longest run of whole blocks from the start that it reads is kept (found
+// by halving, as a shorter run of a tape it reads is read too), and damage
+// names the first block past it: "the tape ends inside block N" when that
+// block runs past the end of the file, else "the tape is damaged (block
+// N)". Blocks are counted from 1 in the file's own order. The tape is null
+// when not even its start (the header, for TZX and PZX) can be read.
+ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     const libspectrum_id_t type = identify(fileName, bytes);
     if (!isListedTape(type))
@@ -184,11 +429,35 @@ TapePtr readTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
         throw readError(fileName, "tape image larger than " + std::to_string(kTapeByteLimit >> 20) + " MB");
     if (type == LIBSPECTRUM_ID_TAPE_TAP && tapBlockCount(bytes) > kTapBlockLimit)
         throw readError(fileName, "more than " + std::to_string(kTapBlockLimit) + " tape blocks");
-    TapePtr tape(libspectrum_tape_alloc());
-    lastLibraryMessage.clear();
-    if (libspectrum_tape_read(tape.get(), bytes.data(), bytes.size(), type, nullptr) != LIBSPECTRUM_ERROR_NONE)
-        throw readError(fileName, libraryReason("damaged tape image"));
-    return tape;
+    if (TapePtr whole = libraryTape(type, bytes))
+        return {std::move(whole), {}};
+    const std::optional<TapeLayout> layout = tapeLayout(type, bytes);
+    if (!layout)
+        throw readError(fileName, type == LIBSPECTRUM_ID_TAPE_TZX ? "not a TZX tape image" : "not a PZX tape image");
+    const auto prefix = [&](std::size_t blocks) {
+        return bytes.first(blocks == 0 ? layout->headerBytes : layout->blockEnds[blocks - 1]);
+    };
+    const std::size_t whole = layout->blockEnds.size();
+    // read: a count of blocks the library reads; refused: one it does not
+    // (the whole file, when no block is cut short).
+    std::size_t read = 0;
+    std::size_t refused = layout->cut ? whole + 1 : whole;
+    // An empty TAP image may be refused where one of whole blocks is read.
+    TapePtr tape = libraryTape(type, prefix(0));
+    while (refused > read + 1) {
+        const std::size_t middle = read + (refused - read) / 2;
+        if (TapePtr longer = libraryTape(type, prefix(middle))) {
+            tape = std::move(longer);
+            read = middle;
+        } else {
+            refused = middle;
+        }
+    }
+    const std::string block = std::to_string(read + 1);
+    return {std::move(tape),
+            read == whole && layout->cut ? "the tape ends inside block " + block
+                                         : "the tape is damaged (block " + block + ")",
+            read};
 }
 
 // The data of a block that carries bytes (standard, turbo, pure data and
@@ -211,7 +480,8 @@ std::span<const std::uint8_t> blockData(libspectrum_tape_block* block)
 
 bool isHeader(std::span<const std::uint8_t> data) { return data.size() == kTapeHeaderBytes && data[0] == 0; }
 
-// The screen size a block's data holds between its flag and checksum, or 0.
+// The screen size a block's data holds between its flag and checksum, or 0:
+// a standard screen's whole size, or its pixels only.
 std::size_t screenSizeOf(std::span<const std::uint8_t> data)
 {
     const std::size_t inner =
@@ -237,6 +507,8 @@ std::string headerName(std::span<const std::uint8_t> header)
 template <class F>
 void forEachBlock(libspectrum_tape* tape, F&& f)
 {
+    if (tape == nullptr)
+        return;
     libspectrum_tape_iterator it;
     std::size_t index = 0;
     for (libspectrum_tape_block* b = libspectrum_tape_iterator_init(&it, tape); b != nullptr;
@@ -246,33 +518,77 @@ void forEachBlock(libspectrum_tape* tape, F&& f)
     }
 }
 
+// The screen of the snapshot in bytes, of the library's type, or the reason
+// it has none in this file's words.
+std::vector<std::uint8_t> snapshotScreen(std::string_view fileName, libspectrum_id_t type,
+                                         std::span<const std::uint8_t> bytes)
+{
+    if (!isListedSnapshot(type))
+        throw readError(fileName, "not a Z80, SNA or SZX snapshot");
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_SNA && !hasSnaSize(bytes))
+        throw readError(fileName, "not a snapshot (unknown length)");
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_Z80 && !hasWholeZ80Header(bytes))
+        throw readError(fileName, "snapshot header cut short");
+    std::vector<std::uint8_t> stripped;
+    if (type == LIBSPECTRUM_ID_SNAPSHOT_SZX) {
+        stripped = withoutSpectranet(bytes);
+        bytes = stripped;
+    }
+    SnapPtr snap(libspectrum_snap_alloc());
+    if (libspectrum_snap_read(snap.get(), bytes.data(), bytes.size(), type, nullptr) != LIBSPECTRUM_ERROR_NONE)
+        throw readError(fileName, "the snapshot is damaged");
+    const libspectrum_machine machine = libspectrum_snap_machine(snap.get());
+    const bool paged = (libspectrum_machine_capabilities(machine) & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) != 0;
+    const int page = paged && (libspectrum_snap_out_128_memoryport(snap.get()) & kShadowScreenBit) != 0
+                         ? kShadowScreenPage
+                         : kNormalScreenPage;
+    // RAM pages are always allocated whole (16 KB) by the library's readers;
+    // a page the snapshot did not hold is a null pointer.
+    static_assert(kScreenBytes <= kRamPageBytes, "a screen lies inside one RAM page");
+    const libspectrum_byte* ram = libspectrum_snap_pages(snap.get(), page);
+    if (ram == nullptr)
+        throw readError(fileName, "the snapshot holds no screen memory");
+    return {ram, ram + kScreenBytes};
+}
+
 }  // namespace
 
 SpectrumImageKind identifySpectrumImage(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     const libspectrum_id_t type = identify(fileName, bytes);
-    if (isListedTape(type))
-        return SpectrumImageKind::Tape;
-    if (isListedSnapshot(type))
-        return SpectrumImageKind::Snapshot;
+    const bool named = namesTapeOrSnapshot(fileName);
+    // Content alone proves a tape or snapshot only when it is read, too: a
+    // damaged tape at least up to its first whole block.
+    const auto readable = [&] {
+        const ReadTape read = readTape(fileName, bytes);
+        return read.tape != nullptr && (read.damage.empty() || read.wholeBlocks > 0);
+    };
+    try {
+        if (isListedTape(type) && (named || readable()))
+            return SpectrumImageKind::Tape;
+        if (isListedSnapshot(type) && (named || !snapshotScreen(fileName, type, bytes).empty()))
+            return SpectrumImageKind::Snapshot;
+    } catch (const PlatformError&) {
+    }
     return SpectrumImageKind::None;
 }
 
-std::vector<TapeScreen> tapeScreens(std::string_view fileName, std::span<const std::uint8_t> bytes)
+TapeListing tapeScreens(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    const TapePtr tape = readTape(fileName, bytes);
-    std::vector<TapeScreen> out;
+    ReadTape read = readTape(fileName, bytes);
+    TapeListing out;
+    out.damage = std::move(read.damage);
     // The name of the last header so far; a header of ten blanks names
     // nothing, so its screens are named by block number too.
     std::string lastHeader;
-    forEachBlock(tape.get(), [&](std::size_t index, std::span<const std::uint8_t> data) {
+    forEachBlock(read.tape.get(), [&](std::size_t index, std::span<const std::uint8_t> data) {
         if (isHeader(data)) {
             lastHeader = headerName(data);
             return true;
         }
-        if (const std::size_t size = screenSizeOf(data)) {
+        if (screenSizeOf(data) != 0) {
             std::string name = lastHeader.empty() ? "Block " + std::to_string(index + 1) : lastHeader;
-            out.push_back({index, std::move(name)});
+            out.screens.push_back({index, std::move(name)});
         }
         return true;
     });
@@ -282,9 +598,9 @@ std::vector<TapeScreen> tapeScreens(std::string_view fileName, std::span<const s
 std::vector<std::uint8_t> readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes,
                                          std::size_t block)
 {
-    const TapePtr tape = readTape(fileName, bytes);
+    const ReadTape read = readTape(fileName, bytes);
     std::vector<std::uint8_t> screen;
-    forEachBlock(tape.get(), [&](std::size_t index, std::span<const std::uint8_t> data) {
+    forEachBlock(read.tape.get(), [&](std::size_t index, std::span<const std::uint8_t> data) {
         if (index < block)
             return true;
         const std::size_t got = screenSizeOf(data);
@@ -298,27 +614,7 @@ std::vector<std::uint8_t> readTapeScreen(std::string_view fileName, std::span<co
 
 std::vector<std::uint8_t> readSnapshotScreen(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    const libspectrum_id_t type = identify(fileName, bytes);
-    if (!isListedSnapshot(type))
-        throw readError(fileName, "not a Z80, SNA or SZX snapshot");
-    if (type == LIBSPECTRUM_ID_SNAPSHOT_Z80 && !hasWholeZ80Header(bytes))
-        throw readError(fileName, "snapshot header cut short");
-    SnapPtr snap(libspectrum_snap_alloc());
-    lastLibraryMessage.clear();
-    if (libspectrum_snap_read(snap.get(), bytes.data(), bytes.size(), type, nullptr) != LIBSPECTRUM_ERROR_NONE)
-        throw readError(fileName, libraryReason("damaged snapshot"));
-    const libspectrum_machine machine = libspectrum_snap_machine(snap.get());
-    const bool paged = (libspectrum_machine_capabilities(machine) & LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY) != 0;
-    const int page = paged && (libspectrum_snap_out_128_memoryport(snap.get()) & kShadowScreenBit) != 0
-                         ? kShadowScreenPage
-                         : kNormalScreenPage;
-    // RAM pages are always allocated whole (16 KB) by the library's readers;
-    // a page the snapshot did not hold is a null pointer.
-    static_assert(kScreenBytes <= kRamPageBytes, "a screen lies inside one RAM page");
-    const libspectrum_byte* ram = libspectrum_snap_pages(snap.get(), page);
-    if (ram == nullptr)
-        throw readError(fileName, "the snapshot holds no screen memory");
-    return {ram, ram + kScreenBytes};
+    return snapshotScreen(fileName, identify(fileName, bytes), bytes);
 }
 
 }  // namespace pxw

@@ -2,8 +2,9 @@
 // libspectrum, behind bytes in, screens out: nothing else in the program
 // knows which library decodes them.
 //
-// Screens on a tape: every data block whose bytes are a flag byte, 6912 (a
-// whole screen) or 6144 (pixels only) bytes and a checksum byte. A standard
+// Screens on a tape: every data block whose bytes are a flag byte, a
+// standard screen (kScreenBytes) or its pixels only (kPixelBytes) and a
+// checksum byte. A standard
 // header block is 19 bytes: flag 0, type, 10-character name, length,
 // parameter 1, parameter 2, checksum. A screen block right after a header is
 // named after that header; a headerless one after the last header before
@@ -32,21 +33,37 @@ inline constexpr std::size_t kTapeByteLimit = 16u << 20;
 
 enum class SpectrumImageKind { None, Tape, Snapshot };
 
-// The kind of Spectrum image bytes hold, judged from the content and the
-// file name's extension by the library; None for anything else (also for
-// formats the library knows but Pixwell does not list).
+// The kind of Spectrum image bytes hold. With a tape or snapshot extension
+// of the format table (.tap, .tzx, .pzx, .z80, .sna, .szx) the library's
+// guess decides; with any other name only the content does, and only when
+// it proves the kind: a TZX, PZX or SZX signature and header, a TAP image
+// whose first block is a standard header with its checksum right, an SNA of
+// exactly 49179, 131103 or 147487 bytes with a sound header, or a Z80
+// header whose fields and memory fill the file, which the library then
+// reads (for a tape, at least its start). None for anything else, also for
+// formats the library knows but Pixwell does not list.
 SpectrumImageKind identifySpectrumImage(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 // One screen on a tape.
 struct TapeScreen {
-    std::size_t block = 0;    // index of the data block, counting from 0
-    std::string name;         // header name, trailing blanks dropped, or "Block N"
+    std::size_t block = 0;  // index of the data block, counting from 0
+    std::string name;       // header name, trailing blanks dropped, or "Block N"
+};
+
+// The screens on a tape, and what is wrong with the rest of it.
+struct TapeListing {
+    std::vector<TapeScreen> screens;
+    // Empty when the whole tape was read; else what stopped the reading
+    // after the blocks listed, in the user's words without the file's name:
+    // "the tape ends inside block 5", "the tape is damaged (block 3)".
+    std::string damage;
 };
 
 // The screens on the tape in bytes, in tape order. fileName gives the
-// extension and names the file in messages. Throws PlatformError when the
-// bytes are not a tape image Pixwell reads or the library rejects them.
-std::vector<TapeScreen> tapeScreens(std::string_view fileName, std::span<const std::uint8_t> bytes);
+// extension and names the file in messages. A tape cut short or damaged
+// lists the screens of the whole blocks before the damage. Throws
+// PlatformError when the bytes are not a tape image Pixwell reads.
+TapeListing tapeScreens(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 // The screen bytes in data block block of the tape (a whole screen, or its
 // pixels only). Throws PlatformError as tapeScreens does, and when that

@@ -5,6 +5,7 @@
 #include "core/formats/Formats.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryNames.h"
+#include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "ui/dialogs/IntervalDialog.h"
 #include "ui/filelist/FileListWindow.h"
@@ -17,6 +18,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -31,6 +33,18 @@ namespace {
 // description stays as users know it.
 const QString kOpenFilter = QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|") +
                             QString::fromStdString(openDialogPatterns()) + QStringLiteral("|All files (*)|*");
+
+// Tells in one box what the listing just done could not list (a tape's
+// damaged rest), after what it did list is shown.
+void showListingWarnings(QWidget* parent, const std::vector<std::string>& warnings)
+{
+    if (warnings.empty())
+        return;
+    QStringList lines;
+    for (const std::string& w : warnings)
+        lines.append(QString::fromStdString(w));
+    dialogs().showError(parent, lines.join(QLatin1Char('\n')));
+}
 
 }  // namespace
 
@@ -124,6 +138,7 @@ void MainWindow::openPath(const std::string& path, ShownName name)
     // Only a screen file gives back path itself; a disk image or archive
     // that added nothing gives nothing, and the entry at the current index
     // is shown.
+    ListingWarnings warnings;
     const std::optional<std::string> listed = listSource(path);
     if (listed)
         viewer_.setCurrentEntry(*listed);
@@ -136,11 +151,13 @@ void MainWindow::openPath(const std::string& path, ShownName name)
     loadCurrentEntry();
     renderPicture();
     updateStatus();
+    showListingWarnings(this, warnings.take());
 }
 
 void MainWindow::addToFileList(const std::vector<std::string>& paths)
 {
     // Read every container first, so one that fails adds nothing.
+    ListingWarnings warnings;
     std::vector<std::string> texts;
     for (const std::string& path : paths) {
         if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
@@ -158,6 +175,7 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
         s.measureExtent = true;
         return 0;
     });
+    showListingWarnings(this, warnings.take());
 }
 
 void MainWindow::openDroppedFiles(const std::vector<std::string>& paths)

@@ -326,7 +326,7 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
         {"tape", test::sampleTap(), &kTapeFormat},
         {"tape.bin", test::tzxOf(test::sampleTap()), &kTapeFormat},
         {"snap", test::sna128Shadow(test::seededScreen(1), screen), &kSnapshotFormat},
-        {"snap.v1", test::z80v1(screen), nullptr},  // Z80 version 1 has no signature
+        {"snap.v1", test::z80v1(screen), &kSnapshotFormat},  // no signature, but 48 KB after a sound header
         {"snap.dat", test::sna48(screen), &kSnapshotFormat},
         {"archive", zip, &kZipFormat},
         {"packed.x", test::gzipOf(test::sampleTap()), &kGzipFormat},
@@ -347,6 +347,7 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     }
     // What content recognition lists, loads as the content says.
     EXPECT_EQ(screenOf(scanned(folder.path("snap")).front()), screen);
+    EXPECT_EQ(screenOf(scanned(folder.path("snap.v1")).front()), screen);
     EXPECT_EQ(screenOf(scanned(folder.path("archive")).front()), test::seededScreen(1));
     EXPECT_EQ(screenOf(scanned(folder.path("tape.bin")).at(1)), test::seededScreen(2));
     EXPECT_EQ(screenOf(folder.path("picture.bin")), screen);  // Hobeta header dropped
@@ -371,8 +372,9 @@ TEST(InnerEntries, DamagedFilesOfEachKindFailWithAClearMessage)
         Bytes bytes;
         std::string message;
     } cases[] = {
-        {"cut.tap", cut(tap, tap.size() - 100), "Cannot read cut.tap: "},
-        {"cut.tzx", cut(test::tzxOf(tap), 40), "Cannot read cut.tzx: "},
+        // Cut before its first screen (one cut later lists what comes before).
+        {"cut.tap", cut(tap, 40), "Cannot read cut.tap: the tape ends inside block 3"},
+        {"cut.tzx", cut(test::tzxOf(tap), 40), "Cannot read cut.tzx: the tape ends inside block 2"},
         {"notape.tzx", Bytes(100, 0x55), "Cannot read notape.tzx: "},
         {"short.z80", cut(z80, 12), "Cannot read short.z80: "},
         {"cut.z80", cut(z80, 31), "Cannot read cut.z80: "},

@@ -157,6 +157,31 @@ private slots:
         QCOMPARE(shown(), QColor(0, 200, 0));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
+
+    // A tape cut inside its second screen shows the first, and says once,
+    // after the listing, that the rest is damaged; stepping adds no box.
+    void cutTapeShowsItsIntactScreenAndWarnsOnce()
+    {
+        test::Bytes cut = twoScreenTape();
+        cut.resize(cut.size() - 100);
+        writeFile(path("cut.tap"), cut);
+        open(path("cut.tap"));
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+        QCOMPARE(dialogs->errors[0], QStringLiteral("cut.tap: the tape ends inside block 3"));
+        QCOMPARE(list().count(), 1);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [cut.tap/1 SCREEN]"));
+        QCOMPARE(shown(), QColor(200, 0, 0));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+
+        // Dropped with another file, it is listed beside it, warned of once.
+        writeFile(path("A.scr"), paperScreen(4));
+        drop({path("A.scr"), path("cut.tap")});
+        QCOMPARE(dialogs->errors.size(), std::size_t(2));
+        QCOMPARE(dialogs->errors[1], QStringLiteral("cut.tap: the tape ends inside block 3"));
+        QCOMPARE(list().count(), 2);
+    }
 };
 
 QTEST_MAIN(ArchiveOpenTest)
