@@ -198,6 +198,40 @@ private:
 
 }  // namespace
 
+// The entries of one input: a folder's screen files, a container's entries
+// (screensOnly: those that hold a screen), or the file itself. What fails,
+// and every part of a container that could not be listed, goes to failures;
+// a container that lists no screen and warned of nothing fails with "No
+// screens in NAME", whatever its kind.
+std::vector<std::string> inputEntries(const std::string& input, bool recursive, bool screensOnly,
+                                      std::vector<std::string>& failures)
+{
+    ListingWarnings warnings;
+    std::vector<std::string> entries;
+    bool failed = false;
+    try {
+        if (isFolder(input))
+            return screenFilesIn(input, recursive);
+        RecognisedFile file = recogniseFile(input);
+        if (file.format == nullptr)
+            return {input};
+        entries = containerEntries(input, std::move(file));
+        if (screensOnly)
+            std::erase_if(entries, [](const std::string& e) { return !holdsScreen(e); });
+    } catch (const PlatformError& e) {
+        failures.push_back(input + ": " + e.what());
+        entries.clear();
+        failed = true;
+    }
+    // A part of a container that could not be listed fails; the screens
+    // listed from the rest are still converted.
+    std::vector<std::string> warned = warnings.take();
+    if (!failed && entries.empty() && warned.empty())
+        failures.push_back(input + ": No screens in " + std::string(fileNamePart(input)));
+    failures.insert(failures.end(), std::make_move_iterator(warned.begin()), std::make_move_iterator(warned.end()));
+    return entries;
+}
+
 std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures)
 {
     std::vector<ConvertItem> items;
@@ -211,26 +245,8 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
         items.push_back({std::move(entry), std::move(output)});
     };
     for (const std::string& input : options.inputs) {
-        ListingWarnings warnings;
-        try {
-            if (isFolder(input)) {
-                for (std::string& path : screenFilesIn(input, options.recursive))
-                    add(path, path);
-            } else if (RecognisedFile file = recogniseFile(input); file.format != nullptr) {
-                for (std::string& entry : containerEntries(input, std::move(file))) {
-                    if (holdsScreen(entry))
-                        add(std::move(entry), input);
-                }
-            } else {
-                add(input, input);
-            }
-        } catch (const PlatformError& e) {
-            failures.push_back(input + ": " + e.what());
-        }
-        // A part of a container that could not be listed fails, the screens
-        // listed from the rest are still converted.
-        for (std::string& warning : warnings.take())
-            failures.push_back(std::move(warning));
+        for (std::string& entry : inputEntries(input, options.recursive, true, failures))
+            add(std::move(entry), input);
     }
     return items;
 }
@@ -260,21 +276,8 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
 {
     std::vector<std::string> found;
     for (const std::string& input : options.inputs) {
-        ListingWarnings warnings;
-        try {
-            std::vector<std::string> entries;
-            if (isFolder(input))
-                entries = screenFilesIn(input, options.recursive);
-            else if (RecognisedFile file = recogniseFile(input); file.format != nullptr)
-                entries = containerEntries(input, std::move(file));
-            else
-                entries.push_back(input);
-            found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
-        } catch (const PlatformError& e) {
-            failures.push_back(input + ": " + e.what());
-        }
-        for (std::string& warning : warnings.take())
-            failures.push_back(std::move(warning));
+        std::vector<std::string> entries = inputEntries(input, options.recursive, false, failures);
+        found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
     }
     // In the file list's order, each entry once, as adding the inputs to it
     // leaves them.

@@ -152,10 +152,15 @@ Picture readLastStep(const InnerEntry& inner, std::string name, std::span<const 
 {
     const InnerStep& step = inner.steps.back();
     const OpenedItem item = openStep(step, name, bytes, openArchive);
-    // A file inside an archive or a compressed file is a picture file.
-    if (containerFormatOfStep(step.kind).holdsFiles)
-        return decodePicture(item.fileName, item.bytes);
-    return decodeItemPicture(item);
+    if (!containerFormatOfStep(step.kind).holdsFiles)
+        return decodeItemPicture(item);
+    // A file inside an archive or a compressed file is a picture file, which
+    // must hold at least its picture's pixels: an empty or cut member is an
+    // error, not a blank picture.
+    Picture picture = decodePicture(item.fileName, item.bytes);
+    if (picture.cutShort)
+        throw PlatformError::readBeyondEndOfFile();
+    return picture;
 }
 
 // Follows every step of inner from bytes, the content of the file named name.

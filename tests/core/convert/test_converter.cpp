@@ -10,6 +10,8 @@
 #include "core/picture/Picture.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
+#include "core/platform/PlatformError.h"
+#include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
 #include "core/sources/Scans.h"
@@ -382,6 +384,31 @@ TEST_F(ConverterTest, ListOfATapeAndASnapshotNamesBlocksAndMono)
                      "game.tap/3 SCREEN\tblock 6\t6144\tmono\n"
                      "shot.z80/Screen\tsnapshot\t6912\n");
     EXPECT_EQ(r.err, "pixwell-convert: " + path("none.tap") + ": No screens in none.tap\n");
+}
+
+// Every kind of container without screens says so and fails alike, in a
+// conversion and in --list; an empty compressed content is no blank picture.
+TEST_F(ConverterTest, ContainersWithoutScreensFailAlike)
+{
+    write("empty.trd", test::trdImage({}));
+    write("short.trd", test::trdImage({{"boot", Bytes(300, 1)}}));
+    write("empty.scr.gz", test::gzipOf({}));
+    for (const char* name : {"empty.trd", "short.trd"}) {
+        for (const bool list : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (list ? " --list" : ""));
+            std::vector<std::string> args{"-o", path("out"), path(name)};
+            if (list)
+                args.insert(args.begin(), "--list");
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, kExitFailed);
+            EXPECT_NE(r.err.find(path(name) + ": No screens in " + name + "\n"), std::string::npos) << r.err;
+        }
+    }
+    const Outcome gz = run({"-o", path("out"), path("empty.scr.gz")});
+    EXPECT_EQ(gz.status, kExitFailed);
+    EXPECT_NE(gz.err.find("Read beyond end of file"), std::string::npos) << gz.err;
+    EXPECT_THROW(readEntryPicture(containerEntries(path("empty.scr.gz")).at(0)), PlatformError);
+    EXPECT_FALSE(fs::exists(path("out")));
 }
 
 TEST_F(ConverterTest, ZipOfATapeAndADiskConvertsPixelForPixel)
