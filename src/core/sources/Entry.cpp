@@ -117,7 +117,8 @@ Picture readPlainFile(const std::string& path, const FolderNames* names)
         if (const std::optional<FileStamp> stamp = fileStamp(readPath))
             fileSize = std::max(fileSize, stamp->size);
     }
-    return decodePicture(name, bytes, fileSize);
+    // Named as the file on disk is, which a listed name may spell otherwise.
+    return decodePicture(fileNamePart(readPath), bytes, fileSize);
 }
 
 }  // namespace
