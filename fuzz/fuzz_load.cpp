@@ -6,16 +6,19 @@
 // bytes read are the file's, from the entry's offset on and never more than
 // 6912 (6929 for a Hobeta name), decoded as a standard screen whose missing
 // bytes are blank; the Hobeta header is dropped exactly when the name says
-// Hobeta and the first 9 bytes read lie in 31..128.
+// Hobeta and the first 9 bytes read lie in 31..128. A plain file named as a
+// screen (or without an extension) of a size a picture row is recognised by
+// (7680, 12288) is that row's picture of the whole file.
 #include "FuzzFolder.h"
 #include "FuzzInput.h"
 
+#include "core/formats/Formats.h"
 #include "core/formats/Hobeta.h"
 #include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
-#include "core/sources/EntryText.h"
 #include "core/sources/EntryList.h"
+#include "core/sources/EntryText.h"
 #include "core/sources/Scans.h"
 
 #include <algorithm>
@@ -60,9 +63,14 @@ constexpr std::size_t kHobetaFileBytes = kHobetaHeaderBytes + kScreenBytes;
 
 // What a plain load of file gives: its first 6912 bytes (6929 for a Hobeta
 // name, without the header when the first 9 of them look like one, and with
-// colour when at least 6912 were read, header included).
-Loaded plainLoad(const Bytes& file, bool hobetaName)
+// colour when at least 6912 were read, header included); for a screen's name
+// or none, the picture of the row recognised by the file's size, if any.
+Loaded plainLoad(const Bytes& file, bool hobetaName, bool sizeDecides)
 {
+    for (const PictureFormat* f : pictureFormats()) {
+        if (sizeDecides && f->recognisedBySize && f->exactBytes == file.size())
+            return f->decode(file);
+    }
     const std::size_t got = std::min(file.size(), hobetaName ? kHobetaFileBytes : kScreenBytes);
     const bool header = hobetaName && got >= kHobetaTestedBytes &&
                         std::all_of(file.begin(), file.begin() + kHobetaTestedBytes,
@@ -91,6 +99,14 @@ bool isHobetaName(std::string_view path)
 {
     const std::string_view ext = extensionOf(path);
     return equalIgnoringCase(ext, ".$c") || equalIgnoringCase(ext, ".$c!");
+}
+
+// A screen's extension, or none: the file's size picks among the rows
+// recognised by size.
+bool isScreenOrBareName(std::string_view path)
+{
+    const std::string_view ext = extensionOf(path);
+    return ext.empty() || equalIgnoringCase(ext, ".scr") || equalIgnoringCase(ext, ".s");
 }
 
 std::string digitText(FuzzInput& in)
@@ -146,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dir = files.path();
     const std::string path = files.write(diskName, bytes);
     const bool hobeta = isHobetaName(diskName);
-    std::vector<File> onDisk = {{diskName, plainLoad(bytes, hobeta)}};
+    const bool sizeDecides = isScreenOrBareName(diskName);
+    std::vector<File> onDisk = {{diskName, plainLoad(bytes, hobeta, sizeDecides)}};
     // A case twin: the same name in other letters' case, other bytes.
     const std::string twinName = flipCase(diskName, ~mask);
     if (withTwin && twinName != diskName) {
@@ -154,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint8_t& b : other)
             b ^= 0x5A;
         files.write(twinName, other);
-        onDisk.push_back({twinName, plainLoad(other, hobeta)});
+        onDisk.push_back({twinName, plainLoad(other, hobeta, sizeDecides)});
     }
     // The file spelled exactly as name, else nothing.
     const auto spelledAs = [&](std::string_view name) -> const File* {

@@ -1,14 +1,21 @@
 #include "core/formats/Formats.h"
 
+#include "core/formats/AttributesOnly.h"
 #include "core/formats/Bzip2.h"
 #include "core/formats/Gzip.h"
 #include "core/formats/Hobeta.h"
+#include "core/formats/LinearMulticolour.h"
+#include "core/formats/Multicolour8x1.h"
+#include "core/formats/Multicolour8x2.h"
+#include "core/formats/Multicolour8x4.h"
 #include "core/formats/SclArchive.h"
 #include "core/formats/Snapshot.h"
 #include "core/formats/StandardScreen.h"
 #include "core/formats/Tape.h"
+#include "core/formats/TimexHiColour.h"
 #include "core/formats/TrdImage.h"
 #include "core/formats/Zip.h"
+#include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 
@@ -21,9 +28,9 @@ namespace {
 
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
-const std::array<const PictureFormat*, 2> kPictureFormats{
-    &kHobetaFormat,
-    &kStandardScreenFormat,
+const std::array<const PictureFormat*, 8> kPictureFormats{
+    &kHobetaFormat,         &kMulticolour8x1Format, &kLinearMulticolourFormat, &kTimexHiColourFormat,
+    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kStandardScreenFormat,
 };
 
 const std::array<const ContainerFormat*, 7> kContainerFormats{
@@ -49,6 +56,44 @@ const Row* byExtension(std::span<const Row* const> rows, std::string_view fileNa
             return row;
     }
     return nullptr;
+}
+
+bool hasExtension(const PictureFormat& row, std::string_view ext)
+{
+    return std::any_of(row.extensions.begin(), row.extensions.end(),
+                       [ext](std::string_view e) { return equalIgnoringCase(ext, e); });
+}
+
+// A row recognised without its extension: by its content test or its size.
+bool recognisesContent(const PictureFormat& row, std::span<const std::uint8_t> bytes)
+{
+    return (row.recognises != nullptr && row.recognises(bytes)) ||
+           (row.recognisedBySize && bytes.size() == row.exactBytes);
+}
+
+// The most bytes a file of a row like byName (or of any row, for null) is
+// decoded from.
+std::size_t mostFileBytes(const PictureFormat* byName, std::string_view ext)
+{
+    std::size_t most = 0;
+    for (const PictureFormat* f : kPictureFormats) {
+        if (byName == nullptr || hasExtension(*f, ext) || (byName == &kStandardScreenFormat && f->recognisedBySize))
+            most = std::max(most, f->fileBytes);
+    }
+    return most;
+}
+
+// "NAME is not a multicolour picture: 12000 bytes, expected 12288" (or
+// "9216 or 7680" where rows share the extension).
+PlatformError wrongSize(std::string_view fileName, const PictureFormat& byName, std::uint64_t fileSize)
+{
+    std::string expected;
+    for (const PictureFormat* f : kPictureFormats) {
+        if (hasExtension(*f, extensionOf(fileName)))
+            expected.append(expected.empty() ? "" : " or ").append(std::to_string(f->exactBytes));
+    }
+    return PlatformError(std::string(fileName) + " is not " + std::string(byName.kind) + ": " +
+                         std::to_string(fileSize) + " bytes, expected " + expected);
 }
 
 }  // namespace
@@ -105,8 +150,11 @@ std::string openDialogPatterns()
         for (const std::string_view e : extensions)
             out.append(out.empty() ? "*" : ";*").append(e);
     };
-    for (const PictureFormat* f : kPictureFormats)
-        add(f->extensions);
+    for (const PictureFormat* f : kPictureFormats) {
+        // Rows that share an extension (told apart by size) name it once.
+        if (!f->extensions.empty() && pictureFormatByExtension(f->extensions.front()) == f)
+            add(f->extensions);
+    }
     for (const ContainerFormat* f : kContainerFormats)
         add(f->extensions);
     return out;
@@ -117,41 +165,62 @@ bool hasKnownExtension(std::string_view fileName)
     return pictureFormatByExtension(fileName) != nullptr || containerFormatByExtension(fileName) != nullptr;
 }
 
-const PictureFormat& pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
+const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    if (const PictureFormat* byName = pictureFormatByExtension(fileName))
-        return *byName;
-    if (!hasKnownExtension(fileName)) {
-        for (const PictureFormat* f : pictureFormats()) {
-            if (f->recognises != nullptr && f->recognises(bytes))
-                return *f;
+    const PictureFormat* byName = pictureFormatByExtension(fileName);
+    if (byName != nullptr && byName->exactBytes != 0) {
+        for (const PictureFormat* f : kPictureFormats) {
+            if (f->exactBytes == bytes.size() && hasExtension(*f, extensionOf(fileName)))
+                return f;
+        }
+        return nullptr;
+    }
+    if (byName == &kStandardScreenFormat) {
+        for (const PictureFormat* f : kPictureFormats) {
+            if (f->recognisedBySize && f->exactBytes == bytes.size())
+                return f;
         }
     }
-    return standardScreenFormat();
+    if (byName != nullptr)
+        return byName;
+    if (!hasKnownExtension(fileName)) {
+        for (const PictureFormat* f : kPictureFormats) {
+            if (recognisesContent(*f, bytes))
+                return f;
+        }
+    }
+    return &kStandardScreenFormat;
 }
 
 bool isRecognisedPicture(std::span<const std::uint8_t> bytes)
 {
-    return std::any_of(pictureFormats().begin(), pictureFormats().end(),
-                       [&](const PictureFormat* f) { return f->recognises != nullptr && f->recognises(bytes); });
+    return std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
+                       [&](const PictureFormat* f) { return recognisesContent(*f, bytes); });
 }
 
 std::size_t pictureReadBytes(std::string_view fileName)
 {
-    if (const PictureFormat* byName = pictureFormatByExtension(fileName))
+    const PictureFormat* byName = pictureFormatByExtension(fileName);
+    if (byName != nullptr && byName->exactBytes == 0 && byName != &kStandardScreenFormat)
         return byName->fileBytes;
-    if (hasKnownExtension(fileName))
-        return standardScreenFormat().fileBytes;
-    std::size_t most = 0;
-    for (const PictureFormat* f : pictureFormats())
-        most = std::max(most, f->fileBytes);
-    return most;
+    if (byName == nullptr && hasKnownExtension(fileName))
+        return kStandardScreenFormat.fileBytes;
+    // One byte more than any size that decides, so that a longer file is
+    // seen to be longer.
+    return mostFileBytes(byName, extensionOf(fileName)) + 1;
 }
 
 Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    const PictureFormat& format = pictureFormatOf(fileName, bytes);
-    return format.decode(bytes.first(std::min(bytes.size(), format.fileBytes)));
+    return decodePicture(fileName, bytes, bytes.size());
+}
+
+Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes, std::uint64_t fileSize)
+{
+    const PictureFormat* format = pictureFormatOf(fileName, bytes);
+    if (format == nullptr)
+        throw wrongSize(fileName, *pictureFormatByExtension(fileName), fileSize);
+    return format->decode(bytes.first(std::min(bytes.size(), format->fileBytes)));
 }
 
 }  // namespace pxw

@@ -26,6 +26,15 @@ struct PictureFormat {
     std::size_t fileBytes;                                    // the most bytes of a file the picture is decoded from
     bool (*recognises)(std::span<const std::uint8_t> bytes);  // by content; null: only by extension
     Picture (*decode)(std::span<const std::uint8_t> bytes);
+    // The size every file of this row has, 0 for any size. A file of its
+    // extension and another size is refused (decodePicture).
+    std::size_t exactBytes;
+    // True when a file of exactBytes whose extension is the standard
+    // screen's, or says nothing, is this row's.
+    bool recognisedBySize;
+    // What a file of its extension and another size is said not to be:
+    // "a multicolour picture".
+    std::string_view kind;
 };
 
 // One thing a container holds: the step into it (its kind, number, size and
@@ -93,21 +102,33 @@ const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<co
 // True when the file name's extension is one of the table's.
 bool hasKnownExtension(std::string_view fileName);
 
-// The picture format of a file read as a picture: by its extension when that
-// is a picture format's, else (an unknown extension) the first whose content
-// test holds, else the standard screen.
-const PictureFormat& pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes);
+// The picture format of a file read as a picture, bytes being the whole
+// file or at least one byte more than pictureReadBytes names: for an
+// extension of rows that take an exact size, the row of the file's size,
+// or null when none has it; for the standard screen's extension, a row
+// recognised by size when one has the file's size, else the standard
+// screen; for another picture format's extension, its row; for an unknown
+// extension, the first row whose content test or size holds, else the
+// standard screen.
+const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
-// True when a picture format's content test holds for bytes (for a file of
-// unknown extension: a Hobeta header, or exactly a screen's size).
+// True when a picture format's content test or size holds for bytes (for a
+// file of unknown extension: a Hobeta header, or exactly the size of a
+// screen or of a row recognised by size).
 bool isRecognisedPicture(std::span<const std::uint8_t> bytes);
 
 // How many bytes of a file named fileName are read to decode its picture:
-// its format's, or for an unknown extension the most any format takes.
+// its format's, one more where the file's exact size decides (the standard
+// screen's extension and those of rows taking an exact size), or for an
+// unknown extension one more than the most any format takes.
 std::size_t pictureReadBytes(std::string_view fileName);
 
 // The picture of a file named fileName whose bytes (at least
-// pictureReadBytes of them, when it has that many) are given.
+// pictureReadBytes of them, when it has that many) are given; fileSize is
+// the whole file's size when bytes holds only its start. Throws
+// PlatformError "NAME is not a multicolour picture: 12000 bytes, expected
+// 12288" for a file whose extension takes an exact size it does not have.
 Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes);
+Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
 
 }  // namespace pxw

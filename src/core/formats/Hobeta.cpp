@@ -47,8 +47,14 @@ Picture decodeHobeta(std::span<const std::uint8_t> bytes)
 
 std::size_t hobetaFileBytes() { return kHobetaHeaderBytes + kScreenBytes; }
 
-const PictureFormat kHobetaFormat{
-    "Hobeta file",        kExtensions, "image/x-zx-spectrum-hobeta", kHobetaHeaderBytes + kScreenBytes,
-    hasValidHobetaHeader, decodeHobeta};
+const PictureFormat kHobetaFormat{"Hobeta file",
+                                  kExtensions,
+                                  "image/x-zx-spectrum-hobeta",
+                                  kHobetaHeaderBytes + kScreenBytes,
+                                  hasValidHobetaHeader,
+                                  decodeHobeta,
+                                  0,
+                                  false,
+                                  ""};
 
 }  // namespace pxw

@@ -66,10 +66,10 @@ std::optional<std::vector<std::uint8_t>> readIfPresent(const std::string& path, 
 }
 
 // Reads the start of the first file that names spells path's file name
-// ignoring case; nothing when names does not index path's folder or none
-// of its spellings is still there.
+// ignoring case (setting readPath to it); nothing when names does not index
+// path's folder or none of its spellings is still there.
 std::optional<std::vector<std::uint8_t>> readIndexedSpelling(const std::string& path, std::size_t maxBytes,
-                                                             const FolderNames* names)
+                                                             const FolderNames* names, std::string& readPath)
 {
     const std::string_view name = fileNamePart(path);
     const std::string_view folder = std::string_view(path).substr(0, path.size() - name.size());
@@ -80,30 +80,45 @@ std::optional<std::vector<std::uint8_t>> readIndexedSpelling(const std::string& 
             continue;  // already tried
         std::string other(folder);
         other.append(spelling);
-        if (auto bytes = readIfPresent(other, maxBytes))
+        if (auto bytes = readIfPresent(other, maxBytes)) {
+            readPath = std::move(other);
             return bytes;
+        }
     }
     return std::nullopt;
 }
 
 // Reads the start of a plain file, retrying under the on-disk spelling of
-// its name when the exact name is missing.
-std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t maxBytes, const FolderNames* names)
+// its name when the exact name is missing; readPath is set to the path read.
+std::vector<std::uint8_t> readPlainPrefix(const std::string& path, std::size_t maxBytes, const FolderNames* names,
+                                          std::string& readPath)
 {
+    readPath = path;
     if (auto bytes = readIfPresent(path, maxBytes))
         return *std::move(bytes);
-    if (auto bytes = readIndexedSpelling(path, maxBytes, names))
+    if (auto bytes = readIndexedSpelling(path, maxBytes, names, readPath))
         return *std::move(bytes);
     const std::optional<std::string> other = findIgnoringCase(path);
     if (!other)
         throw PlatformError::fileNotFound();
+    readPath = *other;
     return readFilePrefix(*other, maxBytes);
 }
 
 Picture readPlainFile(const std::string& path, const FolderNames* names)
 {
     const std::string_view name = fileNamePart(path);
-    return decodePicture(name, readPlainPrefix(path, pictureReadBytes(name), names));
+    const std::size_t maxBytes = pictureReadBytes(name);
+    std::string readPath;
+    const std::vector<std::uint8_t> bytes = readPlainPrefix(path, maxBytes, names, readPath);
+    std::uint64_t fileSize = bytes.size();
+    if (fileSize == maxBytes) {
+        // The file may go on: its whole size is what a refusal names.
+        if (const std::optional<FileStamp> stamp = fileStamp(readPath))
+            fileSize = std::max(fileSize, stamp->size);
+    }
+    // Named as the file on disk is, which a listed name may spell otherwise.
+    return decodePicture(fileNamePart(readPath), bytes, fileSize);
 }
 
 }  // namespace

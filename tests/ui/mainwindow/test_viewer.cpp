@@ -110,6 +110,28 @@ private slots:
         QCOMPARE(shown(), QColor(200, 0, 0));
     }
 
+    // A multicolour picture lists and shows beside the screens of its
+    // folder; one of a wrong length is reported and the viewer goes on.
+    void aMulticolourPictureOfAWrongLengthIsReportedAndSteppedOver()
+    {
+        std::string art(12288, '\0');
+        std::fill(art.begin() + 6144, art.end(), char(4 << 3));  // green paper on every pixel row
+        std::ofstream(path("art.mlt"), std::ios::binary) << art;
+        std::ofstream(path("bad.mlt"), std::ios::binary) << std::string(12000, '\0');
+        test::writeScreen(path("pic.scr"), 2);  // red
+        open(path("art.mlt"));
+        QCOMPARE(list().count(), 3);
+        QCOMPARE(shown(), QColor(0, 200, 0));
+        QVERIFY(dialogs->errors.empty());
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QCOMPARE(dialogs->errors,
+                 (std::vector<QString>{"bad.mlt is not a multicolour picture: 12000 bytes, expected 12288"}));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
+        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+    }
+
     void openAnEmptyDiskIntoAnEmptyListIsTheIndexError()
     {
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');

@@ -1,0 +1,103 @@
+// Decoding any bytes as a picture file of any name, and through every
+// picture row's own decoder. The first input byte picks the name's
+// extension (each picture row's, the standard screen's, Hobeta's, an
+// unknown one or none, in either letter case), the next ones the length:
+// one of the rows' exact sizes, one byte either side of it, or any length up
+// to 14000; the rest is the file's bytes, repeated to its length.
+//
+// Checked: a file is refused exactly when its extension belongs to rows of
+// exact sizes and it has none of them, with a message naming the file and
+// its length; otherwise the row chosen takes the file's length when it takes
+// an exact one, and every picture (also each row's decoding of the bytes as
+// they are) is 256 x 192 with a code for each pixel, a palette entry below
+// 16, and a flash frame that is empty or of the same size, keeps each
+// pixel's ink bit and only exchanges colours of the same brightness.
+#include "FuzzInput.h"
+
+#include "core/formats/Formats.h"
+#include "core/platform/PlatformError.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pxw;
+
+constexpr const char* kExtensions[] = {".scr", ".SCR", ".s",   ".mlt", ".MLT", ".mc", ".Mc", ".ifl",
+                                       ".IFL", ".atr", ".ATR", ".53c", ".53C", ".$c", "",    ".bin"};
+constexpr std::size_t kMostLength = 14000;
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+void checkPicture(const Picture& p)
+{
+    check(p.width == 256 && p.height == 192);
+    check(p.pixels.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+    check(p.flashPixels.empty() || p.flashPixels.size() == p.pixels.size());
+    for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+        const std::uint8_t code = p.pixels[i];
+        check((code & kEntryCodeMask) < 16);
+        if (p.flashPixels.empty())
+            continue;
+        const std::uint8_t flashed = p.flashPixels[i];
+        check((flashed & kEntryCodeMask) < 16);
+        check((flashed & kInkCode) == (code & kInkCode));
+        check(((flashed & kEntryCodeMask) >= 8) == ((code & kEntryCodeMask) >= 8));
+    }
+}
+
+// The exact sizes of the rows, the lengths most worth trying.
+std::vector<std::size_t> exactSizes()
+{
+    std::vector<std::size_t> out = {6144, 6912};
+    for (const PictureFormat* f : pictureFormats()) {
+        if (f->exactBytes != 0)
+            out.push_back(f->exactBytes);
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::vector<std::size_t> sizes = exactSizes();
+    FuzzInput in(data, size);
+    const std::string name = std::string("picture") + kExtensions[in.inRange(0, std::size(kExtensions) - 1)];
+    const auto lengthChoice = static_cast<std::size_t>(in.inRange(0, static_cast<std::int64_t>(sizes.size() * 3)));
+    std::size_t length = 0;
+    if (lengthChoice < sizes.size() * 3)
+        length = sizes[lengthChoice / 3] + lengthChoice % 3 - 1;  // the size, one less or one more
+    else
+        length = static_cast<std::size_t>(in.inRange(0, kMostLength));
+    const auto pattern = in.rest();
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length && !pattern.empty(); ++i)
+        bytes[i] = pattern[i % pattern.size()];
+
+    const PictureFormat* row = pictureFormatOf(name, bytes);
+    try {
+        const Picture p = decodePicture(name, bytes);
+        check(row != nullptr);
+        check(row->exactBytes == 0 || row->exactBytes == length);
+        if (row->exactBytes != 0)
+            check(p.sourceBytes == length && !p.cutShort && p.hasColour);
+        checkPicture(p);
+    } catch (const PlatformError& e) {
+        const std::string message = e.what();
+        const std::string lengthText = ": " + std::to_string(length) + " bytes, expected ";
+        check(row == nullptr);
+        check(message.rfind(name + " is not a", 0) == 0 && message.find(lengthText) != std::string::npos);
+    }
+
+    // Each row's decoder with the bytes as they are, whatever their length.
+    for (const PictureFormat* f : pictureFormats())
+        checkPicture(f->decode(bytes));
+    return 0;
+}
