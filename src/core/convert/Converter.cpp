@@ -12,6 +12,7 @@
 #include "core/sources/InnerEntry.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"
+#include "core/sources/UnpackBudget.h"
 
 #include <algorithm>
 #include <atomic>
@@ -102,8 +103,8 @@ ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, co
     try {
         if (!options.force && exists(item.output))
             return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
-        const std::vector<std::uint8_t> bytes =
-            encodeExport(options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
+        const std::vector<std::uint8_t> bytes = encodeExport(
+            options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
         const std::string folder(folderPart(item.output));
         if (!folder.empty()) {
             std::error_code ec;
@@ -174,7 +175,7 @@ std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector
                 for (std::string& path : screenFilesIn(input, options.recursive))
                     add(path, path);
             } else if (RecognisedFile file = recogniseFile(input); file.format != nullptr) {
-                for (std::string& entry : containerEntries(input, std::move(file))) {
+                for (std::string& entry : containerEntries(input, std::move(file), &failures)) {
                     if (holdsScreen(entry))
                         add(std::move(entry), input);
                 }
@@ -216,7 +217,7 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
             if (isFolder(input))
                 entries = screenFilesIn(input, options.recursive);
             else if (RecognisedFile file = recogniseFile(input); file.format != nullptr)
-                entries = containerEntries(input, std::move(file));
+                entries = containerEntries(input, std::move(file), &failures);
             else
                 entries.push_back(input);
             found.insert(found.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
@@ -343,6 +344,9 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
+            // The bytes the jobs unpack at once are bounded together, so that
+            // big members do not take memory once per job.
+            const UnpackBudget::Job job(sharedUnpackBudget());
             results[i] = convertOne(items[i], options, palette);
             progress.advance();
         }

@@ -59,18 +59,24 @@ bool holdsInnerEntries(const ContainerFormat& format);
 
 // The entries of the screens inside the file at path, which is of format
 // (one that holds inner entries), in the file's order. A ZIP is read member
-// by member; a member that is damaged or not understood lists nothing.
-// Throws PlatformError when the file itself cannot be read or is damaged.
-std::vector<std::string> listInnerEntries(const std::string& path, const ContainerFormat& format);
+// by member; a member that is damaged or not understood lists nothing. A ZIP
+// of more members than zipMemberLimit() lists its first ones, and when notes
+// is given adds "PATH: only the first N of its M members are read (...)" to
+// it. Throws PlatformError when the file itself cannot be read or is damaged.
+// A ZIP opened here is held open for reading its entries.
+std::vector<std::string> listInnerEntries(const std::string& path, const ContainerFormat& format,
+                                          std::vector<std::string>* notes = nullptr);
 
 // As listInnerEntries, for a file recognising read whole: its bytes are
 // listed, then kept for reading its entries (as the last container read),
 // unless the file has changed since they were read.
-std::vector<std::string> listRecognisedFile(const std::string& path, RecognisedFile file);
+std::vector<std::string> listRecognisedFile(const std::string& path, RecognisedFile file,
+                                            std::vector<std::string>* notes = nullptr);
 
 // As listInnerEntries, for a file whose bytes are given.
 std::vector<std::string> listInnerEntriesOfBytes(const std::string& path, const ContainerFormat& format,
-                                                 std::span<const std::uint8_t> bytes);
+                                                 std::span<const std::uint8_t> bytes,
+                                                 std::vector<std::string>* notes = nullptr);
 
 // The bytes of the whole file at path, at most kUnpackedByteLimit of them:
 // "Cannot read NAME: larger than the limit of 64 MB" beyond that.
@@ -78,7 +84,9 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
 // The picture inner names: a picture file's as its format decodes it, a tape
 // block's, snapshot's or disk file's screen. Reads only the ZIP member the
-// entry names. Throws PlatformError with the user-visible text.
+// entry names, from the archive held open since it was last listed or read
+// when the file has not changed since. Throws PlatformError with the
+// user-visible text.
 Picture readInnerPicture(const InnerEntry& inner);
 
 // As readInnerPicture, with the bytes of the file at inner.path given.

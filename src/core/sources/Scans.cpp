@@ -112,7 +112,7 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
 
 bool isContainerFile(const std::string& path) { return recogniseFile(path).format != nullptr; }
 
-std::vector<std::string> containerEntries(const std::string& path, RecognisedFile file)
+std::vector<std::string> containerEntries(const std::string& path, RecognisedFile file, std::vector<std::string>* notes)
 {
     if (file.format == nullptr)
         return {};
@@ -131,7 +131,7 @@ std::vector<std::string> containerEntries(const std::string& path, RecognisedFil
     }
     const ContainerFormat& format = *file.format;
     std::vector<std::string> texts =
-        file.wholeFile ? listRecognisedFile(path, std::move(file)) : listInnerEntries(path, format);
+        file.wholeFile ? listRecognisedFile(path, std::move(file), notes) : listInnerEntries(path, format, notes);
     if (texts.empty())
         throw PlatformError("No screens in " + std::string(name));
     return texts;
@@ -146,7 +146,7 @@ std::optional<std::string> scanRecognised(EntryList& list, const std::string& pa
                                           Selection& selection)
 {
     const ContainerFormat* format = file.format;
-    std::vector<std::string> texts = containerEntries(path, std::move(file));
+    std::vector<std::string> texts = containerEntries(path, std::move(file), &selection.notes);
     if (format == nullptr || !holdsInnerEntries(*format) || texts.empty())
         return addAndSelectAtOldCount(list, std::move(texts), selection);
     std::string first = texts.front();

@@ -32,6 +32,21 @@ namespace {
 const QString kOpenFilter = QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|") +
                             QString::fromStdString(openDialogPatterns()) + QStringLiteral("|All files (*)|*");
 
+// Shows what kept listings from being whole in one box, a line each; the
+// entries that were listed stay.
+void showListingNotes(QWidget* parent, const std::vector<std::string>& notes)
+{
+    if (notes.empty())
+        return;
+    QString text;
+    for (const std::string& note : notes) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromStdString(note);
+    }
+    dialogs().showError(parent, text);
+}
+
 }  // namespace
 
 void MainWindow::wheelEvent(QWheelEvent* event)
@@ -88,13 +103,14 @@ template <class Scan>
 auto MainWindow::scanIntoFileList(Scan&& scan)
 {
     FileListWindow* list = windows_.fileListWindow;
-    Selection selection{viewer_.currentIndex(), false};
+    Selection selection{viewer_.currentIndex(), false, {}};
     decltype(scan(std::declval<EntryList&>(), selection)) result{};
     list->entries->change([&](EntryList& l) { result = scan(l, selection); });
     viewer_.setCurrentIndex(selection.currentIndex);
     if (selection.measureExtent)
         list->measureExtent();
     list->showCount();
+    showListingNotes(this, selection.notes);
     return result;
 }
 
@@ -142,9 +158,10 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
 {
     // Read every container first, so one that fails adds nothing.
     std::vector<std::string> texts;
+    std::vector<std::string> notes;
     for (const std::string& path : paths) {
         if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
-            std::vector<std::string> entries = containerEntries(path, std::move(file));
+            std::vector<std::string> entries = containerEntries(path, std::move(file), &notes);
             texts.insert(texts.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
         } else {
             texts.push_back(path);
@@ -156,6 +173,7 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
         // The entry shown keeps its place as the current one.
         selectEntryIndex(l, l.count(), shown, s);
         s.measureExtent = true;
+        s.notes = std::move(notes);
         return 0;
     });
 }

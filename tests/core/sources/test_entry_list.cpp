@@ -88,7 +88,7 @@ TEST(EntryList, SelectEntryIndex)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         EntryList l = listOf(k.list);
-        Selection s{k.before, false};
+        Selection s{k.before, false, {}};
         selectEntryIndex(l, k.n, k.entry, s);
         EXPECT_EQ(s.currentIndex, k.after);
         EXPECT_EQ(s.measureExtent, k.measured);
