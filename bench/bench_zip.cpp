@@ -117,8 +117,11 @@ void BM_ZipListing(benchmark::State& state)
     const std::string& zip = inputs().zip(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const pxw::EntryList list = opened(zip);
-        state.counters["listed"] = list.count();
+        if (list.count() != state.range(0))
+            state.SkipWithError("not every member was listed");
+        benchmark::DoNotOptimize(list.count());
     }
+    state.counters["members"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ZipListing)->Arg(2000)->Arg(70000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
