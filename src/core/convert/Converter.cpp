@@ -13,6 +13,7 @@
 #include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"
+#include "core/sources/UnpackBudget.h"
 
 #include <algorithm>
 #include <atomic>
@@ -148,8 +149,8 @@ ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, co
     try {
         if (!options.force && exists(item.output))
             return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
-        const std::vector<std::uint8_t> bytes =
-            encodeExport(options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
+        const std::vector<std::uint8_t> bytes = encodeExport(
+            options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
         const std::string folder(folderPart(item.output));
         if (!folder.empty())
             folders.make(folder, item.output);
@@ -430,6 +431,9 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
+            // The bytes the jobs unpack at once are bounded together, so that
+            // big members do not take memory once per job.
+            const UnpackBudget::Job job(sharedUnpackBudget());
             results[i] = convertOne(items[i], options, palette, folders);
             progress.advance();
         }

@@ -3,18 +3,22 @@
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace pxw {
 namespace {
 
 constexpr std::array<std::string_view, 1> kExtensions{".zip"};
 
+std::atomic<std::size_t> memberLimit{kZipMemberLimit};
+
 bool recognisesZip(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeZip(bytes); }
 
 std::vector<ContainerItem> listZip(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    return zipItems(ZipArchive::openBytes(bytes, fileName));
+    return zipItems(ZipArchive::openBytes(bytes, fileName)).items;
 }
 
 OpenedItem openZip(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step)
@@ -24,18 +28,29 @@ OpenedItem openZip(std::string_view fileName, std::span<const std::uint8_t> byte
 
 }  // namespace
 
-std::vector<ContainerItem> zipItems(const ZipArchive& archive)
+std::size_t zipMemberLimit() { return memberLimit.load(); }
+
+std::size_t setZipMemberLimit(std::size_t limit) { return memberLimit.exchange(limit); }
+
+std::string zipMemberLimitMessage(std::size_t members, std::size_t limit)
+{
+    return "only the first " + std::to_string(limit) + " of its " + std::to_string(members) +
+           " members are read (the limit for a ZIP archive)";
+}
+
+ZipItems zipItems(const ZipArchive& archive)
 {
     std::vector<ArchiveMember> members = archive.members();
-    if (members.size() > kZipMemberLimit)
-        members.resize(kZipMemberLimit);
-    std::vector<ContainerItem> out;
-    out.reserve(members.size());
+    ZipItems out;
+    out.members = members.size();
+    members.resize(std::min(members.size(), zipMemberLimit()));
+    out.items.reserve(members.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const ArchiveMember& m = members[i];
-        out.push_back({{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), m.name)},
-                       true,
-                       std::string(fileNamePart(m.name))});
+        ArchiveMember& m = members[i];
+        std::string fileName(fileNamePart(m.name));
+        out.items.push_back({{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), m.name)},
+                             true,
+                             std::move(fileName)});
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
+#include "core/sources/UnpackBudget.h"
 
 #include <bzlib.h>
 #include <zip.h>
@@ -26,14 +27,36 @@ PlatformError damaged(std::string_view what, std::string_view kind)
     return PlatformError("Cannot unpack " + std::string(what) + ": damaged " + std::string(kind) + " data");
 }
 
+// The most a stream's buffer holds: the limit plus the chunk that passes it.
+constexpr std::size_t kStreamBufferBytes = kUnpackedByteLimit + kChunkBytes;
+
+// Makes room for a stream of unknown length: the whole bound is reserved
+// (address space only until written) and charged to the job's unpack budget,
+// so the buffer never moves while it fills.
+void reserveStream(std::vector<std::uint8_t>& out)
+{
+    UnpackBudget::charge(kStreamBufferBytes);
+    out.reserve(kStreamBufferBytes);
+}
+
 // Appends up to one chunk to out and returns where the new bytes start; the
-// buffer grows a chunk at a time, so a stream never holds more than the limit
-// plus one chunk.
+// buffer grows a chunk at a time inside its reservation, so a stream never
+// holds more than the limit plus one chunk and is never copied.
 std::uint8_t* growByChunk(std::vector<std::uint8_t>& out, std::size_t& used)
 {
     if (out.size() < used + kChunkBytes)
         out.resize(used + kChunkBytes);
     return out.data() + used;
+}
+
+// Cuts a stream's buffer to the used bytes and gives the rest of its charge
+// back.
+void finishStream(std::vector<std::uint8_t>& out, std::size_t used)
+{
+    out.resize(used);
+    if (used < out.capacity() / 2)
+        out.shrink_to_fit();
+    UnpackBudget::refund(kStreamBufferBytes - used);
 }
 
 std::string zipErrorText(zip_error_t& error) { return zip_error_strerror(&error); }
@@ -81,6 +104,7 @@ std::vector<std::uint8_t> gunzipBytes(std::span<const std::uint8_t> bytes, std::
         ~End() { inflateEnd(&z); }
     } end{z};
     std::vector<std::uint8_t> out;
+    reserveStream(out);
     std::size_t used = 0;
     z.next_in = const_cast<Bytef*>(bytes.data());
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
@@ -104,7 +128,7 @@ std::vector<std::uint8_t> gunzipBytes(std::span<const std::uint8_t> bytes, std::
         if (rc != Z_OK && rc != Z_BUF_ERROR)
             throw damaged(what, "gzip");
     }
-    out.resize(used);
+    finishStream(out, used);
     return out;
 }
 
@@ -118,6 +142,7 @@ std::vector<std::uint8_t> bunzip2Bytes(std::span<const std::uint8_t> bytes, std:
         ~End() { BZ2_bzDecompressEnd(&z); }
     } end{z};
     std::vector<std::uint8_t> out;
+    reserveStream(out);
     std::size_t used = 0;
     z.next_in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(bytes.data()));
     z.avail_in = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
@@ -133,14 +158,17 @@ std::vector<std::uint8_t> bunzip2Bytes(std::span<const std::uint8_t> bytes, std:
         if (rc != BZ_OK || (z.avail_in == 0 && z.avail_out != 0))
             throw damaged(what, "bzip2");  // an error, or input ended inside the stream
     }
-    out.resize(used);
+    finishStream(out, used);
     return out;
 }
 
-ZipArchive::ZipArchive(zip* archive, std::string what) : archive_(archive), what_(std::move(what)) {}
+ZipArchive::ZipArchive(zip* archive, std::string what)
+    : archive_(archive), what_(std::move(what)), lock_(std::make_unique<std::mutex>())
+{
+}
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
-    : archive_(std::exchange(other.archive_, nullptr)), what_(std::move(other.what_))
+    : archive_(std::exchange(other.archive_, nullptr)), what_(std::move(other.what_)), lock_(std::move(other.lock_))
 {
 }
 
@@ -151,6 +179,7 @@ ZipArchive& ZipArchive::operator=(ZipArchive&& other) noexcept
             zip_discard(archive_);
         archive_ = std::exchange(other.archive_, nullptr);
         what_ = std::move(other.what_);
+        lock_ = std::move(other.lock_);
     }
     return *this;
 }
@@ -214,8 +243,10 @@ ZipArchive ZipArchive::openBytes(std::span<const std::uint8_t> bytes, std::strin
 
 std::vector<ArchiveMember> ZipArchive::members() const
 {
+    const std::lock_guard lock(*lock_);
     std::vector<ArchiveMember> out;
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    out.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -243,6 +274,7 @@ bool statMember(zip* archive, std::uint64_t index, zip_stat_t& st)
 
 std::optional<std::string> ZipArchive::memberName(std::uint64_t index) const
 {
+    const std::lock_guard lock(*lock_);
     zip_stat_t st;
     if (!statMember(archive_, index, st))
         return std::nullopt;
@@ -251,11 +283,14 @@ std::optional<std::string> ZipArchive::memberName(std::uint64_t index) const
 
 std::vector<std::uint8_t> ZipArchive::readMember(std::uint64_t index) const
 {
+    const std::lock_guard lock(*lock_);
     zip_stat_t st;
     if (!statMember(archive_, index, st))
         throw PlatformError::fileNotFound();
     const std::string what = what_ + "/" + st.name;
-    if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > kUnpackedByteLimit)
+    if ((st.valid & ZIP_STAT_SIZE) == 0)
+        throw damaged(what, "ZIP");
+    if (st.size > kUnpackedByteLimit)
         throw PlatformError(unpackedLimitMessage(what));
     zip_file_t* file = zip_fopen_index(archive_, index, 0);
     if (file == nullptr)
@@ -264,23 +299,28 @@ std::vector<std::uint8_t> ZipArchive::readMember(std::uint64_t index) const
         zip_file_t* f;
         ~Close() { zip_fclose(f); }
     } close{file};
-    std::vector<std::uint8_t> out;
+    // The member is read straight into a buffer of the size its directory
+    // entry declares (checked against the limit above); data that ends
+    // before that size or goes on past it is damaged, so a lying entry can
+    // neither make the buffer grow nor expand the member further.
+    const auto size = static_cast<std::size_t>(st.size);
+    UnpackBudget::charge(size);
+    std::vector<std::uint8_t> out(size);
     std::size_t used = 0;
-    for (;;) {
-        // A lying header must not make the member expand further: read at
-        // most one byte past the limit.
-        const std::size_t room = std::min(kChunkBytes, kUnpackedByteLimit + 1 - used);
-        std::uint8_t* at = growByChunk(out, used);
-        const zip_int64_t got = zip_fread(file, at, room);
+    while (used < size) {
+        const zip_int64_t got = zip_fread(file, out.data() + used, size - used);
         if (got < 0)
             throw PlatformError("Cannot unpack " + what + ": " + zip_file_strerror(file));
         if (got == 0)
-            break;
+            throw damaged(what, "ZIP");
         used += static_cast<std::size_t>(got);
-        if (used > kUnpackedByteLimit)
-            throw PlatformError(unpackedLimitMessage(what));
     }
-    out.resize(used);
+    std::uint8_t past = 0;
+    const zip_int64_t more = zip_fread(file, &past, 1);
+    if (more < 0)
+        throw PlatformError("Cannot unpack " + what + ": " + zip_file_strerror(file));
+    if (more > 0)
+        throw damaged(what, "ZIP");
     return out;
 }
 

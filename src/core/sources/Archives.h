@@ -5,15 +5,16 @@
 //
 // ZIP (read through libzip): local file headers start "PK\3\4"; the central
 // directory at the end lists every member with its name, its compressed and
-// uncompressed sizes. Neither size is trusted: a member is refused when its
-// declared size is above the limit, and its data is read in a bounded loop
-// that stops one byte past the limit.
+// uncompressed sizes. A member is refused when its declared size is above
+// the limit; its data is read into a buffer of the declared size, and data
+// that is shorter or longer than declared is refused as damaged.
 // gzip: starts 1F 8B (RFC 1952); bzip2: starts "BZh" and a block size digit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,7 +60,9 @@ struct ArchiveMember {
 };
 
 // An open ZIP archive, read from a file (only the parts that are asked for
-// are read) or from bytes held by the caller.
+// are read) or from bytes held by the caller. Opening reads the central
+// directory; the calls below may come from several threads at once (they
+// take turns on the archive).
 class ZipArchive {
 public:
     // Opens the archive at path. Throws PlatformError with the file error
@@ -79,16 +82,19 @@ public:
     std::optional<std::string> memberName(std::uint64_t index) const;
 
     // The bytes of the member at index. Throws "File not found" when there
-    // is no such member, the limit message when it declares or unpacks to
-    // more than the limit, a message naming the member when its data cannot
-    // be read.
+    // is no such member, the limit message when it declares more than the
+    // limit, "Cannot unpack NAME/MEMBER: damaged ZIP data" when its data
+    // unpacks to another size than it declares, a message naming the
+    // member when its data cannot be read. The bytes are charged to the
+    // thread's UnpackBudget job.
     std::vector<std::uint8_t> readMember(std::uint64_t index) const;
 
 private:
     ZipArchive(zip* archive, std::string what);
 
     zip* archive_ = nullptr;
-    std::string what_;  // the archive's name in messages
+    std::string what_;                  // the archive's name in messages
+    std::unique_ptr<std::mutex> lock_;  // libzip reads one archive from one thread at a time
 };
 
 }  // namespace pxw

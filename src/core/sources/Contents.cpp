@@ -1,4 +1,5 @@
 #include "core/sources/Contents.h"
+#include "core/sources/ListingWarnings.h"
 
 #include "core/formats/StandardScreen.h"
 #include "core/formats/Zip.h"
@@ -27,6 +28,8 @@ Picture decodeItemPicture(const OpenedItem& item) { return decodeStandardScreen(
 
 class Lister {
 public:
+    // Lists the file at path; what keeps listing from being whole (a ZIP
+    // past the member limit) is a listing warning.
     explicit Lister(std::string path) { at_.path = std::move(path); }
 
     // Lists what bytes of the file fileName hold, a container of format or a
@@ -40,15 +43,21 @@ public:
         }
         if (format->holdsFiles && depth >= kNestingLimit)
             return;
+        if (format == &kZipFormat) {
+            listZip(ZipArchive::openBytes(bytes, fileName), depth);
+            return;
+        }
         listItems(*format, format->list(fileName, bytes), depth,
                   [&](const InnerStep& step) { return format->open(fileName, bytes, step); });
     }
 
-    // Lists the members of an archive opened from its file.
-    void listZipFile(const ZipArchive& archive)
+    // Lists the members of an open archive, up to the member limit.
+    void listZip(const ZipArchive& archive, int depth)
     {
-        listItems(kZipFormat, zipItems(archive), 0,
-                  [&](const InnerStep& step) { return openZipMember(archive, step); });
+        const ZipItems zip = zipItems(archive);
+        if (zip.items.size() < zip.members)
+            warnWhileListing(where() + ": " + zipMemberLimitMessage(zip.members, zip.items.size()));
+        listItems(kZipFormat, zip.items, depth, [&](const InnerStep& step) { return openZipMember(archive, step); });
     }
 
     std::vector<std::string> take() { return std::move(out_); }
@@ -100,6 +109,16 @@ private:
     {
         if (!at_.steps.empty())
             out_.push_back(entryText(at_));
+    }
+
+    // The file being listed in messages: its path and the labels of the
+    // steps into it.
+    std::string where() const
+    {
+        std::string out = at_.path;
+        for (const InnerStep& step : at_.steps)
+            out.append("/").append(step.label);
+        return out;
     }
 
     InnerEntry at_;
@@ -219,6 +238,55 @@ ContainerCache& containerCache()
     return cache;
 }
 
+// The ZIP archive last opened from disk, held open with its central directory
+// read, so that stepping from member to member (the viewer, the contact
+// sheet, pixwell-convert's jobs) reads one member each instead of opening
+// the archive again. Listing an archive opens it anew and leaves it here.
+// Keyed by the path and the file's stamp taken before it was opened, so an
+// archive changed or replaced on disk since is opened again.
+class OpenZipCache {
+public:
+    // The archive at path: the one held when the file is unchanged, else
+    // opened now (and held).
+    std::shared_ptr<const ZipArchive> open(const std::string& path)
+    {
+        const std::optional<FileStamp> stamp = fileStamp(path);
+        if (stamp) {
+            const std::lock_guard lock(mutex_);
+            if (held_ && path_ == path && stamp_ == *stamp)
+                return held_;
+        }
+        return openAnew(path, stamp);
+    }
+
+    // The archive at path, opened now (and held).
+    std::shared_ptr<const ZipArchive> openAnew(const std::string& path) { return openAnew(path, fileStamp(path)); }
+
+private:
+    std::shared_ptr<const ZipArchive> openAnew(const std::string& path, const std::optional<FileStamp>& stamp)
+    {
+        auto archive = std::make_shared<const ZipArchive>(ZipArchive::openFile(path));
+        if (stamp) {
+            const std::lock_guard lock(mutex_);
+            path_ = path;
+            stamp_ = *stamp;
+            held_ = archive;
+        }
+        return archive;
+    }
+
+    std::mutex mutex_;
+    std::string path_;
+    FileStamp stamp_;
+    std::shared_ptr<const ZipArchive> held_;
+};
+
+OpenZipCache& openZips()
+{
+    static OpenZipCache cache;
+    return cache;
+}
+
 // The cache key of inner's file and of the steps before its last one;
 // nothing when the file cannot be looked at (reading it reports why).
 std::optional<ContainerCache::Key> cacheKey(const InnerEntry& inner)
@@ -292,7 +360,7 @@ std::vector<std::string> listInnerEntries(const std::string& path, const Contain
     Lister lister(path);
     if (&format == &kZipFormat) {
         // Only the central directory and the members are read, not the whole file.
-        lister.listZipFile(ZipArchive::openFile(path));
+        lister.listZip(*openZips().openAnew(path), 0);
         return lister.take();
     }
     const std::vector<std::uint8_t> bytes = readWholeFile(path);
@@ -327,9 +395,9 @@ Picture readInnerPicture(const InnerEntry& inner)
     if (inner.steps.empty())
         return decodePicture(name, readWholeFile(inner.path));
     if (zipFirst && inner.steps.size() == 1) {
-        // Only the central directory and the one member are read.
-        const ZipArchive archive = ZipArchive::openFile(inner.path);
-        return readSteps(inner, name, {}, &archive);
+        // Only the one member is read, from the archive held open.
+        const std::shared_ptr<const ZipArchive> archive = openZips().open(inner.path);
+        return readSteps(inner, name, {}, archive.get());
     }
     const std::optional<ContainerCache::Key> key = cacheKey(inner);
     if (key) {
@@ -338,8 +406,8 @@ Picture readInnerPicture(const InnerEntry& inner)
     }
     std::shared_ptr<const Unpacked> held;
     if (zipFirst) {
-        const ZipArchive archive = ZipArchive::openFile(inner.path);
-        held = std::make_shared<const Unpacked>(unpackSteps(inner, inner.steps.size() - 1, name, {}, &archive));
+        const std::shared_ptr<const ZipArchive> archive = openZips().open(inner.path);
+        held = std::make_shared<const Unpacked>(unpackSteps(inner, inner.steps.size() - 1, name, {}, archive.get()));
     } else {
         std::vector<std::uint8_t> bytes = readWholeFile(inner.path);
         held = inner.steps.size() == 1

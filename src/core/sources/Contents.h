@@ -59,8 +59,10 @@ bool holdsInnerEntries(const ContainerFormat& format);
 
 // The entries of the screens inside the file at path, which is of format
 // (one that holds inner entries), in the file's order. A ZIP is read member
-// by member; a member that is damaged or not understood lists nothing.
-// Throws PlatformError when the file itself cannot be read or is damaged.
+// by member; a member that is damaged or not understood lists nothing. A ZIP
+// of more members than zipMemberLimit() lists its first ones and warns
+// (ListingWarnings) "PATH: only the first N of its M members are read (...)". Throws PlatformError when the file itself cannot be read or is damaged.
+// A ZIP opened here is held open for reading its entries.
 std::vector<std::string> listInnerEntries(const std::string& path, const ContainerFormat& format);
 
 // As listInnerEntries, for a file recognising read whole: its bytes are
@@ -78,7 +80,9 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
 // The picture inner names: a picture file's as its format decodes it, a tape
 // block's, snapshot's or disk file's screen. Reads only the ZIP member the
-// entry names. Throws PlatformError with the user-visible text.
+// entry names, from the archive held open since it was last listed or read
+// when the file has not changed since. Throws PlatformError with the
+// user-visible text.
 Picture readInnerPicture(const InnerEntry& inner);
 
 // As readInnerPicture, with the bytes of the file at inner.path given.

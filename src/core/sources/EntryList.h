@@ -60,7 +60,7 @@ private:
 // The current entry and what a scan asks of the list window.
 struct Selection {
     int currentIndex = 0;
-    bool measureExtent = false;  // the horizontal extent must be worked out anew
+    bool measureExtent = false;      // the horizontal extent must be worked out anew
 };
 
 // The index one step (+1 or -1) from index in a list of count entries: the
@@ -74,6 +74,5 @@ int steppedIndex(int index, int step, int count);
 // lowest matching index below n wins, and when nothing matches the index
 // stays. With n != 0 the list window's horizontal extent is due.
 void selectEntryIndex(EntryList& list, int n, const std::string& entry, Selection& selection);
-
 
 }  // namespace pxw

@@ -501,14 +501,15 @@ std::uint64_t opensDuring(F&& f)
 }
 
 // Opening a file reads it once: recognising it by content, listing it and
-// showing its first screen share one read; reading a ZIP member or a disk
-// file opens the file once.
+// showing its first screen share one read; a ZIP is opened once for listing
+// and showing its members (the archive is held open); reading a disk file
+// opens the file once.
 TEST(InnerEntries, EachOpeningReadsTheFileOnce)
 {
     Folder folder;
     const std::string tape = folder.write("game", test::sampleTap());
     const std::string zip = folder.path("pics.zip");
-    test::writeZip(zip, {{"a.scr", test::seededScreen(7)}});
+    test::writeZip(zip, {{"a.scr", test::seededScreen(7)}, {"b.scr", test::seededScreen(9)}});
     const std::string trd = folder.write("disk.trd", trdImage(test::seededScreen(8)));
 
     std::vector<std::string> entries;
@@ -518,8 +519,16 @@ TEST(InnerEntries, EachOpeningReadsTheFileOnce)
               }),
               1u);
 
-    EXPECT_EQ(opensDuring([&] { entries = containerEntries(zip); }), 1u);
-    EXPECT_EQ(opensDuring([&] { EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(7)); }), 1u);
+    EXPECT_EQ(opensDuring([&] {
+                  entries = containerEntries(zip);
+                  EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(7));
+              }),
+              1u);
+    EXPECT_EQ(opensDuring([&] {
+                  EXPECT_EQ(screenOf(entries.at(1)), test::seededScreen(9));
+                  EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(7));
+              }),
+              0u);
 
     EXPECT_EQ(opensDuring([&] { entries = containerEntries(trd); }), 1u);
     EXPECT_EQ(opensDuring([&] { EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(8)); }), 1u);
