@@ -59,7 +59,23 @@ void finishStream(std::vector<std::uint8_t>& out, std::size_t used)
     UnpackBudget::refund(kStreamBufferBytes - used);
 }
 
-std::string zipErrorText(zip_error_t& error) { return zip_error_strerror(&error); }
+// What a libzip error code means for the user, in our words (libzip's own
+// texts name its internals).
+std::string zipProblem(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP: return "the member is encrypted";
+    case ZIP_ER_COMPNOTSUPP: return "the member is packed with a method Pixwell cannot unpack";
+    case ZIP_ER_CRC: return "damaged ZIP data (its checksum does not match)";
+    case ZIP_ER_MEMORY: return "not enough memory";
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return "the file cannot be read";
+    case ZIP_ER_NOZIP: return "not a ZIP archive";
+    default: return "damaged ZIP data";
+    }
+}
 
 }  // namespace
 
@@ -198,7 +214,9 @@ zip* openSource(zip_source_t* source, zip_error_t& error, std::string_view what)
     zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (archive == nullptr) {
         zip_source_free(source);
-        std::string text = "Cannot read " + std::string(what) + ": not a ZIP archive (" + zipErrorText(error) + ")";
+        const int code = zip_error_code_zip(&error);
+        std::string text = "Cannot read " + std::string(what) + ": " +
+                           (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? std::string("not a ZIP archive") : zipProblem(code));
         zip_error_fini(&error);
         throw PlatformError(text);
     }
@@ -294,7 +312,7 @@ std::vector<std::uint8_t> ZipArchive::readMember(std::uint64_t index) const
         throw PlatformError(unpackedLimitMessage(what));
     zip_file_t* file = zip_fopen_index(archive_, index, 0);
     if (file == nullptr)
-        throw PlatformError("Cannot unpack " + what + ": " + zip_strerror(archive_));
+        throw PlatformError("Cannot unpack " + what + ": " + zipProblem(zip_error_code_zip(zip_get_error(archive_))));
     struct Close {
         zip_file_t* f;
         ~Close() { zip_fclose(f); }
@@ -310,7 +328,7 @@ std::vector<std::uint8_t> ZipArchive::readMember(std::uint64_t index) const
     while (used < size) {
         const zip_int64_t got = zip_fread(file, out.data() + used, size - used);
         if (got < 0)
-            throw PlatformError("Cannot unpack " + what + ": " + zip_file_strerror(file));
+            throw PlatformError("Cannot unpack " + what + ": " + zipProblem(zip_error_code_zip(zip_file_get_error(file))));
         if (got == 0)
             throw damaged(what, "ZIP");
         used += static_cast<std::size_t>(got);
@@ -318,7 +336,7 @@ std::vector<std::uint8_t> ZipArchive::readMember(std::uint64_t index) const
     std::uint8_t past = 0;
     const zip_int64_t more = zip_fread(file, &past, 1);
     if (more < 0)
-        throw PlatformError("Cannot unpack " + what + ": " + zip_file_strerror(file));
+        throw PlatformError("Cannot unpack " + what + ": " + zipProblem(zip_error_code_zip(zip_file_get_error(file))));
     if (more > 0)
         throw damaged(what, "ZIP");
     return out;

@@ -81,8 +81,10 @@ private:
     // A member of an archive: a picture by its extension is listed without
     // reading it (it is read when shown, like a picture file in a folder); a
     // member of unknown kind is listed only when its content shows a
-    // picture, as other files in an archive are not pictures; a damaged or
-    // unreadable member lists nothing, and the others still do.
+    // picture, as other files in an archive are not pictures. A member that
+    // its extension or its content makes a tape, snapshot, disk or archive
+    // but that cannot be read (encrypted, damaged, too big) lists nothing and
+    // is named with its reason as a listing warning; the others still list.
     template <class Open>
     void listMember(const ContainerItem& item, int depth, Open&& open)
     {
@@ -90,13 +92,17 @@ private:
             add();
             return;
         }
+        bool known = containerFormatByExtension(item.fileName) != nullptr;
         try {
             const OpenedItem member = open(item.step);
             const ContainerFormat* format = containerFormatOf(member.fileName, member.bytes);
+            known = known || format != nullptr;
             if (format == nullptr && !isRecognisedPicture(member.bytes))
                 return;
             listBytes(member.fileName, format, member.bytes, depth);
-        } catch (const PlatformError&) {
+        } catch (const PlatformError& e) {
+            if (known)
+                warnWhileListing(e.what());
         }
     }
 

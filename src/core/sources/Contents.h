@@ -59,7 +59,9 @@ bool holdsInnerEntries(const ContainerFormat& format);
 
 // The entries of the screens inside the file at path, which is of format
 // (one that holds inner entries), in the file's order. A ZIP is read member
-// by member; a member that is damaged or not understood lists nothing. A ZIP
+// by member; a member that is not understood lists nothing, and one that a
+// known extension or its content makes a container but that cannot be read
+// lists nothing and is a listing warning (ListingWarnings). A ZIP
 // of more members than zipMemberLimit() lists its first ones and warns
 // (ListingWarnings) "PATH: only the first N of its M members are read (...)". Throws PlatformError when the file itself cannot be read or is damaged.
 // A ZIP opened here is held open for reading its entries.

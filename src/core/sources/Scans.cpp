@@ -5,6 +5,7 @@
 #include "core/sources/Catalogues.h"
 #include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
+#include "core/sources/ListingWarnings.h"
 #include "core/sources/FolderNames.h"
 #include "core/sources/ScreenFiles.h"
 
@@ -130,9 +131,18 @@ std::vector<std::string> containerEntries(const std::string& path, RecognisedFil
         return texts;
     }
     const ContainerFormat& format = *file.format;
-    std::vector<std::string> texts =
-        file.wholeFile ? listRecognisedFile(path, std::move(file)) : listInnerEntries(path, format);
-    if (texts.empty())
+    // "No screens" is said only when nothing failed: the warnings of this
+    // listing are looked at, then passed on to whoever listens.
+    std::vector<std::string> warned;
+    std::vector<std::string> texts;
+    {
+        ListingWarnings warnings;
+        texts = file.wholeFile ? listRecognisedFile(path, std::move(file)) : listInnerEntries(path, format);
+        warned = warnings.take();
+    }
+    for (std::string& warning : warned)
+        warnWhileListing(std::move(warning));
+    if (texts.empty() && warned.empty())
         throw PlatformError("No screens in " + std::string(name));
     return texts;
 }
