@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -230,6 +232,51 @@ inline void writeZip(const std::string& path, const std::vector<std::pair<std::s
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("zip_close");
+}
+
+// A ZIP of members that cannot be read, each a tape or snapshot by its name:
+// locked.tap with a password, crc.tap stored with a wrong checksum, huge.z80
+// declaring more than the unpack limit, and cut.tap, a tape cut before its
+// first screen; when withScreen also good.scr, a screen that reads.
+inline void writeDamagedMembersZip(const std::string& path, bool withScreen)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("zip_open");
+    std::vector<Bytes> keep;
+    keep.reserve(8);
+    const auto add = [&](const std::string& name, Bytes bytes, bool encrypt, bool store) {
+        keep.push_back(std::move(bytes));
+        zip_source_t* source = zip_source_buffer(archive, keep.back().data(), keep.back().size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0)
+            throw std::runtime_error("zip_file_add");
+        const auto at = static_cast<zip_uint64_t>(index);
+        if (store && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0)
+            throw std::runtime_error("zip_set_file_compression");
+        if (encrypt && zip_file_set_encryption(archive, at, ZIP_EM_TRAD_PKWARE, "pw") != 0)
+            throw std::runtime_error("zip_file_set_encryption");
+    };
+    const Bytes tap = sampleTap();
+    add("locked.tap", tap, true, false);
+    Bytes marked = tap;
+    marked.insert(marked.end(), {'C', 'R', 'C', 'M', 'A', 'R', 'K'});
+    add("crc.tap", marked, false, true);
+    add("huge.z80", Bytes((64u << 20) + 1, 0), false, false);
+    add("cut.tap", Bytes(tap.begin(), tap.begin() + 40), false, false);
+    if (withScreen)
+        add("good.scr", seededScreen(5), false, false);
+    if (zip_close(archive) != 0)
+        throw std::runtime_error("zip_close");
+    // Spoil the stored tape's data (not its checksum) where the mark is.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    const std::string zipBytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::size_t at = zipBytes.find("CRCMARK");
+    if (at == std::string::npos)
+        throw std::runtime_error("stored member not found");
+    file.seekp(static_cast<std::streamoff>(at));
+    file.put(static_cast<char>(zipBytes[at] ^ 0x01));
 }
 
 }  // namespace pxw::test

@@ -118,49 +118,6 @@ TEST_F(ZipBounds, MembersPastTheLimitAreReportedNamingTheFileAndTheLimit)
     EXPECT_TRUE(warnings.take().empty());
 }
 
-// A ZIP of members that cannot be read: locked with a password, stored with a
-// wrong checksum, declaring more than the unpack limit, and a tape cut before
-// its first screen; and, when withScreen, a screen that reads.
-Bytes damagedMembersZip(const std::string& file, bool withScreen)
-{
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    std::vector<Bytes> keep;
-    const auto add = [&](const std::string& name, Bytes bytes, bool encrypt, bool store) {
-        keep.push_back(std::move(bytes));
-        zip_source_t* source = zip_source_buffer(archive, keep.back().data(), keep.back().size(), 0);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(index, 0);
-        if (store)
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        if (encrypt) {
-            ASSERT_EQ(zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, "pw"), 0);
-        }
-    };
-    keep.reserve(8);
-    const Bytes tap = test::sampleTap();
-    add("locked.tap", tap, true, false);
-    Bytes marked = tap;
-    marked.insert(marked.end(), {'C', 'R', 'C', 'M', 'A', 'R', 'K'});
-    add("crc.tap", marked, false, true);
-    add("huge.z80", Bytes((64u << 20) + 1, 0), false, false);
-    add("cut.tap", Bytes(tap.begin(), tap.begin() + 40), false, false);
-    if (withScreen)
-        add("good.scr", test::seededScreen(5), false, false);
-    EXPECT_EQ(zip_close(archive), 0);
-    std::ifstream in(file, std::ios::binary);
-    Bytes zip{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // Spoil the stored tape's data (not its checksum) where the mark is.
-    const char mark[] = "CRCMARK";
-    const auto at = std::search(zip.begin(), zip.end(), mark, mark + 7);
-    EXPECT_NE(at, zip.end());
-    *at ^= 0x01;
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
-    return zip;
-}
-
 // Members that are tapes or snapshots by name but cannot be read are named
 // with their reasons, not lost; "No screens" only when nothing failed.
 TEST_F(ZipBounds, UnreadableMembersAreNamedWithTheirReason)
@@ -186,7 +143,7 @@ TEST_F(ZipBounds, UnreadableMembersAreNamedWithTheirReason)
     for (const bool withScreen : {true, false}) {
         SCOPED_TRACE(withScreen ? "with a screen" : "only damaged members");
         const std::string zip = path(withScreen ? "mixed.zip" : "damaged.zip");
-        damagedMembersZip(zip, withScreen);
+        test::writeDamagedMembersZip(zip, withScreen);
         {
             ListingWarnings warnings;
             const std::vector<std::string> entries = containerEntries(zip, recogniseFile(zip));

@@ -182,6 +182,28 @@ private slots:
         QCOMPARE(dialogs->errors[1], QStringLiteral("cut.tap: the tape ends inside block 3"));
         QCOMPARE(list().count(), 2);
     }
+
+    // Members that cannot be read are named with their reasons in one box
+    // after the listing; what reads is shown, and an archive of only such
+    // members is not said to hold no screens.
+    void unreadableMembersAreNamedInOneBox()
+    {
+        const QStringList members{"locked.tap", "crc.tap", "huge.z80", "cut.tap"};
+        for (const bool withScreen : {true, false}) {
+            const std::string zip = path(withScreen ? "mixed.zip" : "damaged.zip");
+            test::writeDamagedMembersZip(zip, withScreen);
+            const std::size_t before = dialogs->errors.size();
+            open(zip);
+            QCOMPARE(dialogs->errors.size(), before + 1);
+            const QString box = dialogs->errors.back();
+            QCOMPARE(box.count(QLatin1Char('\n')), members.size() - 1);
+            for (const QString& member : members)
+                QVERIFY2(box.contains(member), qPrintable(box));
+            QVERIFY2(!box.contains(QStringLiteral("No screens")), qPrintable(box));
+            if (withScreen)
+                QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [mixed.zip/5 good.scr]"));
+        }
+    }
 };
 
 QTEST_MAIN(ArchiveOpenTest)
