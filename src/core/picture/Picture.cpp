@@ -50,6 +50,20 @@ void sampleInto(const Picture& picture, std::uint8_t flashPhase, const std::arra
     }
 }
 
+// Copies code (x * divisor, y * divisor) of in (rows inWidth codes long) to
+// (x, y) of out, width x height codes; Step is divisor when it is fixed, 0
+// otherwise.
+template <int Step>
+void sampleCodes(const std::uint8_t* in, int inWidth, std::uint8_t* out, int width, int height, int divisor)
+{
+    const int step = Step > 0 ? Step : divisor;
+    for (int y = 0; y < height; ++y, out += width) {
+        const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * step * inWidth;
+        for (int x = 0; x < width; ++x)
+            out[x] = row[static_cast<std::ptrdiff_t>(x) * step];
+    }
+}
+
 #if defined(__x86_64__)
 // Sixteen pixels at a time: the switches are byte arithmetic on the codes
 // (shownIndexTable in vector form), and the palette, whose 16 entries fit
@@ -147,6 +161,33 @@ std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options)
 }
 
 int sampledSide(int side, int divisor) { return std::max(side / std::max(divisor, 1), 1); }
+
+Picture sampledPicture(const Picture& picture, int divisor)
+{
+    divisor = std::max(divisor, 1);
+    if (divisor == 1 || picture.width <= 0 || picture.height <= 0)
+        return picture;
+    Picture sampled;
+    sampled.width = sampledSide(picture.width, divisor);
+    sampled.height = sampledSide(picture.height, divisor);
+    sampled.hasColour = picture.hasColour;
+    sampled.cutShort = picture.cutShort;
+    sampled.sourceBytes = picture.sourceBytes;
+    const auto sample = [&picture, &sampled, divisor](const std::vector<std::uint8_t>& codes) {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(sampled.width) *
+                                      static_cast<std::size_t>(sampled.height));
+        switch (divisor) {  // the sheet's divisors at a fixed step, so the loop unrolls
+        case 2: sampleCodes<2>(codes.data(), picture.width, out.data(), sampled.width, sampled.height, 2); break;
+        case 4: sampleCodes<4>(codes.data(), picture.width, out.data(), sampled.width, sampled.height, 4); break;
+        default: sampleCodes<0>(codes.data(), picture.width, out.data(), sampled.width, sampled.height, divisor); break;
+        }
+        return out;
+    };
+    sampled.pixels = sample(picture.pixels);
+    if (!picture.flashPixels.empty())
+        sampled.flashPixels = sample(picture.flashPixels);
+    return sampled;
+}
 
 void renderPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
                    std::uint32_t* rows, std::ptrdiff_t stride, int divisor)
