@@ -59,7 +59,33 @@ void sampleCodes(const std::uint8_t* in, int inWidth, std::uint8_t* out, int wid
     const int step = Step > 0 ? Step : divisor;
     for (int y = 0; y < height; ++y, out += width) {
         const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * step * inWidth;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+#if defined(__x86_64__)
+        // Sixteen codes at a time: the low byte of every 16-bit (Step 2) or
+        // 32-bit (Step 4) word, packed; the 16 * Step codes read lie in the
+        // row, as width * Step <= inWidth.
+        if constexpr (Step == 2) {
+            const __m128i low = _mm_set1_epi16(0x00FF);
+            for (; x + 16 <= width; x += 16) {
+                const auto* from = reinterpret_cast<const __m128i*>(row + 2 * x);
+                const __m128i a = _mm_and_si128(_mm_loadu_si128(from), low);
+                const __m128i b = _mm_and_si128(_mm_loadu_si128(from + 1), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, b));
+            }
+        } else if constexpr (Step == 4) {
+            const __m128i low = _mm_set1_epi32(0x000000FF);
+            for (; x + 16 <= width; x += 16) {
+                const auto* from = reinterpret_cast<const __m128i*>(row + 4 * x);
+                const __m128i a = _mm_and_si128(_mm_loadu_si128(from), low);
+                const __m128i b = _mm_and_si128(_mm_loadu_si128(from + 1), low);
+                const __m128i c = _mm_and_si128(_mm_loadu_si128(from + 2), low);
+                const __m128i d = _mm_and_si128(_mm_loadu_si128(from + 3), low);
+                const __m128i words = _mm_packus_epi16(_mm_packus_epi16(a, b), _mm_packus_epi16(c, d));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), words);
+            }
+        }
+#endif
+        for (; x < width; ++x)
             out[x] = row[static_cast<std::ptrdiff_t>(x) * step];
     }
 }

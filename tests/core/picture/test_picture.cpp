@@ -260,6 +260,12 @@ TEST(Renderer, SampledPictureHoldsTheSampledCodes)
         b = static_cast<std::uint8_t>(rng());
     Picture steady = oddPicture();
     steady.flashPixels.clear();
+    Picture wide;  // rows sampled partly sixteen codes at a time, partly one by one
+    wide.width = 75;
+    wide.height = 9;
+    for (int i = 0; i < wide.width * wide.height; ++i)
+        wide.pixels.push_back(static_cast<std::uint8_t>(i * 11 % 256));
+    wide.flashPixels = std::vector<std::uint8_t>(wide.pixels.rbegin(), wide.pixels.rend());
     Picture tiny;  // narrower and lower than the divisors
     tiny.width = 2;
     tiny.height = 1;
@@ -268,7 +274,8 @@ TEST(Renderer, SampledPictureHoldsTheSampledCodes)
         const char* what;
         Picture picture;
     };
-    const Case cases[] = {{"odd", odd}, {"screen", decodeStandardScreen(busy)}, {"steady", steady}, {"tiny", tiny}};
+    const Case cases[] = {
+        {"odd", odd}, {"screen", decodeStandardScreen(busy)}, {"steady", steady}, {"wide", wide}, {"tiny", tiny}};
     const Palette pal = probePalette();
     for (const Case& c : cases) {
         const Picture& p = c.picture;
