@@ -175,6 +175,33 @@ private slots:
         }
     }
 
+    // A page of 1 x thumbnails of flashing screens whose pictures outgrow the
+    // screen cache's usual limit still stays cached whole once read, instead
+    // of reading evicting the page's own screens.
+    void aLargePageStaysCached()
+    {
+        for (int i = 0; i < 130; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "b%03d.scr", i);
+            std::ofstream f(path(name), std::ios::binary);
+            f << std::string(kPixelBytes, '\x0F') << std::string(kScreenBytes - kPixelBytes, '\x97');
+        }
+        startWithSheet();
+        sheet->fullScaleAction->trigger();
+        sheet->resize(3200, 2000);
+        QCoreApplication::processEvents();
+        QVERIFY(view->loadBatch(-1));
+        const IndexRange r = visibleRange(view->sheetLayout(), view->verticalScrollBar()->value(),
+                                          view->viewport()->height(), view->columns(), view->count());
+        QVERIFY(qsizetype{r.last - r.first} * 256 * 192 * 2 > ContactSheetView::kCacheBytes);
+        for (int i = r.first; i < r.last; ++i) {
+            const SheetScreen* kept = view->cachedScreen(i);
+            QVERIFY2(kept, qPrintable(QString::number(i)));
+            if (i >= kCount)  // after the a*.scr screens, which do not flash
+                QCOMPARE(kept->picture.flashPixels.size(), std::size_t{256 * 192});
+        }
+    }
+
     void keysMoveTheHighlight()
     {
         startWithSheet();
