@@ -50,6 +50,46 @@ void sampleInto(const Picture& picture, std::uint8_t flashPhase, const std::arra
     }
 }
 
+// Copies code (x * divisor, y * divisor) of in (rows inWidth codes long) to
+// (x, y) of out, width x height codes; Step is divisor when it is fixed, 0
+// otherwise.
+template <int Step>
+void sampleCodes(const std::uint8_t* in, int inWidth, std::uint8_t* out, int width, int height, int divisor)
+{
+    const int step = Step > 0 ? Step : divisor;
+    for (int y = 0; y < height; ++y, out += width) {
+        const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * step * inWidth;
+        int x = 0;
+#if defined(__x86_64__)
+        // Sixteen codes at a time: the low byte of every 16-bit (Step 2) or
+        // 32-bit (Step 4) word, packed; the 16 * Step codes read lie in the
+        // row, as width * Step <= inWidth.
+        if constexpr (Step == 2) {
+            const __m128i low = _mm_set1_epi16(0x00FF);
+            for (; x + 16 <= width; x += 16) {
+                const auto* from = reinterpret_cast<const __m128i*>(row + 2 * x);
+                const __m128i a = _mm_and_si128(_mm_loadu_si128(from), low);
+                const __m128i b = _mm_and_si128(_mm_loadu_si128(from + 1), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, b));
+            }
+        } else if constexpr (Step == 4) {
+            const __m128i low = _mm_set1_epi32(0x000000FF);
+            for (; x + 16 <= width; x += 16) {
+                const auto* from = reinterpret_cast<const __m128i*>(row + 4 * x);
+                const __m128i a = _mm_and_si128(_mm_loadu_si128(from), low);
+                const __m128i b = _mm_and_si128(_mm_loadu_si128(from + 1), low);
+                const __m128i c = _mm_and_si128(_mm_loadu_si128(from + 2), low);
+                const __m128i d = _mm_and_si128(_mm_loadu_si128(from + 3), low);
+                const __m128i words = _mm_packus_epi16(_mm_packus_epi16(a, b), _mm_packus_epi16(c, d));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), words);
+            }
+        }
+#endif
+        for (; x < width; ++x)
+            out[x] = row[static_cast<std::ptrdiff_t>(x) * step];
+    }
+}
+
 #if defined(__x86_64__)
 // Sixteen pixels at a time: the switches are byte arithmetic on the codes
 // (shownIndexTable in vector form), and the palette, whose 16 entries fit
@@ -147,6 +187,33 @@ std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options)
 }
 
 int sampledSide(int side, int divisor) { return std::max(side / std::max(divisor, 1), 1); }
+
+Picture sampledPicture(const Picture& picture, int divisor)
+{
+    divisor = std::max(divisor, 1);
+    if (divisor == 1 || picture.width <= 0 || picture.height <= 0)
+        return picture;
+    Picture sampled;
+    sampled.width = sampledSide(picture.width, divisor);
+    sampled.height = sampledSide(picture.height, divisor);
+    sampled.hasColour = picture.hasColour;
+    sampled.cutShort = picture.cutShort;
+    sampled.sourceBytes = picture.sourceBytes;
+    const auto sample = [&picture, &sampled, divisor](const std::vector<std::uint8_t>& codes) {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(sampled.width) *
+                                      static_cast<std::size_t>(sampled.height));
+        switch (divisor) {  // the sheet's divisors at a fixed step, so the loop unrolls
+        case 2: sampleCodes<2>(codes.data(), picture.width, out.data(), sampled.width, sampled.height, 2); break;
+        case 4: sampleCodes<4>(codes.data(), picture.width, out.data(), sampled.width, sampled.height, 4); break;
+        default: sampleCodes<0>(codes.data(), picture.width, out.data(), sampled.width, sampled.height, divisor); break;
+        }
+        return out;
+    };
+    sampled.pixels = sample(picture.pixels);
+    if (!picture.flashPixels.empty())
+        sampled.flashPixels = sample(picture.flashPixels);
+    return sampled;
+}
 
 void renderPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
                    std::uint32_t* rows, std::ptrdiff_t stride, int divisor)

@@ -67,6 +67,13 @@ std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options);
 // rounded down, but at least 1 (a divisor below 1 counts as 1).
 int sampledSide(int side, int divisor);
 
+// picture sampled down by divisor (nearest neighbour, as renderPicture
+// samples it): sampledSide of each side, pixel (x, y) of both frames being
+// pixel (x * divisor, y * divisor) of picture's; hasColour, cutShort and
+// sourceBytes are kept. Rendering the result with divisor 1 gives what
+// rendering picture with divisor gives.
+Picture sampledPicture(const Picture& picture, int divisor);
+
 // Colours picture in flashPhase through palette under options, sampled down
 // by divisor (pixel (x, y) of the result is pixel (x * divisor, y *
 // divisor) of the picture, nearest neighbour), into rows of 32-bit pixels

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pxw {
 namespace {
@@ -51,6 +52,16 @@ int thumbnailDivisor(const Picture& picture, int boxWidth, int boxHeight, int di
            d < std::max(picture.width, picture.height))
         ++d;
     return d;
+}
+
+Picture thumbnailPicture(Picture picture, int boxWidth, int boxHeight, int divisor)
+{
+    const int d = thumbnailDivisor(picture, boxWidth, boxHeight, divisor);
+    if (picture.width / d > boxWidth || picture.height / d > boxHeight)
+        return {};  // drawThumbnail draws nothing of it
+    // Sampled, the picture fits its box at divisor 1, so drawThumbnail
+    // places it where it placed the whole one.
+    return d == 1 ? std::move(picture) : sampledPicture(picture, d);
 }
 
 void drawThumbnail(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions switches,

@@ -30,6 +30,13 @@ SheetScreen readSheetScreen(const std::string& entry, const FolderNames* names =
 // of 256 / divisor x 192 / divisor, a larger one for larger pictures.
 int thumbnailDivisor(const Picture& picture, int boxWidth, int boxHeight, int divisor);
 
+// picture as drawThumbnail draws it with divisor into a box of boxWidth x
+// boxHeight, sampled down beforehand: drawn with divisor 1 into that box it
+// gives exactly those pixels, from a fraction of the memory (a 256 x 192
+// screen at divisor 2 keeps a quarter of its codes). An empty picture when
+// the box has no room for any.
+Picture thumbnailPicture(Picture picture, int boxWidth, int boxHeight, int divisor);
+
 // Draws picture as the sheet shows it (with shownOptions of switches) into a
 // box of boxWidth x boxHeight pixels of 32 bits, 0xFFRRGGBB, rows stride
 // words apart: sampled down by thumbnailDivisor and centred, the rest of the

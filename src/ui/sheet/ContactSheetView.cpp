@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pxw {
 namespace {
@@ -71,12 +72,19 @@ int ContactSheetView::columns() const { return sheetColumns(sheetLayout(), viewp
 void ContactSheetView::setScale(int divisor)
 {
     const int index = current_;
-    scale_ = validSheetScale(divisor);
+    const int scale = validSheetScale(divisor);
+    if (scale != scale_) {
+        scale_ = scale;
+        screens_.clear();  // sampled for the old scale
+    }
     names_.clear();  // elided to the old width
     updateScrollBars();
     if (index >= 0)
         setCurrentIndex(index);
     refresh();
+    // Read the page again before the next paint, as on showing the window.
+    if (isVisible() && !loadBatch())
+        scheduleLoad();
 }
 
 void ContactSheetView::setCurrentIndex(int index)
@@ -141,7 +149,11 @@ bool ContactSheetView::loadBatch(int limitMilliseconds)
             complete = false;
             break;
         }
+        // Only the sampled picture is kept: a fraction of the whole one's
+        // memory, and drawn without sampling.
         auto* screen = new SheetScreen(readSheetScreen(entries_->list().get(i), &mainWindow_->folderNames()));
+        screen->picture =
+            thumbnailPicture(std::move(screen->picture), layout.thumbnailWidth(), layout.thumbnailHeight(), scale_);
         const std::size_t bytes = sizeof(SheetScreen) + screen->picture.pixels.size() +
                                   screen->picture.flashPixels.size() + screen->error.size();
         screens_.insert(key, screen, static_cast<qsizetype>(bytes) + key.size());
@@ -174,9 +186,8 @@ QImage ContactSheetView::drawThumbnail(const SheetScreen& screen) const
     }
     QImage image(layout.thumbnailWidth(), layout.thumbnailHeight(), QImage::Format_RGB32);
     const ViewerState& viewer = mainWindow_->viewer();
-    pxw::drawThumbnail(screen.picture, viewer.palette(), viewer.flashPhase(), viewer.displayOptions(), scale_,
-                       image.width(), image.height(), reinterpret_cast<std::uint32_t*>(image.bits()),
-                       image.bytesPerLine() / 4);
+    pxw::drawThumbnail(screen.picture, viewer.palette(), viewer.flashPhase(), viewer.displayOptions(), 1, image.width(),
+                       image.height(), reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
     return image;
 }
 
@@ -298,6 +309,18 @@ void ContactSheetView::updateScrollBars()
     bar->setRange(0, std::max(0, sheetHeight(layout, count(), columns()) - viewHeight));
     bar->setPageStep(std::max(1, viewHeight));
     bar->setSingleStep(std::max(1, layout.cellHeight() / 4));
+    fitCacheToPage();
+}
+
+void ContactSheetView::fitCacheToPage()
+{
+    const SheetLayout layout = sheetLayout();
+    // Rows partly in view at the top and bottom count too; the name and an
+    // error text are allowed a few hundred bytes.
+    const qsizetype pageEntries = qsizetype{rowsPerPage(layout, viewport()->height()) + 2} * columns();
+    const qsizetype entryBytes =
+        qsizetype{sizeof(SheetScreen)} + 2 * qsizetype{layout.thumbnailWidth()} * layout.thumbnailHeight() + 512;
+    screens_.setMaxCost(std::max(qsizetype{kCacheBytes}, 2 * pageEntries * entryBytes));
 }
 
 void ContactSheetView::resizeEvent(QResizeEvent* event)

@@ -2,8 +2,10 @@
 // the visible ones read and drawn. Screens are read in short batches on the
 // event loop into a bounded cache, so a huge list opens at once and keys
 // are never held up; the first page is read as the window is shown, so its
-// first paint already holds the thumbnails. Thumbnails are drawn from the
-// cached screens with the main window's palette, switches and flash phase
+// first paint already holds the thumbnails. The cache keeps each picture
+// sampled down to the scale's thumbnail (thumbnailPicture), a fraction of
+// the whole picture's memory, so it is read again when the scale changes.
+// Thumbnails are drawn from the cached screens with the main window's palette, switches and flash phase
 // into a bounded cache of their own, and the names, elided to their cells,
 // are laid out once per entry.
 #pragma once
@@ -28,8 +30,12 @@ class ContactSheetView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // The caches' limits in bytes: of screens read, and of thumbnails drawn
-    // for the present palette, switches, flash phase and scale.
-    static constexpr int kCacheBytes = 32 * 1024 * 1024;
+    // for the present palette, switches, flash phase and scale. A screen's
+    // picture, sampled to its thumbnail with a flash frame, takes half its
+    // thumbnail's 4 bytes a pixel, so both caches hold as many entries (some
+    // 340 at 1/2 x); the screens' limit grows to two pages when one page
+    // would not fit.
+    static constexpr int kCacheBytes = 8 * 1024 * 1024;
     static constexpr int kThumbnailCacheBytes = 16 * 1024 * 1024;
     // How many laid-out names are kept.
     static constexpr int kNameCacheEntries = 4096;
@@ -62,7 +68,8 @@ public:
     // kBatchMilliseconds (limit < 0: until all are read); true when every
     // visible entry is cached then.
     bool loadBatch(int limitMilliseconds = kBatchMilliseconds);
-    // The cached screen of index, or nullptr.
+    // The cached screen of index, its picture sampled for the scale, or
+    // nullptr.
     const SheetScreen* cachedScreen(int index) const;
     // The thumbnail of index as the sheet draws it now (placeholder for a
     // failed read); a null image while its screen is not read yet.
@@ -96,6 +103,9 @@ private:
     void entriesRemoved(int first, int last);
     void entriesInserted(int first, int last);
     void updateScrollBars();
+    // Lets the screen cache hold two pages of the largest sampled pictures,
+    // so reading a page never drops the page's own screens.
+    void fitCacheToPage();
     void scheduleLoad();
     // The thumbnail of screen as painted now, in the window's image format.
     QImage drawThumbnail(const SheetScreen& screen) const;

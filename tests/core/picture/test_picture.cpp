@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -241,6 +242,74 @@ TEST(Renderer, PictureOfAnotherSizeInEveryForm)
     }
     EXPECT_EQ(sampledSide(21, 4), 5);
     EXPECT_EQ(sampledSide(3, 4), 1);  // never an empty picture
+}
+
+// A sampled picture holds, for both frames, the codes renderPicture samples
+// with that divisor (so it renders as the whole one does), and keeps what the
+// picture says of its colour and source; divisor 1 and an empty picture give
+// the picture itself.
+TEST(Renderer, SampledPictureHoldsTheSampledCodes)
+{
+    Picture odd = oddPicture();
+    odd.hasColour = false;
+    odd.cutShort = true;
+    odd.sourceBytes = 123;
+    std::vector<std::uint8_t> busy(kScreenBytes);
+    std::mt19937 rng(7);
+    for (auto& b : busy)
+        b = static_cast<std::uint8_t>(rng());
+    Picture steady = oddPicture();
+    steady.flashPixels.clear();
+    Picture wide;  // rows sampled partly sixteen codes at a time, partly one by one
+    wide.width = 75;
+    wide.height = 9;
+    for (int i = 0; i < wide.width * wide.height; ++i)
+        wide.pixels.push_back(static_cast<std::uint8_t>(i * 11 % 256));
+    wide.flashPixels = std::vector<std::uint8_t>(wide.pixels.rbegin(), wide.pixels.rend());
+    Picture tiny;  // narrower and lower than the divisors
+    tiny.width = 2;
+    tiny.height = 1;
+    tiny.pixels = {pixelCode(3, true), pixelCode(4, false)};
+    struct Case {
+        const char* what;
+        Picture picture;
+    };
+    const Case cases[] = {
+        {"odd", odd}, {"screen", decodeStandardScreen(busy)}, {"steady", steady}, {"wide", wide}, {"tiny", tiny}};
+    const Palette pal = probePalette();
+    for (const Case& c : cases) {
+        const Picture& p = c.picture;
+        for (const int d : {0, 1, 2, 3, 4, 5, 8}) {
+            const Picture s = sampledPicture(p, d);
+            const int step = std::max(d, 1);
+            ASSERT_EQ(s.width, sampledSide(p.width, d)) << c.what << " divisor " << d;
+            ASSERT_EQ(s.height, sampledSide(p.height, d)) << c.what << " divisor " << d;
+            EXPECT_EQ(s.hasColour, p.hasColour);
+            EXPECT_EQ(s.cutShort, p.cutShort);
+            EXPECT_EQ(s.sourceBytes, p.sourceBytes);
+            ASSERT_EQ(s.pixels.size(), static_cast<std::size_t>(s.width * s.height));
+            ASSERT_EQ(s.flashPixels.size(), p.flashPixels.empty() ? 0 : s.pixels.size()) << c.what;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x) {
+                    const auto at = static_cast<std::size_t>(y * step * p.width + x * step);
+                    const auto to = static_cast<std::size_t>(y * s.width + x);
+                    ASSERT_EQ(s.pixels[to], p.pixels[at]) << c.what << " divisor " << d << " at " << x << "," << y;
+                    if (!p.flashPixels.empty()) {
+                        ASSERT_EQ(s.flashPixels[to], p.flashPixels[at]) << c.what << " divisor " << d;
+                    }
+                }
+            // Rendered whole, it gives what the picture gives sampled.
+            for (const std::uint8_t phase : {0, 1}) {
+                const auto count = static_cast<std::size_t>(s.width * s.height);
+                std::vector<std::uint32_t> fromWhole(count), fromSampled(count);
+                renderPicture(p, pal, phase, {}, fromWhole.data(), s.width, d);
+                renderPicture(s, pal, phase, {}, fromSampled.data(), s.width);
+                ASSERT_EQ(fromSampled, fromWhole) << c.what << " divisor " << d << " phase " << int(phase);
+            }
+        }
+        EXPECT_EQ(sampledPicture(p, 1), p) << c.what;
+    }
+    EXPECT_EQ(sampledPicture(Picture{}, 2), Picture{});
 }
 
 // Colour off shows ink white and paper black with their bright bit; flashing

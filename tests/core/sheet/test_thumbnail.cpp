@@ -130,6 +130,56 @@ TEST(ThumbnailTest, LargerPictureFitsItsBoxCentred)
     EXPECT_EQ(thumbnailDivisor(patternScreen(), 128, 96, 2), 2);
 }
 
+// The sheet keeps pictures sampled for their thumbnail: drawn with divisor 1
+// they give the box that the whole picture gives with the divisor asked for,
+// for every picture size, box, phase and switch, from a fraction of the codes.
+TEST(ThumbnailTest, ThumbnailPictureDrawsAsTheWholePicture)
+{
+    Palette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<std::uint8_t>(i * 5 + 3);
+    Picture flashing = patternScreen();
+    ASSERT_FALSE(flashing.flashPixels.empty());
+    Picture narrow;  // a column of 3 x 200 pixels: wider than no box, higher than some
+    narrow.width = 3;
+    narrow.height = 200;
+    for (int i = 0; i < narrow.width * narrow.height; ++i)
+        narrow.pixels.push_back(pixelCode(i % 16, i % 3 == 0));
+    struct Case {
+        const char* what;
+        Picture picture;
+        int divisor, boxWidth, boxHeight;
+        std::size_t keptCodes;  // per frame
+    };
+    const Case cases[] = {
+        {"screen 1/1", flashing, 1, 256, 192, 256 * 192},
+        {"screen 1/2", flashing, 2, 128, 96, 128 * 96},
+        {"screen 1/4", flashing, 4, 64, 48, 64 * 48},
+        {"screen in a smaller box", flashing, 2, 100, 70, 85 * 64},
+        {"screen in a larger box", flashing, 2, 140, 110, 128 * 96},
+        {"large 1/1", largePicture(), 1, 256, 192, 192 * 152},
+        {"large 1/2", largePicture(), 2, 128, 96, 96 * 76},
+        {"large 1/4", largePicture(), 4, 64, 48, 54 * 43},
+        {"narrow 1/2", narrow, 2, 128, 96, 1 * 66},
+        {"empty", Picture{}, 2, 128, 96, 0},
+    };
+    const DisplayOptions switches[] = {{}, {false, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        const Picture kept = thumbnailPicture(c.picture, c.boxWidth, c.boxHeight, c.divisor);
+        EXPECT_EQ(kept.pixels.size(), c.keptCodes) << c.what;
+        EXPECT_EQ(kept.flashPixels.size(), c.picture.flashPixels.empty() ? 0 : c.keptCodes) << c.what;
+        const auto size = static_cast<std::size_t>(c.boxWidth * c.boxHeight);
+        for (const DisplayOptions options : switches)
+            for (const std::uint8_t phase : {0, 1}) {
+                std::vector<std::uint32_t> whole(size, 0x12345678u), sampled(size, 0x9ABCDEF0u);
+                drawThumbnail(c.picture, palette, phase, options, c.divisor, c.boxWidth, c.boxHeight, whole.data(),
+                              c.boxWidth);
+                drawThumbnail(kept, palette, phase, options, 1, c.boxWidth, c.boxHeight, sampled.data(), c.boxWidth);
+                ASSERT_EQ(sampled, whole) << c.what << " phase " << int(phase);
+            }
+    }
+}
+
 TEST(ThumbnailTest, FlashingCellsAndPartialScreens)
 {
     std::vector<std::uint8_t> s(kScreenBytes, 0);

@@ -6,6 +6,7 @@
 #include "core/formats/StandardScreen.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sheet/Thumbnail.h"
+#include "core/sources/Entry.h"
 #include "core/view/StatusText.h"
 #include "support/Children.h"
 #include "support/ProgramFixture.h"
@@ -135,6 +136,70 @@ private slots:
         QCOMPARE(view->thumbnailRectInViewport(0).size(), QSize(256, 192));
         // Only screens in view were read.
         QVERIFY(view->cachedCount() <= kCount);
+    }
+
+    // The sheet keeps each picture sampled down to its thumbnail, and reads
+    // it again at another scale; what it paints is the whole picture's
+    // thumbnail, pixel for pixel, in both flash phases.
+    void thumbnailsAreTheWholePicturesSampled()
+    {
+        {
+            std::ofstream busy(path(kNames[0]), std::ios::binary | std::ios::trunc);
+            for (std::size_t i = 0; i < kScreenBytes; ++i)
+                busy.put(static_cast<char>((i * 37 + i / 7) % 251));  // flashing and bright cells among them
+        }
+        startWithSheet();
+        mainKey(Qt::Key_F);
+        const std::string entry = list->entries->list().get(0);
+        const Picture whole = readEntryPicture(entry, &mainWindow->folderNames());
+        QVERIFY(!whole.flashPixels.empty());
+        for (QAction* a : {sheet->halfScaleAction, sheet->quarterScaleAction, sheet->fullScaleAction}) {
+            a->trigger();
+            QVERIFY(view->loadBatch(-1));
+            const SheetLayout l = view->sheetLayout();
+            const SheetScreen* kept = view->cachedScreen(0);
+            QVERIFY(kept);
+            QCOMPARE(kept->picture.width, l.thumbnailWidth());
+            QCOMPARE(kept->picture.height, l.thumbnailHeight());
+            QCOMPARE(kept->picture.flashPixels.size(), kept->picture.pixels.size());
+            for (int tick = 0; tick < 2; ++tick) {
+                const ViewerState& v = mainWindow->viewer();
+                QImage expected(l.thumbnailWidth(), l.thumbnailHeight(), QImage::Format_RGB32);
+                drawThumbnail(whole, v.palette(), v.flashPhase(), v.displayOptions(), view->scale(), expected.width(),
+                              expected.height(), reinterpret_cast<std::uint32_t*>(expected.bits()),
+                              expected.bytesPerLine() / 4);
+                QCOMPARE(view->thumbnail(0).convertToFormat(QImage::Format_RGB32), expected);
+                QCOMPARE(painted().copy(view->thumbnailRectInViewport(0)), expected);
+                emit test::child<Timer>(mainWindow, "flashTimer")->timeout();
+            }
+        }
+    }
+
+    // A page of 1 x thumbnails of flashing screens whose pictures outgrow the
+    // screen cache's usual limit still stays cached whole once read, instead
+    // of reading evicting the page's own screens.
+    void aLargePageStaysCached()
+    {
+        for (int i = 0; i < 130; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "b%03d.scr", i);
+            std::ofstream f(path(name), std::ios::binary);
+            f << std::string(kPixelBytes, '\x0F') << std::string(kScreenBytes - kPixelBytes, '\x97');
+        }
+        startWithSheet();
+        sheet->fullScaleAction->trigger();
+        sheet->resize(3200, 2000);
+        QCoreApplication::processEvents();
+        QVERIFY(view->loadBatch(-1));
+        const IndexRange r = visibleRange(view->sheetLayout(), view->verticalScrollBar()->value(),
+                                          view->viewport()->height(), view->columns(), view->count());
+        QVERIFY(qsizetype{r.last - r.first} * 256 * 192 * 2 > ContactSheetView::kCacheBytes);
+        for (int i = r.first; i < r.last; ++i) {
+            const SheetScreen* kept = view->cachedScreen(i);
+            QVERIFY2(kept, qPrintable(QString::number(i)));
+            if (i >= kCount)  // after the a*.scr screens, which do not flash
+                QCOMPARE(kept->picture.flashPixels.size(), std::size_t{256 * 192});
+        }
     }
 
     void keysMoveTheHighlight()
