@@ -42,7 +42,11 @@ void MainWindow::exportPicture()
     request.title = QStringLiteral("Export to...");
     request.filter = kExportFilter;
     request.filterIndex = exportFilterIndex_;
-    request.fileName = QString::fromStdString(pictureName(viewer_.currentEntry()));
+    // Cut to fit the file system with the longest extension the dialog adds.
+    constexpr std::string_view kLongestExtension = ".jpeg";
+    std::string name = fileNameWithin(pictureName(viewer_.currentEntry()), {}, kLongestExtension);
+    name.resize(name.size() - kLongestExtension.size());
+    request.fileName = QString::fromStdString(name);
     const auto chosen = dialogs().saveFile(this, request);
     if (!chosen)
         return;
