@@ -6,6 +6,8 @@
 #include "ui/dialogs/IntervalDialog.h"
 #include "ui/filelist/FileListWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
@@ -175,6 +177,13 @@ private slots:
         QVERIFY(!test::action(mainWindow, "colorAction")->isEnabled());
         QVERIFY(!test::action(mainWindow, "brightnessAction")->isEnabled());
         QVERIFY(test::action(mainWindow, "colorAction")->isChecked());
+        // Ctrl+C copies it at its own size times the export scale.
+        test::action(mainWindow, "exportScale2Action")->trigger();
+        QApplication::clipboard()->clear();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = QApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(1024, 768));
+        QCOMPARE(copied.pixelColor(1023, 767), QColor(0, 255, 255));
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);  // 200 %
         QCOMPARE(client(), QSize(1024, 768 + 66));
