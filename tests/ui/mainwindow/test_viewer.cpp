@@ -541,6 +541,26 @@ private slots:
         QTRY_COMPARE(mainWindow->pos(), QPoint(40, 30));
     }
 
+    // The maximized window keeps the picture fitted and takes the zoom of
+    // each picture's own size.
+    void aMaximizedWindowTakesTheZoomOfEachPictureSize()
+    {
+        test::writeScreen(path("a.scr"), 2);
+        std::ofstream(path("b.bsc"), std::ios::binary) << std::string(11136, '\0');
+        open(path("a.scr"));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
+        QTRY_VERIFY(mainWindow->width() > 256);
+        QWidget* panel = test::child<QWidget>(mainWindow, "picturePanel");
+        const int w = panel->width();
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().size(), QSize(384, 304));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->geometry(), panel->rect());
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 384.0);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0);
+    }
+
     void aMaximizedStartTakesTheZoomOnceShown()
     {
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
