@@ -115,7 +115,8 @@ std::uint8_t borderCode(Layout l, const Bytes& file, int x, int y)
         index = static_cast<std::size_t>(64 * 24 + (y - 64) * 8 + (x < 64 ? x / 16 : 4 + (x - 320) / 16));
     else
         index = static_cast<std::size_t>(64 * 24 + 192 * 8 + (y - 256) * 24 + x / 16);
-    const std::uint8_t b = file[borderFrom + index];
+    // A wrong layout may address past the end: that reads as 0.
+    const std::uint8_t b = borderFrom + index < file.size() ? file[borderFrom + index] : 0;
     const bool first = (x % 16) < 8;
     const bool low = l == Layout::BscNibblesExchanged ? !first : first;
     return static_cast<std::uint8_t>(low ? b & 7 : (b >> 3) & 7);
