@@ -9,9 +9,11 @@
 // exact sizes and it has none of them, with a message naming the file and
 // its length; otherwise the row chosen takes the file's length when it takes
 // an exact one, and every picture (also each row's decoding of the bytes as
-// they are) is 256 x 192 with a code for each pixel, a palette entry below
+// they are) is 256 x 192, 384 x 304 (border screens) or 512 x 384 (Timex
+// hi-res, each row twice) with a code for each pixel, a palette entry below
 // 16, and a flash frame that is empty or of the same size, keeps each
-// pixel's ink bit and only exchanges colours of the same brightness.
+// pixel's ink bit and only exchanges colours of the same brightness; a
+// 384 x 304 picture's border is paper of normal colours in both frames.
 #include "FuzzInput.h"
 
 #include "core/formats/Formats.h"
@@ -25,8 +27,9 @@ namespace {
 
 using namespace pxw;
 
-constexpr const char* kExtensions[] = {".scr", ".SCR", ".s",   ".mlt", ".MLT", ".mc", ".Mc", ".ifl",
-                                       ".IFL", ".atr", ".ATR", ".53c", ".53C", ".$c", "",    ".bin"};
+constexpr const char* kExtensions[] = {".scr", ".SCR", ".s",   ".mlt", ".MLT",  ".mc",  ".Mc",
+                                       ".ifl", ".IFL", ".atr", ".ATR", ".53c",  ".53C", ".$c",
+                                       "",     ".bin", ".bsc", ".BSC", ".bmc4", ".Bmc4"};
 constexpr std::size_t kMostLength = 14000;
 
 void check(bool holds)
@@ -35,14 +38,29 @@ void check(bool holds)
         std::abort();
 }
 
+// True for a pixel of a 384 x 304 picture's border.
+bool inBorder(const Picture& p, std::size_t i)
+{
+    const auto x = static_cast<int>(i % static_cast<std::size_t>(p.width));
+    const auto y = static_cast<int>(i / static_cast<std::size_t>(p.width));
+    return x < 64 || x >= 320 || y < 64 || y >= 256;
+}
+
 void checkPicture(const Picture& p)
 {
-    check(p.width == 256 && p.height == 192);
+    const bool bordered = p.width == 384 && p.height == 304;
+    const bool hiRes = p.width == 512 && p.height == 384;
+    check((p.width == 256 && p.height == 192) || bordered || hiRes);
+    check(p.fixedColours == hiRes);
     check(p.pixels.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
     check(p.flashPixels.empty() || p.flashPixels.size() == p.pixels.size());
     for (std::size_t i = 0; i < p.pixels.size(); ++i) {
         const std::uint8_t code = p.pixels[i];
         check((code & kEntryCodeMask) < 16);
+        if (bordered && inBorder(p, i))
+            check(code < 8 && (p.flashPixels.empty() || p.flashPixels[i] == code));
+        if (hiRes && i / 512 % 2 == 1)
+            check(code == p.pixels[i - 512]);
         if (p.flashPixels.empty())
             continue;
         const std::uint8_t flashed = p.flashPixels[i];

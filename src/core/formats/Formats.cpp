@@ -1,6 +1,8 @@
 #include "core/formats/Formats.h"
 
 #include "core/formats/AttributesOnly.h"
+#include "core/formats/BorderMulticolour.h"
+#include "core/formats/BorderScreen.h"
 #include "core/formats/Bzip2.h"
 #include "core/formats/Gzip.h"
 #include "core/formats/Hobeta.h"
@@ -13,6 +15,7 @@
 #include "core/formats/StandardScreen.h"
 #include "core/formats/Tape.h"
 #include "core/formats/TimexHiColour.h"
+#include "core/formats/TimexHiRes.h"
 #include "core/formats/TrdImage.h"
 #include "core/formats/Zip.h"
 #include "core/platform/PlatformError.h"
@@ -28,9 +31,10 @@ namespace {
 
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
-const std::array<const PictureFormat*, 8> kPictureFormats{
-    &kHobetaFormat,         &kMulticolour8x1Format, &kLinearMulticolourFormat, &kTimexHiColourFormat,
-    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kStandardScreenFormat,
+const std::array<const PictureFormat*, 11> kPictureFormats{
+    &kHobetaFormat,         &kMulticolour8x1Format,    &kLinearMulticolourFormat, &kTimexHiColourFormat,
+    &kMulticolour8x2Format, &kMulticolour8x4Format,    &kAttributesOnlyFormat,    &kTimexHiResFormat,
+    &kBorderScreenFormat,   &kBorderMulticolourFormat, &kStandardScreenFormat,
 };
 
 const std::array<const ContainerFormat*, 7> kContainerFormats{

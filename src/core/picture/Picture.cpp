@@ -156,6 +156,9 @@ DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches)
     if (!picture.hasColour) {
         switches.color = false;
         switches.brightness = false;
+    } else if (picture.fixedColours) {
+        switches.color = true;
+        switches.brightness = true;
     }
     return switches;
 }
@@ -197,6 +200,7 @@ Picture sampledPicture(const Picture& picture, int divisor)
     sampled.width = sampledSide(picture.width, divisor);
     sampled.height = sampledSide(picture.height, divisor);
     sampled.hasColour = picture.hasColour;
+    sampled.fixedColours = picture.fixedColours;
     sampled.cutShort = picture.cutShort;
     sampled.sourceBytes = picture.sourceBytes;
     const auto sample = [&picture, &sampled, divisor](const std::vector<std::uint8_t>& codes) {

@@ -35,22 +35,25 @@ constexpr std::uint8_t pixelCode(int paletteEntry, bool ink)
 // code as above. flashPixels holds the picture as it shows in flash phase 1
 // (ink and paper exchanged where the picture flashes), empty when nothing
 // flashes. hasColour is false for a picture without colours (pixels only,
-// or cut short): it shows with Color and Brightness off. cutShort is true
-// when the bytes ended before the picture's pixels did; sourceBytes counts
-// the bytes it was decoded from (a header included).
+// or cut short): it shows with Color and Brightness off. fixedColours is
+// true for a picture of one colour pair of its own (Timex hi-res): it shows
+// in those colours with Color and Brightness on, whatever the switches say.
+// cutShort is true when the bytes ended before the picture's pixels did;
+// sourceBytes counts the bytes it was decoded from (a header included).
 struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;       // width * height codes, flash phase 0
     std::vector<std::uint8_t> flashPixels;  // width * height codes, flash phase 1, or empty
     bool hasColour = true;
+    bool fixedColours = false;
     bool cutShort = false;
     std::size_t sourceBytes = 0;
     bool operator==(const Picture&) const = default;
 };
 
 // The switches picture shows with: switches, with Color and Brightness off
-// when the picture has no colour.
+// when the picture has no colour, on when its colours are fixed.
 DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches);
 
 // True when the shown picture changes with the flash phase: Color on and
@@ -69,8 +72,8 @@ int sampledSide(int side, int divisor);
 
 // picture sampled down by divisor (nearest neighbour, as renderPicture
 // samples it): sampledSide of each side, pixel (x, y) of both frames being
-// pixel (x * divisor, y * divisor) of picture's; hasColour, cutShort and
-// sourceBytes are kept. Rendering the result with divisor 1 gives what
+// pixel (x * divisor, y * divisor) of picture's; hasColour, fixedColours,
+// cutShort and sourceBytes are kept. Rendering the result with divisor 1 gives what
 // rendering picture with divisor gives.
 Picture sampledPicture(const Picture& picture, int divisor);
 

@@ -39,7 +39,7 @@ void ViewerState::beginLoad()
 void ViewerState::showLoadedPicture(Picture picture)
 {
     picture_ = std::move(picture);
-    coloursSwitchable_ = picture_.hasColour;
+    coloursSwitchable_ = picture_.hasColour && !picture_.fixedColours;
     options_.color = picture_.hasColour;
     options_.brightness = picture_.hasColour;
 }

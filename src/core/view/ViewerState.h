@@ -56,11 +56,12 @@ public:
     void beginLoad();
     // Shows the picture read for the current entry. A picture with colour
     // turns Color and Brightness on; one without turns them off, and they
-    // and Flash cannot be switched until a picture with colour comes.
+    // and Flash cannot be switched until a picture with colour comes; nor
+    // can they while a picture of fixed colours shows (with both on).
     void showLoadedPicture(Picture picture);
     // Shows picture as it is; the switches stay as they are.
     void showPicture(Picture picture) { picture_ = std::move(picture); }
-    // False while the picture shown has no colour to switch.
+    // False while the picture shown has no colours to switch.
     bool coloursSwitchable() const { return coloursSwitchable_; }
 
     const Palette& palette() const { return palette_; }

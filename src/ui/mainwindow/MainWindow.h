@@ -188,6 +188,10 @@ private:
     void centreOnScreen();
     // Takes the zoom of the maximized window from its fitted picture.
     void takeMaximizedZoom();
+    // After a picture of another size than before came: the 100 % or 200 %
+    // scale sizes the window for it again, the maximized window takes its
+    // zoom anew, and a zoom the user chose keeps its factor, centred anew.
+    void followPictureSize(Size before);
     // The window's frame as the window manager drew it; none before it has
     // framed the window, or without a window manager.
     QMargins knownFrame() const;

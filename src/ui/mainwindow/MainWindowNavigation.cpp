@@ -77,13 +77,21 @@ void MainWindow::loadCurrentEntry()
     // empty; there is nothing to read then.
     if (viewer_.currentEntry().empty())
         return;
+    const Size before = viewer_.pictureSize();
     viewer_.beginLoad();
     const EntryLabel label = entryLabel(viewer_.currentEntry());
     const QString caption = QStringLiteral("Pixwell - [") + displayText(label.name) + QLatin1Char(']');
     setWindowTitle(caption);
     setToolTip(displayText(label.hint));
     setApplicationTitle(caption);
-    viewer_.showLoadedPicture(readEntryPicture(viewer_.currentEntry(), &folderNames_));
+    try {
+        viewer_.showLoadedPicture(readEntryPicture(viewer_.currentEntry(), &folderNames_));
+    } catch (...) {
+        // The blank screen shown instead has a size of its own.
+        followPictureSize(before);
+        throw;
+    }
+    followPictureSize(before);
     showSwitches();
     if (windows_.contactSheetWindow)
         windows_.contactSheetWindow->followEntry(viewer_.currentIndex());
@@ -91,7 +99,9 @@ void MainWindow::loadCurrentEntry()
 
 void MainWindow::showPicture(Picture picture)
 {
+    const Size before = viewer_.pictureSize();
     viewer_.showPicture(std::move(picture));
+    followPictureSize(before);
     renderPicture();
     updateStatus();
 }

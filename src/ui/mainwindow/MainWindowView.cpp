@@ -144,6 +144,20 @@ void MainWindow::takeMaximizedZoom()
     updateStatus();
 }
 
+void MainWindow::followPictureSize(Size before)
+{
+    if (viewer_.pictureSize() == before)
+        return;
+    if (!pictureFitted_)
+        applyZoom();
+    else if (scale100Action_->isChecked())
+        setScale100();
+    else if (scale200Action_->isChecked())
+        setScale200();
+    else if (maximizedAction_->isChecked())
+        takeMaximizedZoom();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

@@ -332,7 +332,7 @@ TEST(AttributePictures, ScreenLengthsTable)
         {9216, "Spectrum screen"},
         {12287, "Spectrum screen"},
         {12288, "Timex hi-colour picture"},
-        {12289, "Spectrum screen"},
+        {12290, "Spectrum screen"},  // 12289 is Timex hi-res: test_other_size_pictures.cpp
         {20000, "Spectrum screen"},
     };
     for (const char* name : {"pic.scr", "PIC.SCR", "pic.s", "pic", "pic.dat"}) {
@@ -481,13 +481,20 @@ TEST(AttributePictures, ConvertRefusesAWrongLengthAlone)
     EXPECT_FALSE(fs::exists(folder.path("out/bad.png")));
 }
 
-// Every row of the table is reached by some name and length: the picture
-// fuzz target's names and lengths cover them all.
+// Every row of the table is reached by some name and length (these cases,
+// or those of the pictures of other sizes): the picture fuzz target's names
+// and lengths cover them all.
 TEST(AttributePictures, EveryPictureRowIsReachedByANameAndLength)
 {
+    const struct {
+        const char* name;
+        std::size_t size;
+    } otherSizes[] = {{"art.scr", 12289}, {"art.bsc", 11136}, {"art.bmc4", 11904}};
     for (const PictureFormat* row : pictureFormats()) {
         bool reached = false;
         for (const FormatCase& c : formatCases())
+            reached = reached || pictureFormatOf(c.name, noise(c.size, 1)) == row;
+        for (const auto& c : otherSizes)
             reached = reached || pictureFormatOf(c.name, noise(c.size, 1)) == row;
         if (row->name == "Hobeta file")
             continue;  // the Hobeta tests' own

@@ -6,6 +6,8 @@
 #include "ui/dialogs/IntervalDialog.h"
 #include "ui/filelist/FileListWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
@@ -130,6 +132,94 @@ private slots:
         QCOMPARE(mainWindow->viewer().currentIndex(), 2);
         QCOMPARE(shown(), QColor(200, 0, 0));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
+    }
+
+    // Stepping between pictures of other sizes (a screen, a 384 x 304 border
+    // screen, a 512 x 384 Timex hi-res picture) sizes the 100 % and 200 %
+    // windows as the scale keys do; a zoom keeps its factor, centred anew;
+    // the borderless window follows too.
+    void picturesOfOtherSizesSizeTheWindow()
+    {
+        test::writeScreen(path("a.scr"), 2);       // red
+        std::string bsc(11136, char(1 | 1 << 3));  // blue border
+        std::fill(bsc.begin(), bsc.begin() + 6144, '\0');
+        std::fill(bsc.begin() + 6144, bsc.begin() + 6912, char(4 << 3));  // green screen
+        std::ofstream(path("b.bsc"), std::ios::binary) << bsc;
+        std::string hiRes(12289, '\0');
+        hiRes[12288] = char(2 << 3);  // bright red ink, bright cyan paper
+        std::ofstream(path("c.scr"), std::ios::binary) << hiRes;
+        const auto view = [this] { return test::child<PictureView>(mainWindow, "pictureView"); };
+        const auto client = [this] { return QSize(mainWindow->clientWidth(), mainWindow->clientHeight()); };
+        const auto label = [this](const char* name) { return test::child<QLabel>(mainWindow, name)->text(); };
+
+        open(path("a.scr"));
+        QCOMPARE(list().count(), 3);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
+        QCOMPARE(client(), QSize(256, 192 + 66));
+
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);  // the border screen at 100 %
+        QCOMPARE(view()->picture().size(), QSize(384, 304));
+        QCOMPARE(client(), QSize(384, 304 + 66));
+        QCOMPARE(view()->geometry(), QRect(0, 0, 384, 304));
+        QCOMPARE(view()->picture().pixelColor(0, 0), QColor(0, 0, 200));
+        QCOMPARE(view()->picture().pixelColor(192, 152), QColor(0, 200, 0));
+        QCOMPARE(label("widthLabel"), QStringLiteral("Dx: 384"));
+        QCOMPARE(label("heightLabel"), QStringLiteral("Dy: 304"));
+        QCOMPARE(label("zoomYLabel"), QStringLiteral("Zy: 100%"));
+
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);  // Timex hi-res at 100 %
+        QCOMPARE(view()->picture().size(), QSize(512, 384));
+        QCOMPARE(client(), QSize(512, 384 + 66));
+        QCOMPARE(view()->picture().pixelColor(0, 0), QColor(0, 255, 255));
+        QCOMPARE(label("widthLabel"), QStringLiteral("Dx: 512"));
+        QCOMPARE(label("heightLabel"), QStringLiteral("Dy: 384"));
+        // Its colours are its own: Color and Brightness cannot switch them.
+        QVERIFY(!test::action(mainWindow, "colorAction")->isEnabled());
+        QVERIFY(!test::action(mainWindow, "brightnessAction")->isEnabled());
+        QVERIFY(test::action(mainWindow, "colorAction")->isChecked());
+        // Ctrl+C copies it at its own size times the export scale.
+        test::action(mainWindow, "exportScale2Action")->trigger();
+        QApplication::clipboard()->clear();
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = QApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(1024, 768));
+        QCOMPARE(copied.pixelColor(1023, 767), QColor(0, 255, 255));
+
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_2);  // 200 %
+        QCOMPARE(client(), QSize(1024, 768 + 66));
+        QCOMPARE(view()->geometry(), QRect(0, 0, 1024, 768));
+        QCOMPARE(label("zoomXLabel"), QStringLiteral("Zx: 200%"));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);  // the border screen at 200 %
+        QCOMPARE(client(), QSize(768, 608 + 66));
+        QCOMPARE(label("heightLabel"), QStringLiteral("Dy: 608"));
+        QVERIFY(test::action(mainWindow, "colorAction")->isEnabled());
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);  // the screen at 200 %
+        QCOMPARE(client(), QSize(512, 384 + 66));
+        QCOMPARE(view()->picture().size(), QSize(256, 192));
+
+        // Zoomed: the factor stays and the picture is centred in the panel.
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);  // the border screen at 200 %
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 3.0);
+        QCOMPARE(view()->geometry(), QRect((768 - 1152) / 2, (608 - 912) / 2, 1152, 912));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);  // Timex hi-res, zoomed
+        QCOMPARE(client(), QSize(768, 608 + 66));
+        QCOMPARE(mainWindow->viewer().zoomFactor(), 3.0);
+        QCOMPARE(view()->geometry(), QRect((768 - 1536) / 2, (608 - 1152) / 2, 1536, 1152));
+        QCOMPARE(label("zoomXLabel"), QStringLiteral("Zx: 300%"));
+        QCOMPARE(label("widthLabel"), QStringLiteral("Dx: 1536"));
+
+        // Borderless at 100 %: the window is the picture, whichever comes.
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
+        QCOMPARE(client(), QSize(512, 384));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);  // the border screen
+        QCOMPARE(client(), QSize(384, 304));
+        QCOMPARE(view()->geometry(), QRect(0, 0, 384, 304));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F4);
+        QCOMPARE(test::child<ShadowLabel>(mainWindow, "statusOverlay")->text(),
+                 QStringLiteral("File: [B.bsc]  Dx: 384  Dy: 304"));  // the listed name
+        QVERIFY(dialogs->errors.empty());
     }
 
     void openAnEmptyDiskIntoAnEmptyListIsTheIndexError()
@@ -449,6 +539,26 @@ private slots:
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
         QTRY_COMPARE(mainWindow->width(), 256);
         QTRY_COMPARE(mainWindow->pos(), QPoint(40, 30));
+    }
+
+    // The maximized window keeps the picture fitted and takes the zoom of
+    // each picture's own size.
+    void aMaximizedWindowTakesTheZoomOfEachPictureSize()
+    {
+        test::writeScreen(path("a.scr"), 2);
+        std::ofstream(path("b.bsc"), std::ios::binary) << std::string(11136, '\0');
+        open(path("a.scr"));
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
+        QTRY_VERIFY(mainWindow->width() > 256);
+        QWidget* panel = test::child<QWidget>(mainWindow, "picturePanel");
+        const int w = panel->width();
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->picture().size(), QSize(384, 304));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->geometry(), panel->rect());
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 384.0);
+        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Backspace);
+        QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0);
     }
 
     void aMaximizedStartTakesTheZoomOnceShown()
