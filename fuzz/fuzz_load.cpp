@@ -101,12 +101,13 @@ bool isHobetaName(std::string_view path)
     return equalIgnoringCase(ext, ".$c") || equalIgnoringCase(ext, ".$c!");
 }
 
-// A screen's extension, or none: the file's size picks among the rows
+// A screen's extension, or one that says nothing (none, or one no format
+// knows, such as "Game.Of.Life"): the file's size picks among the rows
 // recognised by size.
 bool isScreenOrBareName(std::string_view path)
 {
     const std::string_view ext = extensionOf(path);
-    return ext.empty() || equalIgnoringCase(ext, ".scr") || equalIgnoringCase(ext, ".s");
+    return !hasKnownExtension(path) || equalIgnoringCase(ext, ".scr") || equalIgnoringCase(ext, ".s");
 }
 
 std::string digitText(FuzzInput& in)
