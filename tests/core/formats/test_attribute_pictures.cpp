@@ -16,6 +16,7 @@
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
+#include "support/PictureFiles.h"
 #include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ using test::Bytes;
 enum class Layout { Standard, Mlt, Mc, TimexHiColour, Ifl8x2, Multicolour8x4, Atr, AtrOtherSquares };
 
 // The display's row offset of row y.
-std::size_t line(int y) { return static_cast<std::size_t>((y & 0xC0) << 5 | (y & 7) << 8 | (y & 0x38) << 2); }
+using test::line;
 
 // Where pixel (x, y)'s attribute lies in a file of layout.
 std::size_t attributeAt(Layout layout, int x, int y)
@@ -97,28 +98,7 @@ std::vector<std::uint8_t> expectedCodes(Layout layout, const Bytes& file, int ph
 }
 
 // How many pixels of got differ from want (both 256 x 192 codes).
-int differences(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want)
-{
-    if (got.size() != want.size())
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        n += got[i] != want[i];
-    return n;
-}
-
-// size bytes of noise from seed: every attribute value, flashing or not,
-// bright or not, turns up.
-Bytes noise(std::size_t size, std::uint32_t seed)
-{
-    Bytes out(size);
-    std::uint32_t s = seed * 2654435761u + 1;
-    for (std::uint8_t& b : out) {
-        s = s * 1664525u + 1013904223u;
-        b = static_cast<std::uint8_t>(s >> 24);
-    }
-    return out;
-}
+Bytes noise(std::size_t size, std::uint32_t seed) { return test::noise(size, seed, 1); }
 
 Layout layoutOfName(const std::string& rowName)
 {
@@ -167,28 +147,8 @@ const std::vector<FormatCase>& formatCases()
 
 // ---------------------------------------------------------------- files
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        root_ = fs::temp_directory_path() /
-                ("pxw-attr-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
-        fs::create_directories(root_);
-    }
-    ~TempFolder() { fs::remove_all(root_); }
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-    std::string write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string p = path(name);
-        fs::create_directories(fs::path(p).parent_path());
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-
-private:
-    fs::path root_;
-    static inline int count_ = 0;
+struct TempFolder : test::TempFolder {
+    TempFolder() : test::TempFolder("pxw-attr-pictures-") {}
 };
 
 // The entries that opening path lists (F3, a drop, the command line).
@@ -200,34 +160,11 @@ std::vector<std::string> scanned(const std::string& path)
     return list.entries();
 }
 
-struct Png {
-    int width = 0;
-    int height = 0;
-    Bytes bgr;
-};
+using Png = test::DecodedPicture;
+using test::decodePng;
+using test::differences;
 
-Png decodePng(const Bytes& file)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    Png out;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return out;
-    image.format = PNG_FORMAT_BGR;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.bgr.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.bgr.data(), 0, nullptr))
-        out.bgr.clear();
-    return out;
-}
-
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileBytes;
 
 // The default palette's colours of codes (phase 0, every switch as it
 // starts), each pixel repeated scale times each way, blue-green-red.

@@ -19,6 +19,7 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
 #include "core/view/ViewerState.h"
+#include "support/PictureFiles.h"
 #include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ enum class Layout {
     Bmc4Sequential,       // one attribute row per four pixel rows, in order
 };
 
-std::size_t line(int y) { return static_cast<std::size_t>((y & 0xC0) << 5 | (y & 7) << 8 | (y & 0x38) << 2); }
+using test::line;
 
 bool isHiRes(Layout l) { return l <= Layout::HiResSideBySide; }
 bool isBmc4(Layout l) { return l >= Layout::Bmc4; }
@@ -139,26 +140,7 @@ std::vector<std::uint8_t> expectedCodes(Layout l, const Bytes& file, int phase)
     return out;
 }
 
-int differences(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want)
-{
-    if (got.size() != want.size())
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        n += got[i] != want[i];
-    return n;
-}
-
-Bytes noise(std::size_t size, std::uint32_t seed)
-{
-    Bytes out(size);
-    std::uint32_t s = seed * 2654435761u + 7;
-    for (std::uint8_t& b : out) {
-        s = s * 1664525u + 1013904223u;
-        b = static_cast<std::uint8_t>(s >> 24);
-    }
-    return out;
-}
+Bytes noise(std::size_t size, std::uint32_t seed) { return test::noise(size, seed, 7); }
 
 struct FormatCase {
     const char* name;
@@ -192,52 +174,13 @@ const std::vector<FormatCase>& formatCases()
 
 // ---------------------------------------------------------------- files
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        root_ = fs::temp_directory_path() /
-                ("pxw-other-sizes-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
-        fs::create_directories(root_);
-    }
-    ~TempFolder() { fs::remove_all(root_); }
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-    std::string write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string p = path(name);
-        fs::create_directories(fs::path(p).parent_path());
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-
-private:
-    fs::path root_;
-    static inline int count_ = 0;
+struct TempFolder : test::TempFolder {
+    TempFolder() : test::TempFolder("pxw-other-sizes-") {}
 };
 
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    Bytes bgr;
-};
-
-Decoded decodePng(const Bytes& file)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    Decoded out;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return out;
-    image.format = PNG_FORMAT_BGR;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.bgr.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.bgr.data(), 0, nullptr))
-        out.bgr.clear();
-    return out;
-}
+using Decoded = test::DecodedPicture;
+using test::decodePng;
+using test::differences;
 
 // A 24-bit bottom-up BMP read by its header fields.
 Decoded decodeBmp(const Bytes& file)
@@ -268,11 +211,7 @@ Size2 jpegSize(const Bytes& file)
     return s;
 }
 
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileBytes;
 
 // The default palette's colours of codes (width x height of them), each
 // pixel repeated scale times each way, blue-green-red.

@@ -1,0 +1,103 @@
+// Helpers of the picture format tests: noise files, a scratch folder, the
+// standard bitmap's row offsets and decoding exported PNG files back.
+#pragma once
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace pxw::test {
+
+// The offset of row y in a standard (interleaved) bitmap.
+inline std::size_t line(int y) { return static_cast<std::size_t>((y & 0xC0) << 5 | (y & 7) << 8 | (y & 0x38) << 2); }
+
+// How many codes differ, or -1 when the sizes do.
+inline int differences(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want)
+{
+    if (got.size() != want.size())
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        n += got[i] != want[i];
+    return n;
+}
+
+// size bytes of noise from seed (and a stream's own offset): every attribute
+// value, flashing or not, bright or not, turns up.
+inline std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed, std::uint32_t offset = 1)
+{
+    std::vector<std::uint8_t> out(size);
+    std::uint32_t s = seed * 2654435761u + offset;
+    for (std::uint8_t& b : out) {
+        s = s * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(s >> 24);
+    }
+    return out;
+}
+
+// A folder of its own under the temporary folder, removed with it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "pxw-pictures-")
+    {
+        root_ = std::filesystem::temp_directory_path() /
+                (prefix + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        std::filesystem::create_directories(root_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(root_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string path(const std::string& name) const { return (root_ / name).string(); }
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        const std::string p = path(name);
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+
+private:
+    std::filesystem::path root_;
+    static inline int count_ = 0;
+};
+
+inline std::vector<std::uint8_t> fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A decoded picture file: its size and blue-green-red pixels.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgr;
+};
+
+// A PNG file decoded by libpng; empty when it is none.
+inline DecodedPicture decodePng(const std::vector<std::uint8_t>& file)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    DecodedPicture out;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return out;
+    image.format = PNG_FORMAT_BGR;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.bgr.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.bgr.data(), 0, nullptr))
+        out.bgr.clear();
+    return out;
+}
+
+}  // namespace pxw::test
