@@ -70,6 +70,7 @@ public:
         state.contactSheet = sheet;
         calls.push_back("contactSheet");
     }
+    void setUlaPlusPalette(bool on) override { add("ulaPlusPalette", state.ulaPlusPalette = on); }
     void writeSettings() override
     {
         replaced = true;

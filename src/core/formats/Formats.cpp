@@ -2,9 +2,12 @@
 
 #include "core/formats/AttributesOnly.h"
 #include "core/formats/Bzip2.h"
+#include "core/formats/Gigascreen.h"
 #include "core/formats/Gzip.h"
 #include "core/formats/Hobeta.h"
 #include "core/formats/LinearMulticolour.h"
+#include "core/formats/MultiArtist.h"
+#include "core/formats/MultiArtist8x1.h"
 #include "core/formats/Multicolour8x1.h"
 #include "core/formats/Multicolour8x2.h"
 #include "core/formats/Multicolour8x4.h"
@@ -14,6 +17,7 @@
 #include "core/formats/Tape.h"
 #include "core/formats/TimexHiColour.h"
 #include "core/formats/TrdImage.h"
+#include "core/formats/UlaPlusScreen.h"
 #include "core/formats/Zip.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
@@ -28,9 +32,11 @@ namespace {
 
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
-const std::array<const PictureFormat*, 8> kPictureFormats{
+const std::array<const PictureFormat*, 14> kPictureFormats{
     &kHobetaFormat,         &kMulticolour8x1Format, &kLinearMulticolourFormat, &kTimexHiColourFormat,
-    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kStandardScreenFormat,
+    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kUlaPlusFormat,
+    &kGigascreenFormat,     &kMultiArtist8x1Format, &kMultiArtist8x2Format,    &kMultiArtist8x4Format,
+    &kMultiArtist8x8Format, &kStandardScreenFormat,
 };
 
 const std::array<const ContainerFormat*, 7> kContainerFormats{
@@ -87,6 +93,13 @@ std::size_t mostFileBytes(const PictureFormat* byName, std::string_view ext)
 // "9216 or 7680" where rows share the extension).
 PlatformError wrongSize(std::string_view fileName, const PictureFormat& byName, std::uint64_t fileSize)
 {
+    // A row of the file's size whose header test fails: "NAME is not a
+    // MultiArtist picture: its header is not that of a 18688-byte one".
+    for (const PictureFormat* f : kPictureFormats) {
+        if (f->exactBytes == fileSize && hasExtension(*f, extensionOf(fileName)))
+            return PlatformError(std::string(fileName) + " is not " + std::string(f->kind) +
+                                 ": its header is not that of a " + std::to_string(fileSize) + "-byte one");
+    }
     std::string expected;
     for (const PictureFormat* f : kPictureFormats) {
         if (hasExtension(*f, extensionOf(fileName)))
@@ -170,7 +183,9 @@ const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const 
     const PictureFormat* byName = pictureFormatByExtension(fileName);
     if (byName != nullptr && byName->exactBytes != 0) {
         for (const PictureFormat* f : kPictureFormats) {
-            if (f->exactBytes == bytes.size() && hasExtension(*f, extensionOf(fileName)))
+            // A row with a content test (a header) takes only files it holds for.
+            if (f->exactBytes == bytes.size() && hasExtension(*f, extensionOf(fileName)) &&
+                (f->recognises == nullptr || f->recognises(bytes)))
                 return f;
         }
         return nullptr;

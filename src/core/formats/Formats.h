@@ -24,7 +24,9 @@ struct PictureFormat {
     std::span<const std::string_view> extensions;             // lower case, with the dot
     std::string_view mimeType;                                // what the desktop knows its files as
     std::size_t fileBytes;                                    // the most bytes of a file the picture is decoded from
-    bool (*recognises)(std::span<const std::uint8_t> bytes);  // by content; null: only by extension
+    // By content; null: only by extension. For a row of an exact size it is
+    // also what a file of its extension must pass (a header), else refused.
+    bool (*recognises)(std::span<const std::uint8_t> bytes);
     Picture (*decode)(std::span<const std::uint8_t> bytes);
     // The size every file of this row has, 0 for any size. A file of its
     // extension and another size is refused (decodePicture).
@@ -127,7 +129,9 @@ std::size_t pictureReadBytes(std::string_view fileName);
 // pictureReadBytes of them, when it has that many) are given; fileSize is
 // the whole file's size when bytes holds only its start. Throws
 // PlatformError "NAME is not a multicolour picture: 12000 bytes, expected
-// 12288" for a file whose extension takes an exact size it does not have.
+// 12288" for a file whose extension takes an exact size it does not have,
+// or "NAME is not a MultiArtist picture: its header is not that of a
+// 18688-byte one" for one of that size whose header is wrong.
 Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes);
 Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
 
