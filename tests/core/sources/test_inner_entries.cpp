@@ -331,7 +331,7 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
         {"archive", zip, &kZipFormat},
         {"packed.x", test::gzipOf(test::sampleTap()), &kGzipFormat},
         {"packed.y", test::bzip2Of(test::sampleTap()), &kBzip2Format},
-        {"disk.img", trdImage(screen), &kTrdImageFormat},
+        {"disk.dsk", trdImage(screen), &kTrdImageFormat},  // (.img is the gigascreen picture's extension)
         {"disk", scl, &kSclArchiveFormat},
         {"picture.bin", hobeta, nullptr},
         {"plain", screen, nullptr},
@@ -351,7 +351,7 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     EXPECT_EQ(screenOf(scanned(folder.path("archive")).front()), test::seededScreen(1));
     EXPECT_EQ(screenOf(scanned(folder.path("tape.bin")).at(1)), test::seededScreen(2));
     EXPECT_EQ(screenOf(folder.path("picture.bin")), screen);  // Hobeta header dropped
-    EXPECT_EQ(screenOf(scanned(folder.path("disk.img")).front()), screen);
+    EXPECT_EQ(screenOf(scanned(folder.path("disk.dsk")).front()), screen);
 }
 
 // ---------------------------------------------------------------- failures
