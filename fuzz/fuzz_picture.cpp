@@ -3,19 +3,23 @@
 // extension (each picture row's, the standard screen's, Hobeta's, an
 // unknown one or none, in either letter case), the next ones the length:
 // one of the rows' exact sizes, one byte either side of it, or any length up
-// to 14000; the rest is the file's bytes, repeated to its length.
+// to 20000; the rest is the file's bytes, repeated to its length.
 //
 // Checked: a file is refused exactly when its extension belongs to rows of
-// exact sizes and it has none of them, with a message naming the file and
-// its length; otherwise the row chosen takes the file's length when it takes
-// an exact one, and every picture (also each row's decoding of the bytes as
+// exact sizes and it has none of them (or, for a MultiArtist file, not its
+// header), with a message naming the file and its length; otherwise the row
+// chosen takes the file's length when it takes an exact one, and every picture (also each row's decoding of the bytes as
 // they are) is 256 x 192, 384 x 304 (border screens) or 512 x 384 (Timex
 // hi-res, each row twice) with a code for each pixel, a palette entry below
-// 16, and a flash frame that is empty or of the same size, keeps each
-// pixel's ink bit and only exchanges colours of the same brightness; a
-// 384 x 304 picture's border is paper of normal colours in both frames.
+// 16, and flash frames (of either frame of a two-frame picture) that are
+// empty or of the same size, keep each pixel's ink bit and only exchange
+// colours of the same brightness; a 384 x 304 picture's border is paper of
+// normal colours in both flash frames; a ULA+ picture's own codes index its
+// palette; and every picture renders and exports within 256 colours, the
+// export's colours being the rendered ones.
 #include "FuzzInput.h"
 
+#include "core/export/IndexedPicture.h"
 #include "core/formats/Formats.h"
 #include "core/platform/PlatformError.h"
 
@@ -27,10 +31,11 @@ namespace {
 
 using namespace pxw;
 
-constexpr const char* kExtensions[] = {".scr", ".SCR", ".s",   ".mlt", ".MLT",  ".mc",  ".Mc",
-                                       ".ifl", ".IFL", ".atr", ".ATR", ".53c",  ".53C", ".$c",
-                                       "",     ".bin", ".bsc", ".BSC", ".bmc4", ".Bmc4"};
-constexpr std::size_t kMostLength = 14000;
+constexpr const char* kExtensions[] = {".scr", ".SCR", ".s",   ".mlt", ".MLT", ".mc",   ".Mc",   ".ifl",
+                                       ".IFL", ".atr", ".ATR", ".53c", ".53C", ".$c",   "",      ".bin",
+                                       ".img", ".IMG", ".mg1", ".mg2", ".MG4", ".mg8",  ".bsc",  ".BSC",
+                                       ".bmc4", ".Bmc4"};
+constexpr std::size_t kMostLength = 20000;
 
 void check(bool holds)
 {
@@ -46,6 +51,26 @@ bool inBorder(const Picture& p, std::size_t i)
     return x < 64 || x >= 320 || y < 64 || y >= 256;
 }
 
+// One frame's codes and its flash frame.
+void checkFrame(const std::vector<std::uint8_t>& pixels, const std::vector<std::uint8_t>& flashPixels)
+{
+    check(flashPixels.empty() || flashPixels.size() == pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint8_t code = pixels[i];
+        check((code & kEntryCodeMask) < 16);
+        if (flashPixels.empty())
+            continue;
+        const std::uint8_t flashed = flashPixels[i];
+        check((flashed & kEntryCodeMask) < 16);
+        check((flashed & kInkCode) == (code & kInkCode));
+        check(((flashed & kEntryCodeMask) >= 8) == ((code & kEntryCodeMask) >= 8));
+    }
+}
+
+// Every picture: one of three sizes; a first frame; a second one of the same
+// size or none; own codes of the same size whose entries its own palette
+// holds, or none. And it renders and exports (indexed, at most 256 colours)
+// under every switch.
 void checkPicture(const Picture& p)
 {
     const bool bordered = p.width == 384 && p.height == 304;
@@ -53,20 +78,37 @@ void checkPicture(const Picture& p)
     check((p.width == 256 && p.height == 192) || bordered || hiRes);
     check(p.fixedColours == hiRes);
     check(p.pixels.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
-    check(p.flashPixels.empty() || p.flashPixels.size() == p.pixels.size());
     for (std::size_t i = 0; i < p.pixels.size(); ++i) {
         const std::uint8_t code = p.pixels[i];
-        check((code & kEntryCodeMask) < 16);
         if (bordered && inBorder(p, i))
             check(code < 8 && (p.flashPixels.empty() || p.flashPixels[i] == code));
         if (hiRes && i / 512 % 2 == 1)
             check(code == p.pixels[i - 512]);
-        if (p.flashPixels.empty())
-            continue;
-        const std::uint8_t flashed = p.flashPixels[i];
-        check((flashed & kEntryCodeMask) < 16);
-        check((flashed & kInkCode) == (code & kInkCode));
-        check(((flashed & kEntryCodeMask) >= 8) == ((code & kEntryCodeMask) >= 8));
+    }
+    checkFrame(p.pixels, p.flashPixels);
+    check(p.secondPixels.empty() || p.secondPixels.size() == p.pixels.size());
+    check(p.secondFlashPixels.empty() || !p.secondPixels.empty());
+    checkFrame(p.secondPixels, p.secondFlashPixels);
+    check(p.ownPalette.size() <= static_cast<std::size_t>(kOwnPaletteEntries));
+    check(p.ownPixels.empty() || (p.ownPixels.size() == p.pixels.size() && !p.ownPalette.empty()));
+    for (const std::uint8_t code : p.ownPixels)
+        check((code & kEntryCodeMask) < p.ownPalette.size());
+    std::vector<std::uint32_t> rows(p.pixels.size());
+    for (int switches = 0; switches < 16; ++switches) {
+        const DisplayOptions options{(switches & 1) != 0, (switches & 2) != 0, (switches & 4) != 0,
+                                     (switches & 8) != 0};
+        for (std::uint8_t phase = 0; phase < 2; ++phase) {
+            renderPicture(p, defaultPalette(), phase, options, rows.data(), p.width);
+            const IndexedPicture indexed = indexedPicture(p, defaultPalette(), phase, options);
+            check(indexed.entries() >= 1 && indexed.entries() <= 256);
+            check(indexed.indices.size() == p.pixels.size());
+            const std::vector<std::uint8_t> bgr = bgrPixels(indexed);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const std::uint32_t shown = 0xFF000000u | std::uint32_t{bgr[3 * i + 2]} << 16 |
+                                            std::uint32_t{bgr[3 * i + 1]} << 8 | bgr[3 * i];
+                check(indexed.indices[i] < indexed.entries() && shown == rows[i]);
+            }
+        }
     }
 }
 
@@ -110,8 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const PlatformError& e) {
         const std::string message = e.what();
         const std::string lengthText = ": " + std::to_string(length) + " bytes, expected ";
+        const std::string headerText = ": its header is not that of a " + std::to_string(length) + "-byte one";
         check(row == nullptr);
-        check(message.rfind(name + " is not a", 0) == 0 && message.find(lengthText) != std::string::npos);
+        check(message.rfind(name + " is not a", 0) == 0 &&
+              (message.find(lengthText) != std::string::npos || message.ends_with(headerText)));
     }
 
     // Each row's decoder with the bytes as they are, whatever their length.

@@ -70,6 +70,7 @@ public:
         state.contactSheet = sheet;
         calls.push_back("contactSheet");
     }
+    void setUlaPlusPalette(bool on) override { add("ulaPlusPalette", state.ulaPlusPalette = on); }
     void writeSettings() override
     {
         replaced = true;
@@ -116,7 +117,9 @@ Calls withoutScale(Calls calls)
 Calls fixedLineCalls(Calls calls)
 {
     std::erase_if(calls,
-                  [](const std::string& c) { return c.starts_with("exportScale ") || c == "contactSheet"; });
+                  [](const std::string& c) {
+                      return c.starts_with("exportScale ") || c.starts_with("ulaPlusPalette ") || c == "contactSheet";
+                  });
     return calls;
 }
 

@@ -52,10 +52,11 @@ std::string convertUsage()
            "       pixwell-convert --thumbnail SIZE INPUT OUTPUT\n"
            "       pixwell-convert --sheet COLUMNS INPUT... -o FILE.png\n"
            "Converts ZX Spectrum screens to PNG, GIF, BMP or JPEG pictures. An INPUT is a\n"
-           "screen file (.scr, .s; a whole screen, its pixels only, or by its size a\n"
-           "multicolour 8x4, Timex hi-colour or Timex hi-res picture), a multicolour\n"
-           "picture (.mlt, .mc, .ifl), an attributes-only picture (.atr, .53c), a border\n"
-           "screen (.bsc, .bmc4), a Hobeta file (.$c, .$c!), a\n"
+           "screen file (.scr, .s; a whole screen, its pixels only, or by its size a ULA+\n"
+           "screen, a multicolour 8x4, Timex hi-colour or Timex hi-res picture), a\n"
+           "multicolour picture (.mlt, .mc, .ifl), an attributes-only picture (.atr,\n"
+           ".53c), a gigascreen picture (.img, .mg1, .mg2, .mg4, .mg8), a border screen\n"
+           "(.bsc, .bmc4), a Hobeta file (.$c, .$c!), a\n"
            "TR-DOS disk image (.trd), an SCL archive (.scl), a tape (.tap, .tzx, .pzx), a\n"
            "snapshot (.z80, .sna, .szx), a ZIP archive (.zip), a .gz or .bz2 file, or a\n"
            "folder of screen files.\n"
@@ -66,9 +67,11 @@ std::string convertUsage()
            "  -f FORMAT       png, gif, bmp or jpg (default png)\n"
            "  -s N            scale 1..8, nearest neighbour (default 1)\n"
            "  -q N            JPEG quality 1..100 (default 90)\n"
-           "  --inverse       swap each palette index k for 15 - k\n"
+           "  --inverse       swap each palette index k for 15 - k (blended and ULA+\n"
+           "                  colours: their RGB complement)\n"
            "  --mono          white ink on black paper, no attribute colours\n"
            "  --no-bright     ignore the bright bit\n"
+           "  --no-ula-plus   show a ULA+ screen as the standard screen it also is\n"
            "  --palette FILE  take the 16 colours from a Pixwell settings file (pxw.ini)\n"
            "  -j N            run N conversions at once (default: one per core)\n"
            "  -r              look into the subfolders of folder inputs too\n"
@@ -155,6 +158,8 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
             o.display.color = false;
         } else if (a == "--no-bright") {
             o.display.brightness = false;
+        } else if (a == "--no-ula-plus") {
+            o.display.ownPalette = false;
         } else if (a == "-r") {
             o.recursive = true;
         } else if (a == "--force") {

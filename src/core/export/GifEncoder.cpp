@@ -2,6 +2,8 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -10,7 +12,9 @@
 namespace pxw {
 namespace {
 
-constexpr int kColorResolution = 4;  // bits per primary the palette was chosen from: 16 colours
+constexpr int kColorResolution = 4;      // bits per primary the palette was chosen from: 16 colours
+constexpr int kFullColorResolution = 8;  // more colours than that: blended or a picture's own
+constexpr std::size_t kMostColours = 256;
 const std::uint8_t kLoopApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
 // Sub-block 1 of the loop extension: loop count 0 (for ever), little-endian.
 const std::uint8_t kLoopForever[] = {1, 0, 0};
@@ -55,13 +59,19 @@ std::vector<std::uint8_t> encodeGif(const std::vector<IndexedPicture>& frames, i
             throw PlatformError("Cannot encode GIF: the frames differ in size");
     }
 
-    GifColorType colors[kPaletteEntries];
-    for (int k = 0; k < kPaletteEntries; ++k) {
-        colors[k].Blue = first.palette[static_cast<std::size_t>(3 * k + 0)];
-        colors[k].Green = first.palette[static_cast<std::size_t>(3 * k + 1)];
-        colors[k].Red = first.palette[static_cast<std::size_t>(3 * k + 2)];
+    const std::size_t entries = std::min<std::size_t>(first.entries(), kMostColours);
+    // A colour table holds a power of two entries, 16 at least; the rest stay black.
+    std::size_t tableSize = kPaletteEntries;
+    while (tableSize < entries)
+        tableSize *= 2;
+    std::vector<GifColorType> colors(tableSize, GifColorType{0, 0, 0});
+    for (std::size_t k = 0; k < entries; ++k) {
+        colors[k].Blue = first.palette[3 * k + 0];
+        colors[k].Green = first.palette[3 * k + 1];
+        colors[k].Red = first.palette[3 * k + 2];
     }
-    const std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(kPaletteEntries, colors));
+    const std::unique_ptr<ColorMapObject, MapFreer> map(
+        GifMakeMapObject(static_cast<int>(tableSize), colors.data()));
     if (!map)
         fail(E_GIF_ERR_NOT_ENOUGH_MEM);
 
@@ -76,7 +86,8 @@ std::vector<std::uint8_t> encodeGif(const std::vector<IndexedPicture>& frames, i
         if (result == GIF_ERROR)
             fail(gif->Error);
     };
-    check(EGifPutScreenDesc(gif.get(), first.width, first.height, kColorResolution, 0, map.get()));
+    const int resolution = tableSize > kPaletteEntries ? kFullColorResolution : kColorResolution;
+    check(EGifPutScreenDesc(gif.get(), first.width, first.height, resolution, 0, map.get()));
     const bool animated = frames.size() > 1;
     if (animated) {
         check(EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE));

@@ -1,5 +1,5 @@
 // GIF encoding through giflib: one frame, or a looping animation of frames
-// of the same size sharing the picture's 16-entry palette.
+// of the same size sharing the picture's palette (up to 256 entries).
 #pragma once
 
 #include "core/export/IndexedPicture.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace pxw {
 
@@ -11,11 +12,40 @@ IndexedPicture indexedPicture(const Picture& picture, const Palette& palette, st
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    out.palette = palette;
-    const std::array<std::uint8_t, 256> table = shownIndexTable(options);
-    const std::vector<std::uint8_t>& codes = shownCodes(picture, flashPhase);
-    out.indices.resize(codes.size());
-    std::transform(codes.begin(), codes.end(), out.indices.begin(), [&](std::uint8_t code) { return table[code]; });
+    if (!isTwoFrame(picture) && !showsOwnPalette(picture, options)) {
+        out.palette.assign(palette.begin(), palette.end());
+        const std::array<std::uint8_t, 256> table = shownIndexTable(options);
+        const std::vector<std::uint8_t>& codes = shownCodes(picture, flashPhase);
+        out.indices.resize(codes.size());
+        std::transform(codes.begin(), codes.end(), out.indices.begin(),
+                       [&](std::uint8_t code) { return table[code]; });
+        return out;
+    }
+    // Keys (at most 256) to entries: one entry per distinct colour of either
+    // flash phase, in the order of the keys, so both phases share a palette.
+    const ShownColours shown = shownColours(picture, palette, options);
+    out.indices = shownKeys(picture, flashPhase, options);
+    std::array<bool, 256> used{};
+    for (const std::uint8_t key : out.indices)
+        used[key] = true;
+    if (flashes(picture, options)) {
+        for (const std::uint8_t key : shownKeys(picture, flashPhase != 0 ? 0 : 1, options))
+            used[key] = true;
+    }
+    std::array<std::uint8_t, 256> entryOf{};
+    std::map<std::uint32_t, std::uint8_t> entryOfColour;
+    for (std::size_t key = 0; key < used.size(); ++key) {
+        if (!used[key])
+            continue;
+        const Rgb c = shown.colours[key];
+        const std::uint32_t value = std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+        const auto [at, added] = entryOfColour.emplace(value, static_cast<std::uint8_t>(out.entries()));
+        if (added)
+            out.palette.insert(out.palette.end(), {c.blue, c.green, c.red});
+        entryOf[key] = at->second;
+    }
+    for (std::uint8_t& index : out.indices)
+        index = entryOf[index];
     return out;
 }
 
@@ -67,10 +97,11 @@ std::vector<std::uint8_t> bgrPixels(const IndexedPicture& picture)
     std::vector<std::uint8_t> out(picture.indices.size() * 3);
     std::uint8_t* o = out.data();
     for (const std::uint8_t index : picture.indices) {
-        const std::uint8_t* entry = &picture.palette[static_cast<std::size_t>(index & 15) * 3];
-        *o++ = entry[0];
-        *o++ = entry[1];
-        *o++ = entry[2];
+        const std::size_t at = static_cast<std::size_t>(index) * 3;
+        const bool known = at + 3 <= picture.palette.size();
+        *o++ = known ? picture.palette[at] : 0;
+        *o++ = known ? picture.palette[at + 1] : 0;
+        *o++ = known ? picture.palette[at + 2] : 0;
     }
     return out;
 }

@@ -1,11 +1,13 @@
 // A picture as palette indices: what every export encodes, so that PNG and
-// GIF keep the 16-entry palette and BMP and JPEG get the same pixels.
+// GIF keep the palette (16 entries, or up to 256 shown colours) and BMP and JPEG
+// get the same pixels.
 #pragma once
 
 #include "core/export/Export.h"
 #include "core/picture/Picture.h"
 #include "core/screen/Palette.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,13 +16,16 @@ namespace pxw {
 inline constexpr int kMinExportScale = 1;
 inline constexpr int kMaxExportScale = 8;
 
-// width x height palette indices (0..15), row 0 at the top, and the palette
-// they index: the one in use, so entry k is the colour index k shows.
+// width x height palette indices, row 0 at the top, and the palette they
+// index, blue, green, red bytes per entry: for a picture of 16 colours the
+// one in use (entry k the colour index k shows), else the picture's shown
+// colours, at most 256.
 struct IndexedPicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> indices;  // width * height, rows top to bottom
-    Palette palette{};
+    std::vector<std::uint8_t> palette;  // 3 bytes per entry
+    std::size_t entries() const { return palette.size() / 3; }
     bool operator==(const IndexedPicture&) const = default;
 };
 

@@ -30,7 +30,8 @@ IndexedPicture exportPicture(const ExportSource& source, int scale);
 
 // The file bytes of source exported as format at scale (clamped to 1..8,
 // nearest neighbour): BMP and JPEG of the picture as shown (JPEG at quality
-// 1..100), PNG with the 16-entry palette, GIF likewise; a GIF of a picture
+// 1..100), PNG with the picture's palette (16 entries, up to 256 for blended
+// or own colours), GIF likewise; a GIF of a picture
 // that flashes while flash is on holds the two flash phases, 0 then
 // 1, swapping every 0.32 s for ever. At scale 1 the BMP holds the colours
 // renderPicture gives, pixel for pixel. Throws PlatformError when the encoder fails.

@@ -2,6 +2,7 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -121,10 +122,27 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
     if (!sized)
         throw PlatformError("Cannot encode PNG: the picture is empty");
 
+    const std::size_t entries = std::min(picture.entries(), kMaxPngPaletteEntries);
+    if (entries == 0)
+        throw PlatformError("Cannot encode PNG: the picture has no palette");
+    std::vector<png_color> colours(entries);
+    // The palette holds blue, green, red; PNG wants red first.
+    for (std::size_t k = 0; k < entries; ++k) {
+        colours[k].red = picture.palette[3 * k + 2];
+        colours[k].green = picture.palette[3 * k + 1];
+        colours[k].blue = picture.palette[3 * k + 0];
+    }
     const std::size_t width = static_cast<std::size_t>(picture.width);
+    const auto height = static_cast<std::size_t>(picture.height);
+    const auto entryCount = static_cast<int>(entries);
+    if (entries > kPaletteEntries) {
+        // More than 16 colours (blended or a picture's own): a byte a pixel.
+        return encodeRows({picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE, colours.data(), entryCount,
+                           picture.indices.data(), width});
+    }
     const std::size_t rowBytes = (width + 1) / 2;
-    std::vector<png_byte> packed(rowBytes * static_cast<std::size_t>(picture.height), 0);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+    std::vector<png_byte> packed(rowBytes * height, 0);
+    for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* from = picture.indices.data() + y * width;
         png_byte* to = packed.data() + y * rowBytes;
         std::size_t x = 0;
@@ -133,16 +151,8 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
         if (x < width)
             *to = static_cast<png_byte>((from[x] & 0x0F) << 4);
     }
-
-    png_color colours[kPaletteEntries];
-    // The palette holds blue, green, red; PNG wants red first.
-    for (int k = 0; k < kPaletteEntries; ++k) {
-        colours[k].red = picture.palette[static_cast<std::size_t>(3 * k + 2)];
-        colours[k].green = picture.palette[static_cast<std::size_t>(3 * k + 1)];
-        colours[k].blue = picture.palette[static_cast<std::size_t>(3 * k + 0)];
-    }
     return encodeRows(
-        {picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, colours, kPaletteEntries, packed.data(), rowBytes});
+        {picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, colours.data(), entryCount, packed.data(), rowBytes});
 }
 
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t* pixels, std::ptrdiff_t stride)

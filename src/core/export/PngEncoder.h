@@ -1,5 +1,5 @@
 // PNG encoding through libpng: an indexed-colour file with the picture's
-// 16-entry palette, 4 bits per pixel; and any picture of 3-byte pixels
+// palette, 4 bits per pixel for 16 entries, 8 for more; and any picture of 3-byte pixels
 // (the contact sheet), with an 8-bit palette while it has at most 256
 // colours, in truecolour otherwise.
 #pragma once
@@ -12,8 +12,8 @@
 
 namespace pxw {
 
-// The PNG file of picture: colour type palette, the 16 entries of its
-// palette in index order. Throws PlatformError "Cannot encode PNG: <libpng's
+// The PNG file of picture: colour type palette, the entries of its palette
+// in index order (4 bits per pixel for up to 16, else 8). Throws PlatformError "Cannot encode PNG: <libpng's
 // message>" when libpng fails (an empty picture, memory).
 std::vector<std::uint8_t> encodePng(const IndexedPicture& picture);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pxw {
@@ -127,5 +128,14 @@ Picture decodeBitmapFile(std::span<const std::uint8_t> bytes, std::size_t size, 
     picture.sourceBytes = have;
     return picture;
 }
+
+Picture twoFramePicture(Picture first, Picture second)
+{
+    first.secondPixels = std::move(second.pixels);
+    first.secondFlashPixels = std::move(second.flashPixels);
+    return first;
+}
+
+std::size_t attributeRowOfPixelRow(int y) { return attributeRowAfterBitmap(y); }
 
 }  // namespace pxw

@@ -4,9 +4,12 @@
 #include "core/formats/BorderMulticolour.h"
 #include "core/formats/BorderScreen.h"
 #include "core/formats/Bzip2.h"
+#include "core/formats/Gigascreen.h"
 #include "core/formats/Gzip.h"
 #include "core/formats/Hobeta.h"
 #include "core/formats/LinearMulticolour.h"
+#include "core/formats/MultiArtist.h"
+#include "core/formats/MultiArtist8x1.h"
 #include "core/formats/Multicolour8x1.h"
 #include "core/formats/Multicolour8x2.h"
 #include "core/formats/Multicolour8x4.h"
@@ -17,6 +20,7 @@
 #include "core/formats/TimexHiColour.h"
 #include "core/formats/TimexHiRes.h"
 #include "core/formats/TrdImage.h"
+#include "core/formats/UlaPlusScreen.h"
 #include "core/formats/Zip.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
@@ -31,10 +35,12 @@ namespace {
 
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
-const std::array<const PictureFormat*, 11> kPictureFormats{
+const std::array<const PictureFormat*, 17> kPictureFormats{
     &kHobetaFormat,         &kMulticolour8x1Format,    &kLinearMulticolourFormat, &kTimexHiColourFormat,
-    &kMulticolour8x2Format, &kMulticolour8x4Format,    &kAttributesOnlyFormat,    &kTimexHiResFormat,
-    &kBorderScreenFormat,   &kBorderMulticolourFormat, &kStandardScreenFormat,
+    &kMulticolour8x2Format, &kMulticolour8x4Format,    &kAttributesOnlyFormat,    &kUlaPlusFormat,
+    &kTimexHiResFormat,     &kGigascreenFormat,        &kMultiArtist8x1Format,    &kMultiArtist8x2Format,
+    &kMultiArtist8x4Format, &kMultiArtist8x8Format,    &kBorderScreenFormat,      &kBorderMulticolourFormat,
+    &kStandardScreenFormat,
 };
 
 const std::array<const ContainerFormat*, 7> kContainerFormats{
@@ -91,6 +97,13 @@ std::size_t mostFileBytes(const PictureFormat* byName, std::string_view ext)
 // "9216 or 7680" where rows share the extension).
 PlatformError wrongSize(std::string_view fileName, const PictureFormat& byName, std::uint64_t fileSize)
 {
+    // A row of the file's size whose header test fails: "NAME is not a
+    // MultiArtist picture: its header is not that of a 18688-byte one".
+    for (const PictureFormat* f : kPictureFormats) {
+        if (f->exactBytes == fileSize && hasExtension(*f, extensionOf(fileName)))
+            return PlatformError(std::string(fileName) + " is not " + std::string(f->kind) +
+                                 ": its header is not that of a " + std::to_string(fileSize) + "-byte one");
+    }
     std::string expected;
     for (const PictureFormat* f : kPictureFormats) {
         if (hasExtension(*f, extensionOf(fileName)))
@@ -130,9 +143,15 @@ const ContainerFormat& containerFormatOfStep(InnerStep::Kind kind)
 
 const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
+    return containerFormatOf(fileName, bytes, bytes.size());
+}
+
+const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes,
+                                         std::uint64_t fileSize)
+{
     if (const ContainerFormat* byName = containerFormatByExtension(fileName))
         return byName;
-    if (hasKnownExtension(fileName))
+    if (extensionDecides(fileName, fileSize))
         return nullptr;  // a picture format's extension
     for (const ContainerFormat* f : kContentTestOrder) {
         if (!f->testedAfterPictures && f->recognises(fileName, bytes))
@@ -169,12 +188,24 @@ bool hasKnownExtension(std::string_view fileName)
     return pictureFormatByExtension(fileName) != nullptr || containerFormatByExtension(fileName) != nullptr;
 }
 
+bool extensionDecides(std::string_view fileName, std::uint64_t fileSize)
+{
+    const PictureFormat* byName = pictureFormatByExtension(fileName);
+    if (byName == nullptr || byName->exactBytes == 0)
+        return hasKnownExtension(fileName);
+    return std::any_of(kPictureFormats.begin(), kPictureFormats.end(), [&](const PictureFormat* f) {
+        return f->exactBytes == fileSize && hasExtension(*f, extensionOf(fileName));
+    });
+}
+
 const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     const PictureFormat* byName = pictureFormatByExtension(fileName);
     if (byName != nullptr && byName->exactBytes != 0) {
         for (const PictureFormat* f : kPictureFormats) {
-            if (f->exactBytes == bytes.size() && hasExtension(*f, extensionOf(fileName)))
+            // A row with a content test (a header) takes only files it holds for.
+            if (f->exactBytes == bytes.size() && hasExtension(*f, extensionOf(fileName)) &&
+                (f->recognises == nullptr || f->recognises(bytes)))
                 return f;
         }
         return nullptr;

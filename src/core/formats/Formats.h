@@ -24,7 +24,9 @@ struct PictureFormat {
     std::span<const std::string_view> extensions;             // lower case, with the dot
     std::string_view mimeType;                                // what the desktop knows its files as
     std::size_t fileBytes;                                    // the most bytes of a file the picture is decoded from
-    bool (*recognises)(std::span<const std::uint8_t> bytes);  // by content; null: only by extension
+    // By content; null: only by extension. For a row of an exact size it is
+    // also what a file of its extension must pass (a header), else refused.
+    bool (*recognises)(std::span<const std::uint8_t> bytes);
     Picture (*decode)(std::span<const std::uint8_t> bytes);
     // The size every file of this row has, 0 for any size. A file of its
     // extension and another size is refused (decodePicture).
@@ -45,6 +47,7 @@ struct ContainerItem {
     InnerStep step;
     bool isFile = false;
     std::string fileName;  // a file's own name, or a disk file's stored name as it stands
+    std::uint64_t fileSize = 0;  // a file's size as the container's directory declares it (ZIP)
 };
 
 // What a step into a container reaches: a file's bytes and name, or a
@@ -97,10 +100,19 @@ const ContainerFormat& containerFormatOfStep(InnerStep::Kind kind);
 // The container format of a file, or null for a picture file: by its
 // extension when that is known (even when the content says otherwise), else
 // by the content tests in the table's order, else a picture file.
+// A file of a picture extension whose rows all take exact sizes, of none of
+// them (a TR-DOS image named .img, say), is tested by content too: a
+// container its content proves wins over the refusal its size would get.
+// fileSize is the whole file's size when bytes holds only its start.
 const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes);
+const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes,
+                                         std::uint64_t fileSize);
 
 // True when the file name's extension is one of the table's.
 bool hasKnownExtension(std::string_view fileName);
+// True when a file's extension alone decides what it is: a known extension,
+// except a picture extension of rows of exact sizes that fileSize is none of.
+bool extensionDecides(std::string_view fileName, std::uint64_t fileSize);
 
 // The picture format of a file read as a picture, bytes being the whole
 // file or at least one byte more than pictureReadBytes names: for an
@@ -127,7 +139,9 @@ std::size_t pictureReadBytes(std::string_view fileName);
 // pictureReadBytes of them, when it has that many) are given; fileSize is
 // the whole file's size when bytes holds only its start. Throws
 // PlatformError "NAME is not a multicolour picture: 12000 bytes, expected
-// 12288" for a file whose extension takes an exact size it does not have.
+// 12288" for a file whose extension takes an exact size it does not have,
+// or "NAME is not a MultiArtist picture: its header is not that of a
+// 18688-byte one" for one of that size whose header is wrong.
 Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes);
 Picture decodePicture(std::string_view fileName, std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
 

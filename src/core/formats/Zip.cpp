@@ -50,7 +50,8 @@ ZipItems zipItems(const ZipArchive& archive)
         std::string fileName(fileNamePart(m.name));
         out.items.push_back({{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), m.name)},
                              true,
-                             std::move(fileName)});
+                             std::move(fileName),
+                             m.size});
     }
     return out;
 }

@@ -149,7 +149,104 @@ bool hasVectorColouring()
 }
 #endif
 
+Rgb paletteColour(const Palette& palette, int k)
+{
+    const std::uint8_t* bgr = &palette[static_cast<std::size_t>(k) * 3];
+    return {bgr[2], bgr[1], bgr[0]};
+}
+
+// Whether the fast path of one 16-colour frame colours picture.
+bool isOrdinary(const Picture& picture, DisplayOptions options)
+{
+    return !isTwoFrame(picture) && !showsOwnPalette(picture, options);
+}
+
+// Writes the sampled keys of picture through colours, in the output's pixel
+// form (pixel(Rgb)), with store(out, x, pixel) placing pixel x of a row.
+template <class Pixel, class Out, class Make, class Store>
+void sampleKeysInto(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
+                    Out* rows, std::ptrdiff_t stride, int divisor, Make make, Store store)
+{
+    const ShownColours shown = shownColours(picture, palette, options);
+    std::array<Pixel, 256> table{};
+    for (std::size_t k = 0; k < table.size(); ++k)
+        table[k] = make(shown.colours[k]);
+    Picture keyed;
+    keyed.width = picture.width;
+    keyed.height = picture.height;
+    keyed.pixels = shownKeys(picture, flashPhase, options);
+    sampleInto(keyed, 0, table, rows, stride, divisor, store);
+}
+
 }  // namespace
+
+Rgb ulaPlusColour(std::uint8_t paletteByte)
+{
+    const auto level = [](int v) { return static_cast<std::uint8_t>(v * 73 / 2); };
+    return {level((paletteByte >> 2) & 7), level((paletteByte >> 5) & 7),
+            static_cast<std::uint8_t>((paletteByte & 3) * 85)};
+}
+
+bool showsOwnPalette(const Picture& picture, DisplayOptions options)
+{
+    return options.ownPalette && !picture.ownPalette.empty() && !picture.ownPixels.empty();
+}
+
+bool isTwoFrame(const Picture& picture) { return !picture.secondPixels.empty(); }
+
+ShownColours shownColours(const Picture& picture, const Palette& palette, DisplayOptions options)
+{
+    ShownColours shown;
+    if (showsOwnPalette(picture, options)) {
+        // Without colour, white ink on black paper as a standard screen shows
+        // them; there is no BRIGHT to drop.
+        for (std::size_t code = 0; code < shown.colours.size(); ++code) {
+            const std::size_t entry = code & kEntryCodeMask;
+            Rgb c = entry < picture.ownPalette.size() ? picture.ownPalette[entry] : Rgb{};
+            if (!options.color)
+                c = paletteColour(palette, (code & kInkCode) != 0 ? kWhiteEntry : 0);
+            shown.colours[code] = options.inverse ? complementColour(c) : c;
+        }
+        shown.keys = static_cast<int>(shown.colours.size());
+    } else if (isTwoFrame(picture)) {
+        for (int first = 0; first < kPaletteEntries; ++first) {
+            for (int second = 0; second < kPaletteEntries; ++second) {
+                const Rgb c = blendedColour(paletteColour(palette, first), paletteColour(palette, second));
+                shown.colours[static_cast<std::size_t>(first * kPaletteEntries + second)] =
+                    options.inverse ? complementColour(c) : c;
+            }
+        }
+        shown.keys = kPaletteEntries * kPaletteEntries;
+    } else {
+        for (int k = 0; k < kPaletteEntries; ++k)
+            shown.colours[static_cast<std::size_t>(k)] = paletteColour(palette, k);
+        shown.keys = kPaletteEntries;
+    }
+    return shown;
+}
+
+std::vector<std::uint8_t> shownKeys(const Picture& picture, std::uint8_t flashPhase, DisplayOptions options)
+{
+    if (showsOwnPalette(picture, options))
+        return picture.ownPixels;
+    const std::vector<std::uint8_t>& codes = shownCodes(picture, flashPhase);
+    std::vector<std::uint8_t> keys(codes.size());
+    if (isTwoFrame(picture)) {
+        // Each frame's index without Inverse, which complements the blend.
+        DisplayOptions frame = options;
+        frame.inverse = false;
+        const std::array<std::uint8_t, 256> table = shownIndexTable(frame);
+        const std::vector<std::uint8_t>& second =
+            flashPhase != 0 && !picture.secondFlashPixels.empty() ? picture.secondFlashPixels : picture.secondPixels;
+        const std::size_t count = std::min(codes.size(), second.size());
+        for (std::size_t i = 0; i < count; ++i)
+            keys[i] = static_cast<std::uint8_t>(table[codes[i]] * kPaletteEntries + table[second[i]]);
+        return keys;
+    }
+    const std::array<std::uint8_t, 256> table = shownIndexTable(options);
+    std::transform(codes.begin(), codes.end(), keys.begin(), [&table](std::uint8_t code) { return table[code]; });
+    return keys;
+}
 
 DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches)
 {
@@ -163,7 +260,11 @@ DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches)
     return switches;
 }
 
-bool flashes(const Picture& picture, DisplayOptions options) { return options.color && !picture.flashPixels.empty(); }
+bool flashes(const Picture& picture, DisplayOptions options)
+{
+    return options.color && !showsOwnPalette(picture, options) &&
+           (!picture.flashPixels.empty() || !picture.secondFlashPixels.empty());
+}
 
 const std::vector<std::uint8_t>& shownCodes(const Picture& picture, std::uint8_t flashPhase)
 {
@@ -216,12 +317,26 @@ Picture sampledPicture(const Picture& picture, int divisor)
     sampled.pixels = sample(picture.pixels);
     if (!picture.flashPixels.empty())
         sampled.flashPixels = sample(picture.flashPixels);
+    if (!picture.secondPixels.empty())
+        sampled.secondPixels = sample(picture.secondPixels);
+    if (!picture.secondFlashPixels.empty())
+        sampled.secondFlashPixels = sample(picture.secondFlashPixels);
+    if (!picture.ownPixels.empty())
+        sampled.ownPixels = sample(picture.ownPixels);
+    sampled.ownPalette = picture.ownPalette;
     return sampled;
 }
 
 void renderPicture(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
                    std::uint32_t* rows, std::ptrdiff_t stride, int divisor)
 {
+    if (!isOrdinary(picture, options)) {
+        sampleKeysInto<std::uint32_t>(
+            picture, palette, flashPhase, options, rows, stride, divisor,
+            [](Rgb c) { return 0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue; },
+            [](std::uint32_t* out, int x, std::uint32_t pixel) { out[x] = pixel; });
+        return;
+    }
     const auto table = colourTable<std::uint32_t>(palette, options, [](const std::uint8_t* bgr) {
         return 0xFF000000u | std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
     });
@@ -244,6 +359,22 @@ void renderPicture(const Picture& picture, const Palette& palette, std::uint8_t 
 void renderPictureBgr(const Picture& picture, const Palette& palette, std::uint8_t flashPhase, DisplayOptions options,
                       std::uint8_t* rows, std::ptrdiff_t stride, int divisor)
 {
+    const int width = sampledSide(picture.width, divisor);
+    const auto store = [width](std::uint8_t* out, int x, std::uint32_t pixel) {
+        std::memcpy(out + 3 * x, &pixel, x + 1 < width ? 4 : 3);
+    };
+    if (!isOrdinary(picture, options)) {
+        sampleKeysInto<std::uint32_t>(
+            picture, palette, flashPhase, options, rows, stride, divisor,
+            [](Rgb c) {
+                const std::uint8_t bgr[4] = {c.blue, c.green, c.red, 0};
+                std::uint32_t v = 0;
+                std::memcpy(&v, bgr, sizeof v);
+                return v;
+            },
+            store);
+        return;
+    }
     // Each entry holds the three bytes in memory order and a spare fourth,
     // so a pixel is one 4-byte copy of which the next pixel overwrites the
     // spare; the last pixel of a row is copied as 3 bytes.
@@ -252,11 +383,7 @@ void renderPictureBgr(const Picture& picture, const Palette& palette, std::uint8
         std::memcpy(&v, bgr, 3);
         return v;
     });
-    const int width = sampledSide(picture.width, divisor);
-    sampleInto(picture, flashPhase, table, rows, stride, divisor,
-               [width](std::uint8_t* out, int x, std::uint32_t pixel) {
-                   std::memcpy(out + 3 * x, &pixel, x + 1 < width ? 4 : 3);
-               });
+    sampleInto(picture, flashPhase, table, rows, stride, divisor, store);
 }
 
 }  // namespace pxw

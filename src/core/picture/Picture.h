@@ -17,8 +17,41 @@ namespace pxw {
 struct DisplayOptions {
     bool color = true;       // ink and paper colours; off: white ink on black paper
     bool brightness = true;  // bright colours (palette entries 8..15); off: their normal ones
-    bool inverse = false;    // palette index k becomes 15 - k
+    bool inverse = false;    // palette index k becomes 15 - k; own and blended colours: the RGB complement
+    bool ownPalette = true;  // a picture with its own palette (ULA+) shows in it; off: as its standard screen
+    bool operator==(const DisplayOptions&) const = default;
 };
+
+// A colour by its channels.
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The most entries a picture's own palette has (ULA+: four 16-colour sets).
+inline constexpr int kOwnPaletteEntries = 64;
+
+// The colour of a ULA+ palette byte, G3R3B2: green bits 7-5, red bits 4-2,
+// blue bits 1-0; a 3-bit level v is v * 73 / 2, the 2-bit blue v * 85.
+Rgb ulaPlusColour(std::uint8_t paletteByte);
+
+// The colour the eye sees of two frames shown alternately: the mean of each
+// channel, rounded down.
+constexpr Rgb blendedColour(Rgb first, Rgb second)
+{
+    return {static_cast<std::uint8_t>((first.red + second.red) / 2),
+            static_cast<std::uint8_t>((first.green + second.green) / 2),
+            static_cast<std::uint8_t>((first.blue + second.blue) / 2)};
+}
+
+// The RGB complement, what Inverse shows of own and blended colours.
+constexpr Rgb complementColour(Rgb c)
+{
+    return {static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
+            static_cast<std::uint8_t>(255 - c.blue)};
+}
 
 // A pixel code: bits 0-6 the palette entry the pixel shows, bit 7 set when
 // the pixel is ink (a set bit of the picture's pixel data), which is what
@@ -45,6 +78,10 @@ struct Picture {
     int height = 0;
     std::vector<std::uint8_t> pixels;       // width * height codes, flash phase 0
     std::vector<std::uint8_t> flashPixels;  // width * height codes, flash phase 1, or empty
+    std::vector<std::uint8_t> secondPixels;       // the second frame, or empty
+    std::vector<std::uint8_t> secondFlashPixels;  // the second frame in flash phase 1, or empty
+    std::vector<std::uint8_t> ownPixels;          // codes into ownPalette, or empty
+    std::vector<Rgb> ownPalette;                  // at most kOwnPaletteEntries colours
     bool hasColour = true;
     bool fixedColours = false;
     bool cutShort = false;
@@ -56,8 +93,14 @@ struct Picture {
 // when the picture has no colour, on when its colours are fixed.
 DisplayOptions shownOptions(const Picture& picture, DisplayOptions switches);
 
-// True when the shown picture changes with the flash phase: Color on and
-// some pixel flashes.
+// True when picture shows in its own palette under options.
+bool showsOwnPalette(const Picture& picture, DisplayOptions options);
+
+// True when picture is two frames blended.
+bool isTwoFrame(const Picture& picture);
+
+// True when the shown picture changes with the flash phase: Color on, not
+// in its own palette, and some pixel of either frame flashes.
 bool flashes(const Picture& picture, DisplayOptions options);
 
 // The codes shown in flashPhase: flashPixels in phase 1 when there are any.
@@ -65,6 +108,20 @@ const std::vector<std::uint8_t>& shownCodes(const Picture& picture, std::uint8_t
 
 // The palette index (0..15) that each pixel code shows under options.
 std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options);
+
+// How picture is coloured in flashPhase under options: every pixel has a
+// key (0..255) and key k shows colours[k]. An ordinary picture's keys are
+// the palette indices shownIndexTable gives (16 colours); a two-frame
+// picture's the pair of its frames' indices (first * 16 + second, the
+// blend of the two); a picture in its own palette has its codes as keys.
+struct ShownColours {
+    std::array<Rgb, 256> colours{};
+    int keys = 0;  // keys 0..keys-1 are used
+};
+ShownColours shownColours(const Picture& picture, const Palette& palette, DisplayOptions options);
+
+// The key of every pixel of picture in flashPhase under options, row by row.
+std::vector<std::uint8_t> shownKeys(const Picture& picture, std::uint8_t flashPhase, DisplayOptions options);
 
 // The size of picture sampled down by a whole divisor: each side divided and
 // rounded down, but at least 1 (a divisor below 1 counts as 1).

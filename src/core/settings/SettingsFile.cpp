@@ -89,6 +89,7 @@ constexpr std::string_view kContactSheetTopKey = "Contact Sheet Top";
 constexpr std::string_view kContactSheetWidthKey = "Contact Sheet Width";
 constexpr std::string_view kContactSheetHeightKey = "Contact Sheet Height";
 constexpr std::string_view kContactSheetScaleKey = "Contact Sheet Scale";
+constexpr std::string_view kUlaPlusPaletteKey = "ULA+ Palette";
 
 // The value text of an added line when it is key's ("Key=value"), else nothing.
 std::optional<std::string_view> addedLineValue(std::string_view line, std::string_view key)
@@ -112,6 +113,10 @@ void applyAddedLine(std::string_view line, SettingsTarget& target, ContactSheetL
 {
     if (const auto v = addedLineValue(line, kExportScaleKey)) {
         target.setExportScale(std::clamp<std::int32_t>(strToInt(*v), 1, 8));
+        return;
+    }
+    if (const auto v = addedLineValue(line, kUlaPlusPaletteKey)) {
+        target.setUlaPlusPalette(strToInt(*v) == 1);
         return;
     }
     const struct {
@@ -162,6 +167,7 @@ public:
     void setPaletteEntry(int index, std::uint32_t value) override { setPaletteColorValue(state.palette, index, value); }
     void setExportScale(int scale) override { state.exportScale = scale; }
     void setContactSheet(const ContactSheetSettings& sheet) override { state.contactSheet = sheet; }
+    void setUlaPlusPalette(bool on) override { state.ulaPlusPalette = on; }
     void writeSettings() override { foreign = true; }
 };
 
@@ -213,6 +219,7 @@ std::string settingsText(const SettingsState& state)
     addSetting(out, kContactSheetWidthKey, std::max(0, sheet.width));
     addSetting(out, kContactSheetHeightKey, std::max(0, sheet.height));
     addSetting(out, kContactSheetScaleKey, validSheetScale(sheet.scale));
+    addSetting(out, kUlaPlusPaletteKey, state.ulaPlusPalette ? 1 : 0);
     return out;
 }
 

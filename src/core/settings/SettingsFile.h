@@ -21,6 +21,7 @@
 //  37  "Contact Sheet=" (1 open)  38 "Contact Sheet Left="
 //  39  "Contact Sheet Top="  40 "Contact Sheet Width="  41 "Contact Sheet Height="
 //  42  "Contact Sheet Scale=" (4 1/4 x, 2 1/2 x, 1 1 x)
+//  43  "ULA+ Palette=" (1 on: a ULA+ screen shows in its own 64 colours)
 #pragma once
 
 #include "core/screen/Palette.h"
@@ -73,6 +74,7 @@ struct SettingsState {
     Palette palette = defaultPalette();
     int exportScale = 1;                // added line "Export Scale="
     ContactSheetSettings contactSheet;  // added lines "Contact Sheet..."
+    bool ulaPlusPalette = true;         // added line "ULA+ Palette="
     bool operator==(const SettingsState&) const = default;
 };
 
@@ -120,6 +122,7 @@ public:
     // Once after the added lines, when the file has any "Contact Sheet..."
     // line: those found, with defaults for the missing ones.
     virtual void setContactSheet(const ContactSheetSettings& sheet) = 0;
+    virtual void setUlaPlusPalette(bool on) = 0;
     // Writes the file from the current state (writeSettings).
     virtual void writeSettings() = 0;
 };

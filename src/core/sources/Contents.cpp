@@ -88,7 +88,7 @@ private:
     template <class Open>
     void listMember(const ContainerItem& item, int depth, Open&& open)
     {
-        if (pictureFormatByExtension(item.fileName) != nullptr) {
+        if (pictureFormatByExtension(item.fileName) != nullptr && extensionDecides(item.fileName, item.fileSize)) {
             add();
             return;
         }
@@ -97,7 +97,10 @@ private:
             const OpenedItem member = open(item.step);
             const ContainerFormat* format = containerFormatOf(member.fileName, member.bytes);
             known = known || format != nullptr;
-            if (format == nullptr && !isRecognisedPicture(member.bytes))
+            // A member of a picture extension that no content makes a
+            // container is listed, to say when shown why it is no picture.
+            if (format == nullptr && pictureFormatByExtension(member.fileName) == nullptr &&
+                !isRecognisedPicture(member.bytes))
                 return;
             listBytes(member.fileName, format, member.bytes, depth);
         } catch (const PlatformError& e) {
@@ -331,11 +334,21 @@ RecognisedFile recogniseFile(const std::string& path)
 {
     RecognisedFile out;
     const std::string_view name = fileNamePart(path);
-    if (hasKnownExtension(name)) {
-        out.format = containerFormatByExtension(name);
+    if (const ContainerFormat* byName = containerFormatByExtension(name)) {
+        out.format = byName;
         return out;
     }
-    out.stamp = fileStamp(path);
+    if (const PictureFormat* byName = pictureFormatByExtension(name)) {
+        // A picture extension decides, unless its rows take exact sizes and
+        // the file has none of them: then its content may prove a container.
+        if (byName->exactBytes == 0)
+            return out;
+        out.stamp = fileStamp(path);
+        if (!out.stamp || extensionDecides(name, out.stamp->size))
+            return out;
+    } else {
+        out.stamp = fileStamp(path);
+    }
     try {
         // One byte more than is judged tells whether this is the whole file.
         out.bytes = readFilePrefix(path, recognitionBytes() + 1);
@@ -346,7 +359,7 @@ RecognisedFile recogniseFile(const std::string& path)
     out.wholeFile = out.bytes.size() <= recognitionBytes();
     if (!out.wholeFile)
         out.bytes.resize(recognitionBytes());
-    out.format = containerFormatOf(name, out.bytes);
+    out.format = containerFormatOf(name, out.bytes, out.stamp ? out.stamp->size : out.bytes.size());
     return out;
 }
 

@@ -74,6 +74,8 @@ public:
     void setColor(bool on) { options_.color = on; }
     void setBrightness(bool on) { options_.brightness = on; }
     void setInverse(bool on) { options_.inverse = on; }
+    // "ULA+ palette": a ULA+ screen in its own 64 colours, else as its standard screen.
+    void setOwnPalette(bool on) { options_.ownPalette = on; }
     bool flash() const { return flash_; }
     void setFlash(bool on) { flash_ = on; }
     std::uint8_t flashPhase() const { return flashPhase_; }

@@ -112,6 +112,7 @@ void MainWindow::showSwitches()
     colorAction_->setChecked(options.color);
     brightnessAction_->setChecked(options.brightness);
     inverseAction_->setChecked(options.inverse);
+    ulaPlusPaletteAction_->setChecked(options.ownPalette);
     flashAction_->setChecked(viewer_.flash());
     const bool switchable = viewer_.coloursSwitchable();
     colorAction_->setEnabled(switchable);
@@ -136,6 +137,13 @@ void MainWindow::toggleBrightness()
 void MainWindow::toggleInverse()
 {
     viewer_.setInverse(!viewer_.displayOptions().inverse);
+    showSwitches();
+    renderPicture();
+}
+
+void MainWindow::toggleUlaPlusPalette()
+{
+    viewer_.setOwnPalette(!viewer_.displayOptions().ownPalette);
     showSwitches();
     renderPicture();
 }

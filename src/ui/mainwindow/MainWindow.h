@@ -140,6 +140,7 @@ private:
     void toggleBrightness();
     void toggleFlash();
     void toggleInverse();
+    void toggleUlaPlusPalette();
     void flashTick();
     // Brings the check marks and the enabled state of Color, Brightness,
     // Flash and Inverse in line with the viewer's switches.
@@ -249,6 +250,7 @@ private:
     QAction* brightnessAction_;
     QAction* flashAction_;
     QAction* inverseAction_;
+    QAction* ulaPlusPaletteAction_;
     QAction* tunePaletteAction_;
     QAction* shortcutsAction_;
     QMenu* slideShowMenu_;

@@ -92,6 +92,8 @@ void MainWindow::createMenus()
         check(menuItem(colorsMenu_, "brightnessAction", QStringLiteral("&Brightness"), Qt::Key_B), true);
     flashAction_ = check(menuItem(colorsMenu_, "flashAction", QStringLiteral("&Flash"), Qt::Key_F), false);
     inverseAction_ = check(menuItem(colorsMenu_, "inverseAction", QStringLiteral("&Inverse"), Qt::Key_I), false);
+    ulaPlusPaletteAction_ =
+        check(menuItem(colorsMenu_, "ulaPlusPaletteAction", QStringLiteral("&ULA+ palette")), true);
     tunePaletteAction_ = menuItem(colorsMenu_, "tunePaletteAction", QStringLiteral("Tune &Palette..."));
     separator(toolsMenu_, "toolsSeparator", false);
     shortcutsAction_ = menuItem(toolsMenu_, "shortcutsAction", QStringLiteral("S&hortcuts..."));
@@ -179,6 +181,7 @@ void MainWindow::createMenus()
     onTriggered(brightnessAction_, this, [this] { toggleBrightness(); });
     onTriggered(flashAction_, this, [this] { toggleFlash(); });
     onTriggered(inverseAction_, this, [this] { toggleInverse(); });
+    onTriggered(ulaPlusPaletteAction_, this, [this] { toggleUlaPlusPalette(); });
     onTriggered(tunePaletteAction_, this, [this] { tunePalette(); });
     onTriggered(showFileListAction_, this, [this] { toggleFileList(); });
     onTriggered(clearFileListAction_, this, [this] { clearFileList(); });

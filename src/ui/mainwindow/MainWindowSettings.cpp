@@ -65,6 +65,11 @@ public:
     void setInterval(std::uint32_t ms) override { w_.slideShowTimer_->setInterval(ms); }
     void setPaletteEntry(int index, std::uint32_t value) override { w_.viewer_.setPaletteColor(index, value); }
     void setExportScale(int scale) override { w_.setExportScale(scale); }
+    void setUlaPlusPalette(bool on) override
+    {
+        w_.viewer_.setOwnPalette(on);
+        w_.showSwitches();
+    }
     void setContactSheet(const ContactSheetSettings& settings) override
     {
         w_.viewer_.setContactSheetSettings(settings);
@@ -113,6 +118,7 @@ SettingsState MainWindow::settingsState() const
     s.brightness = viewer_.displayOptions().brightness;
     s.flash = viewer_.flash();
     s.inverse = viewer_.displayOptions().inverse;
+    s.ulaPlusPalette = viewer_.displayOptions().ownPalette;
     s.autoSlideShow = autoSlideShowAction_->isChecked();
     s.interval = slideShowTimer_->interval();
     s.palette = viewer_.palette();

@@ -154,8 +154,10 @@ bool ContactSheetView::loadBatch(int limitMilliseconds)
         auto* screen = new SheetScreen(readSheetScreen(entries_->list().get(i), &mainWindow_->folderNames()));
         screen->picture =
             thumbnailPicture(std::move(screen->picture), layout.thumbnailWidth(), layout.thumbnailHeight(), scale_);
-        const std::size_t bytes = sizeof(SheetScreen) + screen->picture.pixels.size() +
-                                  screen->picture.flashPixels.size() + screen->error.size();
+        const Picture& p = screen->picture;
+        const std::size_t bytes = sizeof(SheetScreen) + p.pixels.size() + p.flashPixels.size() +
+                                  p.secondPixels.size() + p.secondFlashPixels.size() + p.ownPixels.size() +
+                                  p.ownPalette.size() * sizeof(Rgb) + screen->error.size();
         screens_.insert(key, screen, static_cast<qsizetype>(bytes) + key.size());
         loaded = true;
     }

@@ -23,7 +23,7 @@ TEST(ConvertArguments, OptionsAsGiven)
 {
     const ParsedArguments p = parseConvertArguments(
         {"-o",          "out",       "-f",      "gif", "-s", "3",  "-q",      "40",    "--inverse", "--mono",
-         "--no-bright", "--palette", "pxw.ini", "-j",  "2",  "-r", "--force", "a.scr", "--",        "-odd.scr"});
+         "--no-bright", "--no-ula-plus", "--palette", "pxw.ini", "-j", "2", "-r", "--force", "a.scr", "--", "-odd.scr"});
     ASSERT_EQ(p.error, "");
     const ConvertOptions& o = p.options;
     EXPECT_EQ(o.outputFolder, "out");
@@ -33,6 +33,7 @@ TEST(ConvertArguments, OptionsAsGiven)
     EXPECT_TRUE(o.display.inverse);
     EXPECT_FALSE(o.display.color);
     EXPECT_FALSE(o.display.brightness);
+    EXPECT_FALSE(o.display.ownPalette);
     EXPECT_EQ(o.paletteFile, "pxw.ini");
     EXPECT_EQ(o.jobs, 2u);
     EXPECT_TRUE(o.recursive && o.force && !o.list);

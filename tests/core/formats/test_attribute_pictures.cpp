@@ -247,8 +247,8 @@ TEST(AttributePictures, FlashAndBrightArePerAttribute)
 }
 
 // A .scr (and a name whose extension says nothing) is told by its length;
-// every length but the multicolour 8x4's and Timex hi-colour's keeps the
-// standard screen's rule: its first 6912 bytes, what it lacks blank.
+// every length but the ULA+, multicolour 8x4 and Timex hi-colour ones keeps
+// the standard screen's rule: its first 6912 bytes, what it lacks blank.
 TEST(AttributePictures, ScreenLengthsTable)
 {
     TempFolder folder;
@@ -262,7 +262,7 @@ TEST(AttributePictures, ScreenLengthsTable)
         {6144, "Spectrum screen"},
         {6912, "Spectrum screen"},
         {6913, "Spectrum screen"},
-        {6976, "Spectrum screen"},
+        {6976, "ULA+ screen"},
         {7679, "Spectrum screen"},
         {7680, "Multicolour 8x4 picture"},
         {7681, "Spectrum screen"},
@@ -284,7 +284,13 @@ TEST(AttributePictures, ScreenLengthsTable)
             const std::string path = folder.write(name, file);
             const Picture p = readEntryPicture(path);
             const Layout layout = layoutOfName(l.recognisedAs);
-            if (layout == Layout::Standard) {
+            if (std::string(l.recognisedAs) == "ULA+ screen") {
+                // The standard screen it also is, and its own palette's codes.
+                EXPECT_EQ(p.pixels, decodeStandardScreen(std::span(file).first(6912)).pixels);
+                EXPECT_EQ(p.ownPixels.size(), p.pixels.size());
+                EXPECT_EQ(p.ownPalette.size(), 64u);
+                EXPECT_EQ(p.sourceBytes, l.length);
+            } else if (layout == Layout::Standard) {
                 EXPECT_EQ(p, decodeStandardScreen(std::span(file).first(std::min<std::size_t>(file.size(), 6912))));
             } else {
                 EXPECT_EQ(differences(p.pixels, expectedCodes(layout, file, 0)), 0);
@@ -423,16 +429,25 @@ TEST(AttributePictures, ConvertRefusesAWrongLengthAlone)
 // and lengths cover them all.
 TEST(AttributePictures, EveryPictureRowIsReachedByANameAndLength)
 {
-    const struct {
-        const char* name;
-        std::size_t size;
-    } otherSizes[] = {{"art.scr", 12289}, {"art.bsc", 11136}, {"art.bmc4", 11904}};
+    // The rows other than the 256 x 192 pictures of 16 colours, whose own
+    // tests are elsewhere.
+    const auto multiArtist = [](std::size_t size, std::uint8_t height) {
+        Bytes file = noise(size, 1);
+        const std::uint8_t header[] = {'M', 'G', 'H', 1, height};
+        std::copy(std::begin(header), std::end(header), file.begin());
+        return file;
+    };
+    const std::vector<std::pair<const char*, Bytes>> others = {
+        {"art.scr", noise(6976, 1)},        {"art.img", noise(13824, 1)},    {"art.mg1", multiArtist(19456, 1)},
+        {"art.mg2", multiArtist(18688, 2)}, {"art.mg4", multiArtist(15616, 4)}, {"art.mg8", multiArtist(14080, 8)},
+        {"art.scr", noise(12289, 1)},       {"art.bsc", noise(11136, 1)},    {"art.bmc4", noise(11904, 1)},
+    };
     for (const PictureFormat* row : pictureFormats()) {
         bool reached = false;
         for (const FormatCase& c : formatCases())
             reached = reached || pictureFormatOf(c.name, noise(c.size, 1)) == row;
-        for (const auto& c : otherSizes)
-            reached = reached || pictureFormatOf(c.name, noise(c.size, 1)) == row;
+        for (const auto& [name, file] : others)
+            reached = reached || pictureFormatOf(name, file) == row;
         if (row->name == "Hobeta file")
             continue;  // the Hobeta tests' own
         EXPECT_TRUE(reached) << row->name;

@@ -49,6 +49,7 @@ public:
         calls.push_back("palette " + std::to_string(index) + " " + std::to_string(value));
     }
     void setExportScale(int scale) override { add("exportScale", scale); }
+    void setUlaPlusPalette(bool on) override { add("ulaPlusPalette", on); }
     void writeSettings() override { calls.push_back("save"); }
     void setContactSheet(const ContactSheetSettings& c) override
     {
@@ -89,8 +90,9 @@ Calls concat(Calls a, const Calls& b)
 }
 
 // The calls of the lines added after line 35 of a default file: line 36,
-// then the contact sheet's lines 37..42 handed over at once.
-const Calls kDefaultAddedCalls = {"exportScale 1", "sheet 0 0 0 0 0 2"};
+// line 43 (ULA+ palette), then the contact sheet's lines 37..42 handed over
+// at once.
+const Calls kDefaultAddedCalls = {"exportScale 1", "ulaPlusPalette 1", "sheet 0 0 0 0 0 2"};
 
 const Calls kDefaultCalls = concat(concat(kDefaultSettingCalls, paletteCalls(defaultPalette())), kDefaultAddedCalls);
 
@@ -143,6 +145,7 @@ SettingsState customState()
     setPaletteColorValue(s.palette, 1, 0x123456);
     s.exportScale = 3;
     s.contactSheet = {true, -20, 30, 640, 480, 4};
+    s.ulaPlusPalette = false;
     return s;
 }
 
@@ -265,7 +268,8 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "Contact Sheet Top=30\r\n"
                       "Contact Sheet Width=640\r\n"
                       "Contact Sheet Height=480\r\n"
-                      "Contact Sheet Scale=4\r\n");
+                      "Contact Sheet Scale=4\r\n"
+                      "ULA+ Palette=0\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
@@ -284,7 +288,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
          {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
           "maximize", "borderless 0", "toggleBorderless", "colors 0", "brightness 0", "flash 1", "inverse 1", "auto 1",
           "interval 12000"},
-         {"exportScale 3", "sheet 1 -20 30 640 480 4"}},
+         {"exportScale 3", "ulaPlusPalette 0", "sheet 1 -20 30 640 480 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +337,11 @@ TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
         {"export scale above 8 clamps", {"Export Scale=12"}, {"exportScale 8"}},
         {"export scale below 1 clamps", {"Export Scale=0"}, {"exportScale 1"}},
         {"the export scale's key is matched exactly", {"export scale=3", "Export Scale =3", " Export Scale=3"}, {}},
+        {"ULA+ palette off", {"ULA+ Palette=0"}, {"ulaPlusPalette 0"}},
+        {"ULA+ palette on, before the sheet's lines", {"ULA+ Palette=1", "Contact Sheet=1"},
+         {"ulaPlusPalette 1", "sheet 1 0 0 0 0 2"}},
+        {"a ULA+ palette value other than 1 is off", {"ULA+ Palette=2"}, {"ulaPlusPalette 0"}},
+        {"the ULA+ palette's key is matched exactly", {"ULA+ palette=0", "ULA Palette=0"}, {}},
         {"the last of two export scales wins",
          {"Export Scale=3", "Export Scale=6"},
          {"exportScale 3", "exportScale 6"}},
@@ -387,7 +396,7 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 42u);  // the 35 fixed lines, "Export Scale=" and the contact sheet's 6
+        ASSERT_EQ(lines.size(), 43u);  // the 35 fixed lines, "Export Scale=", the contact sheet's 6, "ULA+ Palette="
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);

@@ -331,7 +331,14 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
         {"archive", zip, &kZipFormat},
         {"packed.x", test::gzipOf(test::sampleTap()), &kGzipFormat},
         {"packed.y", test::bzip2Of(test::sampleTap()), &kBzip2Format},
+        {"disk.dsk", trdImage(screen), &kTrdImageFormat},
+        // .img is the gigascreen picture's, of exactly 13824 bytes; a file of
+        // another size is recognised by its content, and one that proves no
+        // container stays a picture file (refused when shown).
         {"disk.img", trdImage(screen), &kTrdImageFormat},
+        {"packed.img", test::gzipOf(test::sampleTap()), &kGzipFormat},
+        {"gigascreen.img", Bytes(13824, 0), nullptr},
+        {"short.img", screen, nullptr},
         {"disk", scl, &kSclArchiveFormat},
         {"picture.bin", hobeta, nullptr},
         {"plain", screen, nullptr},
@@ -351,7 +358,16 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     EXPECT_EQ(screenOf(scanned(folder.path("archive")).front()), test::seededScreen(1));
     EXPECT_EQ(screenOf(scanned(folder.path("tape.bin")).at(1)), test::seededScreen(2));
     EXPECT_EQ(screenOf(folder.path("picture.bin")), screen);  // Hobeta header dropped
+    EXPECT_EQ(screenOf(scanned(folder.path("disk.dsk")).front()), screen);
     EXPECT_EQ(screenOf(scanned(folder.path("disk.img")).front()), screen);
+    // So is a ZIP member's: the disk's screen is listed, and the member of
+    // the wrong size that is no container is listed to say why when shown.
+    const std::string members = folder.path("members.zip");
+    test::writeZip(members, {{"disk.img", trdImage(screen)}, {"short.img", screen}});
+    const std::vector<std::string> listed = scanned(members);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(screenOf(listed[0]), screen);
+    EXPECT_THROW(screenOf(listed[1]), PlatformError);
 }
 
 // ---------------------------------------------------------------- failures

@@ -52,11 +52,12 @@ private slots:
         start();
         const std::string written = contents(path("pxw.ini"));
         QVERIFY(written.starts_with("INI File For Pixwell\r\n\r\nCenter Window=1\r\n"));
-        // The 35 fixed lines, "Export Scale=" and the contact sheet's.
-        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 42);
+        // The 35 fixed lines, "Export Scale=", the contact sheet's and "ULA+ Palette=".
+        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 43);
         QVERIFY(written.ends_with("16777215\r\nExport Scale=1\r\n"
                                   "Contact Sheet=0\r\nContact Sheet Left=0\r\nContact Sheet Top=0\r\n"
-                                  "Contact Sheet Width=0\r\nContact Sheet Height=0\r\nContact Sheet Scale=2\r\n"));
+                                  "Contact Sheet Width=0\r\nContact Sheet Height=0\r\nContact Sheet Scale=2\r\n"
+                                  "ULA+ Palette=1\r\n"));
         QVERIFY(written.find("Interval=5000\r\nPalette:\r\n0\r\n13107200\r\n") != std::string::npos);
     }
 
@@ -88,6 +89,48 @@ private slots:
         QCOMPARE(test::child<Timer>(mainWindow, "slideShowTimer")->interval(), 12000u);
         QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 1), 0x123456u);
         QVERIFY(dialogs->errors.empty());
+    }
+
+    // A ULA+ screen shows in its own colours while "ULA+ palette" is checked
+    // (the default), as its standard screen while it is not; the choice
+    // survives a restart in pxw.ini.
+    void theUlaPlusPaletteItemSwitchesColoursAndIsKept()
+    {
+        // No pixels set; every cell paper 1 of set 0 (entry 9), which the
+        // file's palette makes pure green; as a standard screen: blue paper.
+        std::string ula(6976, '\0');
+        std::fill(ula.begin() + 6144, ula.begin() + 6912, char(1 << 3));
+        ula[6912 + 9] = char(0xE0);
+        std::ofstream(path("ula.scr"), std::ios::binary) << ula;
+        const auto shown = [this] {
+            return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96);
+        };
+        const auto open = [this] {
+            dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path("ula.scr")), 1});
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
+        };
+        start();
+        QAction* item = test::action(mainWindow, "ulaPlusPaletteAction");
+        QVERIFY(item->isCheckable() && item->isChecked());
+        open();
+        QCOMPARE(shown(), QColor(0, 255, 0));
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QCOMPARE(shown(), QColor(0, 0, 200));
+        QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
+        QVERIFY(contents(path("pxw.ini")).ends_with("Contact Sheet Scale=2\r\nULA+ Palette=0\r\n"));
+
+        start();
+        item = test::action(mainWindow, "ulaPlusPaletteAction");
+        QVERIFY(!item->isChecked());
+        open();
+        QCOMPARE(shown(), QColor(0, 0, 200));
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QCOMPARE(shown(), QColor(0, 255, 0));
+        QVERIFY(dialogs->errors.empty());
+        stop();
+        QVERIFY(contents(path("pxw.ini")).ends_with("ULA+ Palette=1\r\n"));
     }
 
     void theFileListStaysOpenAcrossEveryWayOfLeaving_data()

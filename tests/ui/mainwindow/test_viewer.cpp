@@ -134,6 +134,38 @@ private slots:
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
 
+    // FLASH on the window flashes per attribute in a multicolour picture's
+    // rows and in each frame of a gigascreen picture, where the blend of
+    // the flashing frame with the other one flashes.
+    void flashFlashesMulticolourAndGigascreenPictures()
+    {
+        const char flashing = char(0x80 | 2 << 3 | 1);  // red paper, blue ink, flashing
+        std::string mlt(12288, '\0');
+        std::fill(mlt.begin() + 6144, mlt.end(), flashing);
+        std::ofstream(path("a.mlt"), std::ios::binary) << mlt;
+        std::string img(13824, '\0');
+        std::fill(img.begin() + 6144, img.begin() + 6912, flashing);
+        std::fill(img.begin() + 6912 + 6144, img.end(), char(4 << 3));  // green paper
+        std::ofstream(path("b.img"), std::ios::binary) << img;
+        open(path("a.mlt"));
+        test::setChecked(mainWindow, "flashAction", true);
+        const auto tick = [this] { emit test::child<Timer>(mainWindow, "flashTimer")->timeout(); };
+        const auto phase = [this] { return mainWindow->viewer().flashPhase(); };
+
+        if (phase() != 0)
+            tick();
+        QCOMPARE(shown(), QColor(200, 0, 0));
+        tick();
+        QCOMPARE(shown(), QColor(0, 0, 200));
+        open(path("b.img"));
+        if (phase() != 0)
+            tick();
+        QCOMPARE(shown(), QColor(100, 100, 0));  // red and green
+        tick();
+        QCOMPARE(shown(), QColor(0, 100, 100));  // blue and green
+        QVERIFY(dialogs->errors.empty());
+    }
+
     // Stepping between pictures of other sizes (a screen, a 384 x 304 border
     // screen, a 512 x 384 Timex hi-res picture) sizes the 100 % and 200 %
     // windows as the scale keys do; a zoom keeps its factor, centred anew;

@@ -1,0 +1,43 @@
+#include "core/formats/MultiArtist8x1.h"
+
+#include "core/formats/MultiArtist.h"
+#include "core/formats/StandardScreen.h"
+
+#include <array>
+
+namespace pxw {
+namespace {
+
+constexpr std::size_t kRowAttributes[2] = {12544, 15616};
+constexpr std::size_t kCellAttributes[2] = {18688, 19072};
+constexpr int kFirstRowColumn = 8;
+constexpr int kLastRowColumn = 23;
+constexpr int kMixedColumns = 16;  // attributes in each row of either kind
+
+std::size_t attributeAt(int frame, int y, int c)
+{
+    if (c >= kFirstRowColumn && c <= kLastRowColumn)
+        return kRowAttributes[frame] + static_cast<std::size_t>(y * kMixedColumns + c - kFirstRowColumn);
+    const int at = c < kFirstRowColumn ? c : c - kMixedColumns;
+    return kCellAttributes[frame] + static_cast<std::size_t>((y / 8) * kMixedColumns + at);
+}
+
+bool recognises(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() == kMultiArtist8x1Bytes && hasMultiArtistHeader(bytes, 1);
+}
+
+Picture decode(std::span<const std::uint8_t> bytes)
+{
+    return decodeMultiArtist(bytes, kMultiArtist8x1Bytes, attributeAt);
+}
+
+constexpr std::array<std::string_view, 1> kExtensions{".mg1"};
+
+}  // namespace
+
+const PictureFormat kMultiArtist8x1Format{"MultiArtist 8x1 picture", kExtensions, "image/x-zx-spectrum-gigascreen",
+                                          kMultiArtist8x1Bytes,      recognises,  decode,
+                                          kMultiArtist8x1Bytes,      false,       "a MultiArtist picture"};
+
+}  // namespace pxw
