@@ -83,11 +83,13 @@ std::size_t attributeOf(Frames f, int frame, int x, int y)
 
 // Pixel (x, y)'s code in frame and flash phase, as the standard screen
 // colours it: ink or paper entry, 8 more when bright, exchanged in phase 1
-// where FLASH is set; 0x80 for ink.
+// where FLASH is set; 0x80 for ink. A wrong layout's offset past the end of
+// a smaller file reads 0.
 std::uint8_t frameCode(Frames f, const Bytes& file, int frame, int x, int y, int phase)
 {
-    const std::uint8_t attr = file[attributeOf(f, frame, x, y)];
-    const bool ink = ((file[bitmapOf(f, frame) + line(y) + static_cast<std::size_t>(x / 8)] >> (7 - (x & 7))) & 1) != 0;
+    const auto at = [&file](std::size_t offset) { return offset < file.size() ? file[offset] : std::uint8_t{0}; };
+    const std::uint8_t attr = at(attributeOf(f, frame, x, y));
+    const bool ink = ((at(bitmapOf(f, frame) + line(y) + static_cast<std::size_t>(x / 8)) >> (7 - (x & 7))) & 1) != 0;
     int inkColour = attr & 7;
     int paperColour = (attr >> 3) & 7;
     if (phase == 1 && (attr & 0x80) != 0)
