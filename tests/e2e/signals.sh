@@ -2,6 +2,9 @@
 # The real program ends on SIGTERM, SIGHUP and SIGINT (a logout, kill,
 # Ctrl+C in its terminal) as it does on Esc: exit status 0 and pxw.ini
 # beside it written with what the user set (here Inverse, key I, line 16).
+# When the settings cannot be written then (here pxw.ini has become a link
+# to itself), no box waits for an answer: the reason goes to standard error,
+# naming pxw.ini, and the exit status is 1.
 # Usage: signals.sh PATH-TO-PIXWELL
 source "$(dirname "$0")/lib.sh"
 pixwell=$(private_copy "$1")
@@ -31,4 +34,18 @@ for sig in TERM HUP INT; do
   line=$(sed -n 16p "$settings" | tr -d '\r')
   [[ $line == "Inverse=1" ]] || fail "after SIG$sig line 16 reads '$line': the settings were not written"
 done
+rm -f "$settings"
+"$pixwell" >"$e2e_tmp/stdout.log" 2>"$e2e_tmp/stderr.log" &
+app=$!
+e2e_pids+=("$app")
+wait_window '^Pixwell$' "$app" >/dev/null
+for _ in $(seq 100); do [[ -s $settings ]] && break; sleep 0.1; done
+rm -f "$settings"
+ln -s pxw.ini "$settings"
+kill -TERM "$app"
+wait_exit "$app"
+(( e2e_status == 1 )) || fail "a failed save at SIGTERM ended the program with status $e2e_status"
+grep -q "^pixwell: cannot write the settings file .*pxw\.ini: " "$e2e_tmp/stderr.log" ||
+  fail "no reason on standard error: $(cat "$e2e_tmp/stderr.log")"
+[[ -z $(xdotool search --name '^Pixwell' 2>/dev/null) ]] || fail "a window is left after the failed save"
 echo "e2e signals: ok"

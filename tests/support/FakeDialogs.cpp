@@ -34,7 +34,12 @@ std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial)
     return take(colorAnswers);
 }
 
-void FakeDialogs::showError(QWidget*, const QString& text) { errors.push_back(text); }
+void FakeDialogs::showError(QWidget*, const QString& text)
+{
+    errors.push_back(text);
+    if (whileError)
+        whileError();
+}
 
 int FakeDialogs::showModal(QDialog* dialog)
 {

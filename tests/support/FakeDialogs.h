@@ -28,6 +28,8 @@ public:
     // Runs inside the colour chooser before it answers, while the window
     // that asked still shows its state during the choice.
     std::function<void()> whileChoosing;
+    // Runs while an error box is "shown", after its text is recorded.
+    std::function<void()> whileError;
 
     // What was asked.
     std::vector<FileDialogRequest> openRequests;

@@ -34,8 +34,12 @@ int main(int argc, char** argv)
     // user's configuration folder for an installed one.
     const std::string settings = pxw::settingsFilePath(QCoreApplication::applicationDirPath().toStdString(),
                                                        std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    // The file argument's bytes as given: Linux paths need not be valid text.
-    pxw::Program program(commandLine.file, settings);
-    pxw::closeOnTerminationSignals(program.mainWindow);
-    return program.run();
+    int status = 0;
+    {
+        // The file argument's bytes as given: Linux paths need not be valid text.
+        pxw::Program program(commandLine.file, settings);
+        pxw::closeOnTerminationSignals(program.mainWindow);
+        status = program.run();
+    }  // the settings are written as the windows go
+    return pxw::exitStatusAfter(status);
 }

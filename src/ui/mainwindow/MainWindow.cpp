@@ -12,6 +12,7 @@
 #include "ui/platform/Dialogs.h"
 #include "ui/platform/Glyphs.h"
 #include "ui/platform/Guard.h"
+#include "ui/platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,6 +61,16 @@ MainWindow::MainWindow(std::string firstArgument, std::string settingsPath, QWid
 
 MainWindow::~MainWindow()
 {
+    if (endedBySignal()) {
+        // No one may be there to answer a box (a logout, a service stop):
+        // the reason goes to standard error instead.
+        try {
+            shutDown();
+        } catch (const std::exception& e) {
+            reportAtSignalEnd("cannot write the settings file " + settingsPath_ + ": " + e.what());
+        }
+        return;
+    }
     guarded(this, [this] { shutDown(); });
 }
 

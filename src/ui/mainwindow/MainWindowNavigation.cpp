@@ -3,6 +3,7 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "core/formats/Formats.h"
+#include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryNames.h"
 #include "core/sources/ListingWarnings.h"
@@ -238,7 +239,16 @@ void MainWindow::slideShowTick()
         ViewerState& viewer;
         ~Restore() { viewer.setShowToolTips(true); }
     } restore{viewer_};
-    showNextPicture();
+    try {
+        showNextPicture();
+    } catch (const std::exception& e) {
+        // The show stops before its error is shown, or each tick while the
+        // box is up would bring one more; the user starts it again as usual.
+        autoSlideShowAction_->setChecked(false);
+        const std::string name = entryLabel(viewer_.currentEntry()).name;
+        const std::string message = e.what();
+        throw PlatformError(message.find(name) == std::string::npos ? name + ": " + message : message);
+    }
 }
 
 void MainWindow::toggleSlideShow()

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace pxw {
 
@@ -19,6 +20,9 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The write end of the pipe the handler signals through; a signal handler
 // may do little more than write(2), so the event loop does the rest.
 int wakeFd = -1;
+
+bool closedBySignal = false;
+bool failedAtEnd = false;
 
 void onSignal(int signal)
 {
@@ -44,6 +48,7 @@ void closeOnTerminationSignals(QWidget* window)
         char byte;
         while (::read(fds[0], &byte, 1) > 0) {
         }
+        closedBySignal = true;
         if (window)
             window->close();
     });
@@ -54,5 +59,15 @@ void closeOnTerminationSignals(QWidget* window)
     for (const int s : kSignals)
         ::sigaction(s, &action, nullptr);
 }
+
+bool endedBySignal() { return closedBySignal; }
+
+void reportAtSignalEnd(const std::string& message)
+{
+    std::fprintf(stderr, "pixwell: %s\n", message.c_str());
+    failedAtEnd = true;
+}
+
+int exitStatusAfter(int status) { return failedAtEnd ? 1 : status; }
 
 }  // namespace pxw

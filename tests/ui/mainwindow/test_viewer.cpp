@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -341,6 +342,26 @@ private slots:
         const int stopped = mainWindow->viewer().currentIndex();
         QTest::qWait(100);
         QCOMPARE(mainWindow->viewer().currentIndex(), stopped);
+    }
+
+    // A load failing in the slide show stops it before its one box, which
+    // names the file: ticks while the box is up bring no more. Auto starts
+    // it again, past the missing file.
+    void aFailingLoadStopsTheSlideShowBeforeItsBox()
+    {
+        openThree();
+        std::remove(path("C.scr").c_str());
+        test::child<Timer>(mainWindow, "slideShowTimer")->setInterval(10);
+        dialogs->whileError = [] { QTest::qWait(150); };
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs->errors.size(), std::size_t(1), 2000);
+        QTest::qWait(100);
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"C.scr: File not found"}));
+        QVERIFY(!test::action(mainWindow, "autoSlideShowAction")->isChecked());
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
+        test::action(mainWindow, "autoSlideShowAction")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow->viewer().currentIndex(), 0, 2000);
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
 
     void slideShowGoesOnUnderAModalWindow()
