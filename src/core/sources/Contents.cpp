@@ -224,9 +224,7 @@ Picture readSteps(const InnerEntry& inner, std::string name, std::span<const std
 // read through the library once while it is held.
 class HeldFile {
 public:
-    HeldFile(Unpacked file, std::shared_ptr<const TapeListing> tape) : file_(std::move(file)), tape_(std::move(tape))
-    {
-    }
+    HeldFile(Unpacked file, std::shared_ptr<const TapeListing> tape) : file_(std::move(file)), tape_(std::move(tape)) {}
 
     const Unpacked& file() const { return file_; }
 

@@ -125,8 +125,9 @@ struct TapeLayout {
     std::size_t headerBytes = 0;
     std::vector<std::size_t> blockEnds;
     bool cut = false;
-    // What the library's reading of the whole blocks may take (see
-    // readingBytes), and the offsets of PZX pulse blocks without pulses.
+    // What the library's reading of the whole blocks may take (reckoned as
+    // tzxReadingBytes and pzxReadingBytes say), and the offsets of PZX pulse
+    // blocks without pulses.
     std::size_t readingBytes = 0;
     std::vector<std::size_t> emptyPulseBlocks;
 };
@@ -208,12 +209,12 @@ std::size_t tzxReadingBytes(std::span<const std::uint8_t> bytes, std::size_t at,
     const auto count = [&](std::size_t offset) { return length > offset ? bytes[at + offset] : std::size_t{0}; };
     std::size_t items = 0;
     switch (bytes[at]) {
-    case 0x13: items = count(1) * kPulseReadingBytes; break;                   // pulse sequence
+    case 0x13: items = count(1) * kPulseReadingBytes; break;                       // pulse sequence
     case 0x19: items = kGeneralisedSymbols * kSymbolReadingBytes + length; break;  // generalised data
-    case 0x26: items = length * kPulseReadingBytes; break;                     // call sequence
-    case 0x28: items = count(3) * kTextItemReadingBytes; break;                // select
-    case 0x32: items = count(3) * kTextItemReadingBytes; break;                // archive info
-    case 0x33: items = count(1) * kHardwareItemReadingBytes; break;            // hardware type
+    case 0x26: items = length * kPulseReadingBytes; break;                         // call sequence
+    case 0x28: items = count(3) * kTextItemReadingBytes; break;                    // select
+    case 0x32: items = count(3) * kTextItemReadingBytes; break;                    // archive info
+    case 0x33: items = count(1) * kHardwareItemReadingBytes; break;                // hardware type
     default: break;
     }
     return kBlockReadingBytes + length + items;
@@ -270,7 +271,7 @@ std::optional<TapeLayout> tapeLayout(libspectrum_id_t type, std::span<const std:
             out.emptyPulseBlocks.push_back(at);
         at += length;
         out.blockEnds.push_back(at);
-        // A tape past either bound is refused whole (see tapeBounds), so the
+        // A tape past either bound is refused whole (see checkTapeBounds), so the
         // walk stops there.
         if (out.blockEnds.size() > kTapeBlockLimit || out.readingBytes > kTapeReadingByteLimit)
             break;
