@@ -201,6 +201,26 @@ std::size_t tzxBlockBytes(std::span<const std::uint8_t> bytes, std::size_t at)
     return 1 + l.fixed + count * l.unit;
 }
 
+// The bytes the pilot and data streams of the generalised data block at
+// bytes[at] (of length bytes, the ID included) take as its counts declare
+// them, which the library sets aside before it finds whether the block
+// holds them: a symbol and a repeat count for each pilot entry, and each
+// data symbol in as many bits as its table needs. Its length when that is
+// more, or when the block is too short to declare them.
+std::size_t generalisedStreamBytes(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length)
+{
+    constexpr std::size_t kCountsEnd = 19;  // ID, length, pause, TOTP, NPP, ASP, TOTD, NPD, ASD
+    if (length < kCountsEnd)
+        return length;
+    const std::size_t pilotEntries = dword(bytes, at + 7);
+    const std::size_t dataSymbols = dword(bytes, at + 13);
+    const std::size_t tableSymbols = bytes[at + 18] == 0 ? 256 : bytes[at + 18];
+    std::size_t bitsPerSymbol = 1;
+    while ((std::size_t{1} << bitsPerSymbol) < tableSymbols)
+        ++bitsPerSymbol;
+    return std::max(length, pilotEntries * 3 + (dataSymbols * bitsPerSymbol + 7) / 8);
+}
+
 // What the library's reading of the whole TZX block at bytes[at] (of length
 // bytes, the ID included) may take: its structure and bytes, and for the
 // blocks that list items, each item's allocations.
@@ -209,12 +229,14 @@ std::size_t tzxReadingBytes(std::span<const std::uint8_t> bytes, std::size_t at,
     const auto count = [&](std::size_t offset) { return length > offset ? bytes[at + offset] : std::size_t{0}; };
     std::size_t items = 0;
     switch (bytes[at]) {
-    case 0x13: items = count(1) * kPulseReadingBytes; break;                       // pulse sequence
-    case 0x19: items = kGeneralisedSymbols * kSymbolReadingBytes + length; break;  // generalised data
-    case 0x26: items = length * kPulseReadingBytes; break;                         // call sequence
-    case 0x28: items = count(3) * kTextItemReadingBytes; break;                    // select
-    case 0x32: items = count(3) * kTextItemReadingBytes; break;                    // archive info
-    case 0x33: items = count(1) * kHardwareItemReadingBytes; break;                // hardware type
+    case 0x13: items = count(1) * kPulseReadingBytes; break;  // pulse sequence
+    case 0x19:                                                // generalised data
+        items = kGeneralisedSymbols * kSymbolReadingBytes + generalisedStreamBytes(bytes, at, length);
+        break;
+    case 0x26: items = length * kPulseReadingBytes; break;           // call sequence
+    case 0x28: items = count(3) * kTextItemReadingBytes; break;      // select
+    case 0x32: items = count(3) * kTextItemReadingBytes; break;      // archive info
+    case 0x33: items = count(1) * kHardwareItemReadingBytes; break;  // hardware type
     default: break;
     }
     return kBlockReadingBytes + length + items;

@@ -454,8 +454,9 @@ Bytes tzxOfBlocks(std::size_t count, F&& block)
 // A tape past the block bound or whose reading would take the library more
 // memory than its bound is refused before the library reads it, naming the
 // file and the bound: tiny blocks by the million, blocks that list hundreds
-// of strings or symbols each, and a PZX of pulses. The tape of tiny blocks
-// filling the size limit is the one that took gigabytes and seconds.
+// of strings or symbols each or declare billions of them, and a PZX of
+// pulses. The tape of tiny blocks filling the size limit is the one that
+// took gigabytes and seconds.
 TEST(TapeBounds, TapesPastTheBoundsAreRefusedByName)
 {
     const std::string blocks = "more than 65536 tape blocks";
@@ -477,6 +478,13 @@ TEST(TapeBounds, TapesPastTheBoundsAreRefusedByName)
         appendDword(tzx, body.size());
         tzx.insert(tzx.end(), body.begin(), body.end());
     };
+    // A generalised data block of 25 bytes that declares 2^32 - 1 data
+    // symbols of 8 bits, for which the library sets 4 GB aside.
+    Bytes declared = kTzxHeader;
+    declared.push_back(0x19);
+    appendDword(declared, 25);
+    declared.insert(declared.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0});
+    declared.resize(declared.size() + 25 - 14, 0);
     Bytes pauses = pzxHeader();
     for (std::size_t i = 0; i <= kTapeBlockLimit; ++i)
         appendPzxBlock(pauses, "PAUS", {0, 0, 0, 0});
@@ -497,6 +505,7 @@ TEST(TapeBounds, TapesPastTheBoundsAreRefusedByName)
         {"empty.tap", tap, blocks},
         {"archive.tzx", tzxOfBlocks(6000, archiveInfo), memory},
         {"symbols.tzx", tzxOfBlocks(6000, generalised), memory},
+        {"declared.tzx", declared, memory},
         {"pulses.pzx", pulses, memory},
     };
     Folder folder;
