@@ -16,11 +16,22 @@ bool recognisesTape(std::string_view fileName, std::span<const std::uint8_t> byt
     return identifySpectrumImage(fileName, bytes) == SpectrumImageKind::Tape;
 }
 
-// A tape damaged past its first blocks lists their screens and warns of the
-// rest; one without a screen before the damage fails with it.
 std::vector<ContainerItem> listTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
-    const TapeListing listing = tapeScreens(fileName, bytes);
+    return tapeItems(fileName, tapeScreens(fileName, bytes));
+}
+
+OpenedItem openTape(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step)
+{
+    return {readTapeScreen(fileName, bytes, static_cast<std::size_t>(step.number)), {}};
+}
+
+std::string tapePlace(const InnerStep& step) { return "block " + std::to_string(step.number + 1); }
+
+}  // namespace
+
+std::vector<ContainerItem> tapeItems(std::string_view fileName, const TapeListing& listing)
+{
     const std::vector<TapeScreen>& screens = listing.screens;
     if (!listing.damage.empty()) {
         if (screens.empty())
@@ -36,15 +47,6 @@ std::vector<ContainerItem> listTape(std::string_view fileName, std::span<const s
              {}});
     return out;
 }
-
-OpenedItem openTape(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step)
-{
-    return {readTapeScreen(fileName, bytes, static_cast<std::size_t>(step.number)), {}};
-}
-
-std::string tapePlace(const InnerStep& step) { return "block " + std::to_string(step.number + 1); }
-
-}  // namespace
 
 const ContainerFormat kTapeFormat{"tape image",
                                   kExtensions,

@@ -2,6 +2,7 @@
 #include "core/sources/ListingWarnings.h"
 
 #include "core/formats/StandardScreen.h"
+#include "core/formats/Tape.h"
 #include "core/formats/Zip.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
@@ -47,6 +48,17 @@ public:
             listZip(ZipArchive::openBytes(bytes, fileName), depth);
             return;
         }
+        if (format == &kTapeFormat) {
+            // Read once: the listing of the file itself is kept for showing
+            // its screens (see topTape).
+            auto tape = std::make_shared<const TapeListing>(tapeScreens(fileName, bytes));
+            if (depth == 0)
+                topTape_ = tape;
+            listItems(*format, tapeItems(fileName, *tape), depth, [&](const InnerStep& step) {
+                return OpenedItem{tapeScreenOf(fileName, *tape, static_cast<std::size_t>(step.number)), {}};
+            });
+            return;
+        }
         listItems(*format, format->list(fileName, bytes), depth,
                   [&](const InnerStep& step) { return format->open(fileName, bytes, step); });
     }
@@ -61,6 +73,9 @@ public:
     }
 
     std::vector<std::string> take() { return std::move(out_); }
+
+    // The screens of the file listed, when it is a tape itself.
+    std::shared_ptr<const TapeListing> topTape() const { return topTape_; }
 
 private:
     template <class Open>
@@ -132,6 +147,7 @@ private:
 
     InnerEntry at_;
     std::vector<std::string> out_;
+    std::shared_ptr<const TapeListing> topTape_;
 };
 
 // What the steps into a container reached: the bytes of the file they name
@@ -203,6 +219,42 @@ Picture readSteps(const InnerEntry& inner, std::string name, std::span<const std
     return readLastStep(inner, held.name, held.bytes, nullptr);
 }
 
+// A file held for reading its entries, and when it is a tape, its screens
+// as they were listed, or as first read for showing one of them: a tape is
+// read through the library once while it is held.
+class HeldFile {
+public:
+    HeldFile(Unpacked file, std::shared_ptr<const TapeListing> tape) : file_(std::move(file)), tape_(std::move(tape)) {}
+
+    const Unpacked& file() const { return file_; }
+
+    // The screens of the tape held, read now when they were not listed.
+    std::shared_ptr<const TapeListing> tape() const
+    {
+        const std::lock_guard lock(mutex_);
+        if (!tape_)
+            tape_ = std::make_shared<const TapeListing>(tapeScreens(file_.name, file_.bytes));
+        return tape_;
+    }
+
+private:
+    Unpacked file_;
+    mutable std::mutex mutex_;
+    mutable std::shared_ptr<const TapeListing> tape_;
+};
+
+// Takes the last step of inner from a file held: a tape block's screen
+// from the tape's screens, any other step from its bytes.
+Picture readLastStepOfHeld(const InnerEntry& inner, const HeldFile& held)
+{
+    const InnerStep& step = inner.steps.back();
+    if (step.kind == InnerStep::Kind::TapeBlock) {
+        const std::shared_ptr<const TapeListing> tape = held.tape();
+        return decodeItemPicture({tapeScreenOf(held.file().name, *tape, static_cast<std::size_t>(step.number)), {}});
+    }
+    return readLastStep(inner, held.file().name, held.file().bytes, nullptr);
+}
+
 // The last file that inner entries were read from, after the steps into it:
 // stepping through one tape, or the screens of one ZIP member, reads and
 // unpacks it once. Keyed by the path, the file's identity (device, inode),
@@ -219,15 +271,15 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    std::shared_ptr<const Unpacked> find(const Key& key)
+    std::shared_ptr<const HeldFile> find(const Key& key)
     {
         const std::lock_guard lock(mutex_);
         return held_ && key_ == key ? held_ : nullptr;
     }
 
-    void keep(Key key, std::shared_ptr<const Unpacked> held)
+    void keep(Key key, std::shared_ptr<const HeldFile> held)
     {
-        if (held->bytes.size() > kCachedByteLimit)
+        if (held->file().bytes.size() > kCachedByteLimit)
             return;
         const std::lock_guard lock(mutex_);
         key_ = std::move(key);
@@ -238,7 +290,7 @@ private:
     static constexpr std::size_t kCachedByteLimit = kTapeByteLimit;
     std::mutex mutex_;
     Key key_;
-    std::shared_ptr<const Unpacked> held_;
+    std::shared_ptr<const HeldFile> held_;
 };
 
 ContainerCache& containerCache()
@@ -382,19 +434,25 @@ std::vector<std::string> listInnerEntries(const std::string& path, const Contain
         lister.listZip(*openZips().openAnew(path), 0);
         return lister.take();
     }
-    const std::vector<std::uint8_t> bytes = readWholeFile(path);
-    lister.listBytes(fileNamePart(path), &format, bytes, 0);
-    return lister.take();
+    RecognisedFile file;
+    file.format = &format;
+    file.stamp = fileStamp(path);
+    file.bytes = readWholeFile(path);
+    file.wholeFile = true;
+    return listRecognisedFile(path, std::move(file));
 }
 
 std::vector<std::string> listRecognisedFile(const std::string& path, RecognisedFile file)
 {
-    std::vector<std::string> texts = listInnerEntriesOfBytes(path, *file.format, file.bytes);
+    Lister lister(path);
+    lister.listBytes(fileNamePart(path), file.format, file.bytes, 0);
+    std::vector<std::string> texts = lister.take();
     // Kept only when the file is as it was before it was read: a file
     // written meanwhile is read again when an entry is shown.
     if (file.stamp && fileStamp(path) == file.stamp) {
-        containerCache().keep({path, *file.stamp, {}}, std::make_shared<const Unpacked>(Unpacked{
-                                                           std::move(file.bytes), std::string(fileNamePart(path))}));
+        containerCache().keep({path, *file.stamp, {}},
+                              std::make_shared<const HeldFile>(
+                                  Unpacked{std::move(file.bytes), std::string(fileNamePart(path))}, lister.topTape()));
     }
     return texts;
 }
@@ -420,22 +478,22 @@ Picture readInnerPicture(const InnerEntry& inner)
     }
     const std::optional<ContainerCache::Key> key = cacheKey(inner);
     if (key) {
-        if (const std::shared_ptr<const Unpacked> held = containerCache().find(*key))
-            return readLastStep(inner, held->name, held->bytes, nullptr);
+        if (const std::shared_ptr<const HeldFile> held = containerCache().find(*key))
+            return readLastStepOfHeld(inner, *held);
     }
-    std::shared_ptr<const Unpacked> held;
+    Unpacked unpacked;
     if (zipFirst) {
         const std::shared_ptr<const ZipArchive> archive = openZips().open(inner.path);
-        held = std::make_shared<const Unpacked>(unpackSteps(inner, inner.steps.size() - 1, name, {}, archive.get()));
+        unpacked = unpackSteps(inner, inner.steps.size() - 1, name, {}, archive.get());
     } else {
         std::vector<std::uint8_t> bytes = readWholeFile(inner.path);
-        held = inner.steps.size() == 1
-                   ? std::make_shared<const Unpacked>(Unpacked{std::move(bytes), name})
-                   : std::make_shared<const Unpacked>(unpackSteps(inner, inner.steps.size() - 1, name, bytes, nullptr));
+        unpacked = inner.steps.size() == 1 ? Unpacked{std::move(bytes), name}
+                                           : unpackSteps(inner, inner.steps.size() - 1, name, bytes, nullptr);
     }
+    const auto held = std::make_shared<const HeldFile>(std::move(unpacked), nullptr);
     if (key)
         containerCache().keep(*key, held);
-    return readLastStep(inner, held->name, held->bytes, nullptr);
+    return readLastStepOfHeld(inner, *held);
 }
 
 Picture readInnerPictureOfBytes(const InnerEntry& inner, std::span<const std::uint8_t> bytes)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdarg>
 #include <memory>
 #include <mutex>
@@ -21,9 +22,8 @@ constexpr std::size_t kRamPageBytes = 0x4000;
 constexpr int kNormalScreenPage = 5;
 constexpr int kShadowScreenPage = 7;
 constexpr libspectrum_byte kShadowScreenBit = 0x08;  // port 7FFD bit 3
-// A TAP image of more blocks than this is refused: real tapes hold a few
-// hundred at most, and each costs the library a block structure.
-constexpr std::size_t kTapBlockLimit = 65536;
+// How many times a whole tape has been read through the library.
+std::atomic<std::uint64_t> tapeReads{0};
 // Z80 snapshot header: 30 bytes; PC (bytes 6-7) 0 marks version 2 or 3,
 // whose additional header length is the word at byte 30.
 constexpr std::size_t kZ80HeaderBytes = 30;
@@ -125,7 +125,31 @@ struct TapeLayout {
     std::size_t headerBytes = 0;
     std::vector<std::size_t> blockEnds;
     bool cut = false;
+    // What the library's reading of the whole blocks may take (reckoned as
+    // tzxReadingBytes and pzxReadingBytes say), and the offsets of PZX pulse
+    // blocks without pulses.
+    std::size_t readingBytes = 0;
+    std::vector<std::size_t> emptyPulseBlocks;
 };
+
+// What the library takes to hold one block: its block structure, the list
+// node and the allocator's own bytes, rounded up.
+constexpr std::size_t kBlockReadingBytes = 160;
+// What the library takes for each item a counted block lists, rounded up
+// from its allocations: a string or select entry (an allocation of its own
+// and a pointer), a hardware entry (three ints), a pulse (a word widened),
+// a symbol of a generalised data block (its structure and pulse lengths).
+constexpr std::size_t kTextItemReadingBytes = 48;
+constexpr std::size_t kHardwareItemReadingBytes = 16;
+constexpr std::size_t kPulseReadingBytes = 4;
+constexpr std::size_t kSymbolReadingBytes = 64;
+constexpr std::size_t kGeneralisedSymbols = 2 * 256;  // pilot and data tables
+// A PZX pulse block is read two bytes a pulse into 12-byte entries whose
+// arrays double as they fill (up to 12 bytes for each byte of the block); a
+// PZX text (the header's) one allocation a string, a string as short as one
+// byte.
+constexpr std::size_t kPzxPulseByteReadingBytes = 12;
+constexpr std::size_t kPzxTextByteReadingBytes = kTextItemReadingBytes;
 
 // The length of the TZX block whose ID is at bytes[at], the ID included, or
 // 0 when its fixed part runs past the end. An ID the format does not define
@@ -177,6 +201,58 @@ std::size_t tzxBlockBytes(std::span<const std::uint8_t> bytes, std::size_t at)
     return 1 + l.fixed + count * l.unit;
 }
 
+// The bytes the pilot and data streams of the generalised data block at
+// bytes[at] (of length bytes, the ID included) take as its counts declare
+// them, which the library sets aside before it finds whether the block
+// holds them: a symbol and a repeat count for each pilot entry, and each
+// data symbol in as many bits as its table needs. Its length when that is
+// more, or when the block is too short to declare them.
+std::size_t generalisedStreamBytes(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length)
+{
+    constexpr std::size_t kCountsEnd = 19;  // ID, length, pause, TOTP, NPP, ASP, TOTD, NPD, ASD
+    if (length < kCountsEnd)
+        return length;
+    const std::size_t pilotEntries = dword(bytes, at + 7);
+    const std::size_t dataSymbols = dword(bytes, at + 13);
+    const std::size_t tableSymbols = bytes[at + 18] == 0 ? 256 : bytes[at + 18];
+    std::size_t bitsPerSymbol = 1;
+    while ((std::size_t{1} << bitsPerSymbol) < tableSymbols)
+        ++bitsPerSymbol;
+    return std::max(length, pilotEntries * 3 + (dataSymbols * bitsPerSymbol + 7) / 8);
+}
+
+// What the library's reading of the whole TZX block at bytes[at] (of length
+// bytes, the ID included) may take: its structure and bytes, and for the
+// blocks that list items, each item's allocations.
+std::size_t tzxReadingBytes(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length)
+{
+    const auto count = [&](std::size_t offset) { return length > offset ? bytes[at + offset] : std::size_t{0}; };
+    std::size_t items = 0;
+    switch (bytes[at]) {
+    case 0x13: items = count(1) * kPulseReadingBytes; break;  // pulse sequence
+    case 0x19:                                                // generalised data
+        items = kGeneralisedSymbols * kSymbolReadingBytes + generalisedStreamBytes(bytes, at, length);
+        break;
+    case 0x26: items = length * kPulseReadingBytes; break;           // call sequence
+    case 0x28: items = count(3) * kTextItemReadingBytes; break;      // select
+    case 0x32: items = count(3) * kTextItemReadingBytes; break;      // archive info
+    case 0x33: items = count(1) * kHardwareItemReadingBytes; break;  // hardware type
+    default: break;
+    }
+    return kBlockReadingBytes + length + items;
+}
+
+// What the library's reading of the PZX block at bytes[at] may take.
+std::size_t pzxReadingBytes(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length)
+{
+    const std::span<const std::uint8_t> block = bytes.subspan(at);
+    if (startsWith(block, "PULS"))
+        return kBlockReadingBytes + length * kPzxPulseByteReadingBytes;
+    if (startsWith(block, "PZXT"))
+        return kBlockReadingBytes + length * kPzxTextByteReadingBytes;
+    return kBlockReadingBytes + length;
+}
+
 // The layout of a tape image of type, or nothing when its header is not
 // that format's.
 std::optional<TapeLayout> tapeLayout(libspectrum_id_t type, std::span<const std::uint8_t> bytes)
@@ -192,6 +268,7 @@ std::optional<TapeLayout> tapeLayout(libspectrum_id_t type, std::span<const std:
             dword(bytes, 4) > bytes.size() - kPzxBlockHeaderBytes)
             return std::nullopt;
         out.headerBytes = kPzxBlockHeaderBytes + dword(bytes, 4);
+        out.readingBytes = pzxReadingBytes(bytes, 0, out.headerBytes);
     }
     for (std::size_t at = out.headerBytes; at < bytes.size();) {
         const std::size_t rest = bytes.size() - at;
@@ -206,24 +283,53 @@ std::optional<TapeLayout> tapeLayout(libspectrum_id_t type, std::span<const std:
             out.cut = true;
             break;
         }
+        if (type == LIBSPECTRUM_ID_TAPE_TZX)
+            out.readingBytes += tzxReadingBytes(bytes, at, length);
+        else if (type == LIBSPECTRUM_ID_TAPE_PZX)
+            out.readingBytes += pzxReadingBytes(bytes, at, length);
+        else
+            out.readingBytes += kBlockReadingBytes + length;
+        if (type == LIBSPECTRUM_ID_TAPE_PZX && length == kPzxBlockHeaderBytes && startsWith(bytes.subspan(at), "PULS"))
+            out.emptyPulseBlocks.push_back(at);
         at += length;
         out.blockEnds.push_back(at);
-        // A tape of more blocks is refused whole (see kTapBlockLimit); past
-        // them a damaged one is read no further.
-        if (out.blockEnds.size() > kTapBlockLimit)
+        // A tape past either bound is refused whole (see checkTapeBounds), so the
+        // walk stops there.
+        if (out.blockEnds.size() > kTapeBlockLimit || out.readingBytes > kTapeReadingByteLimit)
             break;
     }
     return out;
 }
 
-// The number of blocks of a TAP image (length word, then that many bytes),
-// stopping once the limit is passed.
-std::size_t tapBlockCount(std::span<const std::uint8_t> bytes)
+// Refuses a tape past the block or reading bounds, before the library
+// reads any of it. A tape whose header is not its format's is left to the
+// library to judge.
+void checkTapeBounds(std::string_view fileName, const std::optional<TapeLayout>& layout)
 {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at + 2 <= bytes.size() && count <= kTapBlockLimit; ++count)
-        at += 2 + (bytes[at] | std::size_t{bytes[at + 1]} << 8);
-    return count;
+    if (!layout)
+        return;
+    if (layout->blockEnds.size() > kTapeBlockLimit)
+        throw readError(fileName, "more than " + std::to_string(kTapeBlockLimit) + " tape blocks");
+    if (layout->readingBytes > kTapeReadingByteLimit)
+        throw readError(fileName, "reading the tape would take more than " +
+                                      std::to_string(kTapeReadingByteLimit >> 20) + " MB of memory");
+}
+
+// A PZX tape without its pulse blocks that hold no pulse: the library
+// refuses such a block and leaks the 768 bytes it set aside for its pulses
+// on every reading; without it the tape means the same.
+std::vector<std::uint8_t> withoutEmptyPulseBlocks(std::span<const std::uint8_t> bytes, const TapeLayout& layout)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.size());
+    std::size_t from = 0;
+    for (const std::size_t at : layout.emptyPulseBlocks) {
+        out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        from = at + kPzxBlockHeaderBytes;
+    }
+    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+    return out;
 }
 
 // The number of bytes Z80 run-length data unpacks to: ED ED n b stands for
@@ -363,14 +469,20 @@ libspectrum_id_t provenType(std::span<const std::uint8_t> bytes)
     return LIBSPECTRUM_ID_UNKNOWN;
 }
 
-// An SZX snapshot without its Spectranet chunks (SNET state, SNEF flash,
-// SNER RAM): the library unpacks compressed flash or RAM into 128 KB that
-// it never frees, and the screen lies in the RAM pages anyway. Other bytes are kept as they are, a chunk
-// that runs past the end included, for the library to judge.
-std::vector<std::uint8_t> withoutSpectranet(std::span<const std::uint8_t> bytes)
+// An SZX snapshot as the library may read it: without its Spectranet
+// chunks (SNET state, SNEF flash, SNER RAM), as the library unpacks
+// compressed flash or RAM into 128 KB that it never frees, and the screen
+// lies in the RAM pages anyway; and without a RAM page chunk (RAMP) for a
+// page an earlier one gave, as the library reads the later one over the
+// first and leaks the first's 16 KB: the first of a page is kept. Other
+// bytes are kept as they are, a chunk that runs past the end included, for
+// the library to judge.
+std::vector<std::uint8_t> screenedSzx(std::span<const std::uint8_t> bytes)
 {
+    constexpr std::size_t kRampPageAt = kSzxChunkHeaderBytes + 2;  // after the flags word
     std::vector<std::uint8_t> out(bytes.begin(),
                                   bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kSzxHeaderBytes)));
+    std::array<bool, 256> pageSeen{};
     std::size_t at = out.size();
     while (at < bytes.size()) {
         const std::span<const std::uint8_t> rest = bytes.subspan(at);
@@ -379,7 +491,13 @@ std::vector<std::uint8_t> withoutSpectranet(std::span<const std::uint8_t> bytes)
             break;
         }
         const std::size_t length = kSzxChunkHeaderBytes + dword(rest, 4);
-        if (!startsWith(rest, "SNET") && !startsWith(rest, "SNEF") && !startsWith(rest, "SNER"))
+        bool keep = !startsWith(rest, "SNET") && !startsWith(rest, "SNEF") && !startsWith(rest, "SNER");
+        if (startsWith(rest, "RAMP") && length > kRampPageAt) {
+            bool& seen = pageSeen[rest[kRampPageAt]];
+            keep = !seen;
+            seen = true;
+        }
+        if (keep)
             out.insert(out.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(length));
         at += length;
     }
@@ -413,6 +531,38 @@ struct ReadTape {
     std::size_t wholeBlocks = 0;  // of a damaged tape, the blocks read
 };
 
+// The bytes of a tape the library may read, or the reason it may not: its
+// type, its layout as its format says (nothing when its header is not its
+// format's) and its bytes, a PZX tape's without its empty pulse blocks.
+struct ScreenedTape {
+    libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
+    std::optional<TapeLayout> layout;
+    std::vector<std::uint8_t> rewritten;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Screens the tape in bytes before the library sees it: its kind, its size
+// (kTapeByteLimit), its blocks (kTapeBlockLimit) and what reading them may
+// take (kTapeReadingByteLimit), walked through the blocks' own lengths.
+ScreenedTape screenTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
+{
+    ScreenedTape out;
+    out.type = identify(fileName, bytes);
+    if (!isListedTape(out.type))
+        throw readError(fileName, "not a TAP, TZX or PZX tape image");
+    if (bytes.size() > kTapeByteLimit)
+        throw readError(fileName, "tape image larger than " + std::to_string(kTapeByteLimit >> 20) + " MB");
+    out.layout = tapeLayout(out.type, bytes);
+    checkTapeBounds(fileName, out.layout);
+    out.bytes = bytes;
+    if (out.layout && !out.layout->emptyPulseBlocks.empty()) {
+        out.rewritten = withoutEmptyPulseBlocks(bytes, *out.layout);
+        out.bytes = out.rewritten;
+        out.layout = tapeLayout(out.type, out.bytes);
+    }
+    return out;
+}
+
 // Reads the tape in bytes. When the library refuses the whole file, the
 // longest run of whole blocks from the start that it reads is kept (found
 // by halving, as a shorter run of a tape it reads is read too), and damage
@@ -420,18 +570,15 @@ struct ReadTape {
 // block runs past the end of the file, else "the tape is damaged (block
 // N)". Blocks are counted from 1 in the file's own order. The tape is null
 // when not even its start (the header, for TZX and PZX) can be read.
-ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
+ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> original)
 {
-    const libspectrum_id_t type = identify(fileName, bytes);
-    if (!isListedTape(type))
-        throw readError(fileName, "not a TAP, TZX or PZX tape image");
-    if (bytes.size() > kTapeByteLimit)
-        throw readError(fileName, "tape image larger than " + std::to_string(kTapeByteLimit >> 20) + " MB");
-    if (type == LIBSPECTRUM_ID_TAPE_TAP && tapBlockCount(bytes) > kTapBlockLimit)
-        throw readError(fileName, "more than " + std::to_string(kTapBlockLimit) + " tape blocks");
+    const ScreenedTape screened = screenTape(fileName, original);
+    const libspectrum_id_t type = screened.type;
+    const std::span<const std::uint8_t> bytes = screened.bytes;
+    tapeReads.fetch_add(1, std::memory_order_relaxed);
     if (TapePtr whole = libraryTape(type, bytes))
         return {std::move(whole), {}};
-    const std::optional<TapeLayout> layout = tapeLayout(type, bytes);
+    const std::optional<TapeLayout>& layout = screened.layout;
     if (!layout)
         throw readError(fileName, type == LIBSPECTRUM_ID_TAPE_TZX ? "not a TZX tape image" : "not a PZX tape image");
     const auto prefix = [&](std::size_t blocks) {
@@ -458,6 +605,20 @@ ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> bytes
             read == whole && layout->cut ? "the tape ends inside block " + block
                                          : "the tape is damaged (block " + block + ")",
             read};
+}
+
+// True when the library reads the tape in bytes at least up to its first
+// whole block (or whole, when it has none), as the whole reading would tell
+// (see readTape), but reading that block only where it can. Throws
+// PlatformError for a tape past the bounds.
+bool readsTapeStart(std::string_view fileName, std::span<const std::uint8_t> bytes)
+{
+    const ScreenedTape screened = screenTape(fileName, bytes);
+    if (screened.layout && !screened.layout->blockEnds.empty() &&
+        libraryTape(screened.type, screened.bytes.first(screened.layout->blockEnds.front())) != nullptr)
+        return true;
+    const ReadTape read = readTape(fileName, bytes);
+    return read.tape != nullptr && (read.damage.empty() || read.wholeBlocks > 0);
 }
 
 // The data of a block that carries bytes (standard, turbo, pure data and
@@ -531,7 +692,7 @@ std::vector<std::uint8_t> snapshotScreen(std::string_view fileName, libspectrum_
         throw readError(fileName, "snapshot header cut short");
     std::vector<std::uint8_t> stripped;
     if (type == LIBSPECTRUM_ID_SNAPSHOT_SZX) {
-        stripped = withoutSpectranet(bytes);
+        stripped = screenedSzx(bytes);
         bytes = stripped;
     }
     SnapPtr snap(libspectrum_snap_alloc());
@@ -559,10 +720,7 @@ SpectrumImageKind identifySpectrumImage(std::string_view fileName, std::span<con
     const bool named = namesTapeOrSnapshot(fileName);
     // Content alone proves a tape or snapshot only when it is read, too: a
     // damaged tape at least up to its first whole block.
-    const auto readable = [&] {
-        const ReadTape read = readTape(fileName, bytes);
-        return read.tape != nullptr && (read.damage.empty() || read.wholeBlocks > 0);
-    };
+    const auto readable = [&] { return readsTapeStart(fileName, bytes); };
     try {
         if (isListedTape(type) && (named || readable()))
             return SpectrumImageKind::Tape;
@@ -586,9 +744,10 @@ TapeListing tapeScreens(std::string_view fileName, std::span<const std::uint8_t>
             lastHeader = headerName(data);
             return true;
         }
-        if (screenSizeOf(data) != 0) {
+        if (const std::size_t size = screenSizeOf(data); size != 0) {
             std::string name = lastHeader.empty() ? "Block " + std::to_string(index + 1) : lastHeader;
-            out.screens.push_back({index, std::move(name)});
+            const std::span<const std::uint8_t> screen = data.subspan(kFlagBytes, size);
+            out.screens.push_back({index, std::move(name), {screen.begin(), screen.end()}});
         }
         return true;
     });
@@ -598,19 +757,19 @@ TapeListing tapeScreens(std::string_view fileName, std::span<const std::uint8_t>
 std::vector<std::uint8_t> readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes,
                                          std::size_t block)
 {
-    const ReadTape read = readTape(fileName, bytes);
-    std::vector<std::uint8_t> screen;
-    forEachBlock(read.tape.get(), [&](std::size_t index, std::span<const std::uint8_t> data) {
-        if (index < block)
-            return true;
-        const std::size_t got = screenSizeOf(data);
-        screen.assign(data.begin() + (got != 0 ? kFlagBytes : 0), data.begin() + (got != 0 ? kFlagBytes + got : 0));
-        return false;
-    });
-    if (screen.empty())
-        throw readError(fileName, "no screen in tape block " + std::to_string(block + 1));
-    return screen;
+    return tapeScreenOf(fileName, tapeScreens(fileName, bytes), block);
 }
+
+std::vector<std::uint8_t> tapeScreenOf(std::string_view fileName, const TapeListing& listing, std::size_t block)
+{
+    const auto found = std::find_if(listing.screens.begin(), listing.screens.end(),
+                                    [&](const TapeScreen& screen) { return screen.block == block; });
+    if (found == listing.screens.end())
+        throw readError(fileName, "no screen in tape block " + std::to_string(block + 1));
+    return found->bytes;
+}
+
+std::uint64_t tapeReadCount() { return tapeReads.load(std::memory_order_relaxed); }
 
 std::vector<std::uint8_t> readSnapshotScreen(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {

@@ -30,6 +30,15 @@ inline constexpr std::size_t kTapeNameBytes = 10;
 // Tapes larger than this are refused before the library sees them: a tape of
 // millions of tiny blocks costs the library far more memory than its size.
 inline constexpr std::size_t kTapeByteLimit = 16u << 20;
+// A tape of more blocks than this, counted through the blocks' own lengths
+// before the library reads any, is refused: real tapes hold a few hundred at
+// most, and each costs the library a block structure.
+inline constexpr std::size_t kTapeBlockLimit = 65536;
+// A tape whose reading may take the library more memory than this is
+// refused: reckoned from its blocks before the library reads any, with what
+// the library allocates for each (its structure, its bytes, and for the
+// blocks that list strings, pulses or symbols, each of those).
+inline constexpr std::size_t kTapeReadingByteLimit = 64u << 20;
 
 enum class SpectrumImageKind { None, Tape, Snapshot };
 
@@ -46,8 +55,9 @@ SpectrumImageKind identifySpectrumImage(std::string_view fileName, std::span<con
 
 // One screen on a tape.
 struct TapeScreen {
-    std::size_t block = 0;  // index of the data block, counting from 0
-    std::string name;       // header name, trailing blanks dropped, or "Block N"
+    std::size_t block = 0;            // index of the data block, counting from 0
+    std::string name;                 // header name, trailing blanks dropped, or "Block N"
+    std::vector<std::uint8_t> bytes;  // a whole screen, or its pixels only
 };
 
 // The screens on a tape, and what is wrong with the rest of it.
@@ -70,6 +80,15 @@ TapeListing tapeScreens(std::string_view fileName, std::span<const std::uint8_t>
 // block holds no screen.
 std::vector<std::uint8_t> readTapeScreen(std::string_view fileName, std::span<const std::uint8_t> bytes,
                                          std::size_t block);
+
+// As readTapeScreen, from the listing of the tape's screens, without reading
+// the tape again.
+std::vector<std::uint8_t> tapeScreenOf(std::string_view fileName, const TapeListing& listing, std::size_t block);
+
+// How many times a whole tape has been read through the library so far
+// (tapeScreens, readTapeScreen, and recognising a tape by content when its
+// first block alone does not tell).
+std::uint64_t tapeReadCount();
 
 // The screen bytes the snapshot's machine was displaying. Throws
 // PlatformError when the bytes are not a snapshot Pixwell reads or its

@@ -18,6 +18,7 @@
 #include "core/sources/EntryNames.h"
 #include "core/sources/EntryText.h"
 #include "core/sources/Scans.h"
+#include "core/sources/TapeSnapshot.h"
 #include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
@@ -548,6 +549,35 @@ TEST(InnerEntries, EachOpeningReadsTheFileOnce)
 
     EXPECT_EQ(opensDuring([&] { entries = containerEntries(trd); }), 1u);
     EXPECT_EQ(opensDuring([&] { EXPECT_EQ(screenOf(entries.at(0)), test::seededScreen(8)); }), 1u);
+}
+
+// Opening a tape reads it through the library once, whether its extension
+// or its content makes it a tape: listing it and showing its screens, back
+// and forth, share that reading; the tape's bytes are read from disk once.
+TEST(InnerEntries, EachOpeningReadsTheTapeOnce)
+{
+    Folder folder;
+    const Bytes tap = test::sampleTap();
+    const struct {
+        std::string name;
+        Bytes bytes;
+    } cases[] = {{"game", tap}, {"game.tap", tap}, {"game.tzx", test::tzxOf(tap)}};
+    const Bytes screens[] = {test::seededScreen(1), test::seededScreen(2),
+                             pixelsOnly(test::seededScreen(3, kPixelBytes))};
+    for (const auto& c : cases) {
+        const std::string path = folder.write(c.name, c.bytes);
+        const std::uint64_t readsBefore = tapeReadCount();
+        std::vector<std::string> entries;
+        EXPECT_EQ(opensDuring([&] {
+                      entries = containerEntries(path);
+                      ASSERT_EQ(entries.size(), 3u) << c.name;
+                      for (const std::size_t i : {0u, 1u, 2u, 1u, 0u, 2u})
+                          EXPECT_EQ(screenOf(entries.at(i)), screens[i]) << c.name << " screen " << i;
+                  }),
+                  1u)
+            << c.name;
+        EXPECT_EQ(tapeReadCount() - readsBefore, 1u) << c.name;
+    }
 }
 
 // Bytes kept from listing are not shown once the file has changed on disk.

@@ -1,7 +1,8 @@
 // Tapes and snapshots as the user meets them: what content alone proves to
 // be one (loose, in a ZIP archive, gzipped), tapes cut short or damaged
 // listing their intact screens, failures told in Pixwell's words, and the
-// snapshot chunks the library would leak.
+// snapshot chunks the library would leak, and tapes past the bounds of
+// what is read.
 #include "core/convert/Converter.h"
 #include "core/formats/Snapshot.h"
 #include "core/formats/StandardScreen.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -385,6 +387,152 @@ TEST(TapeSnapshotMessages, FailuresAreToldInOurWords)
     }
 }
 
+// ---------------------------------------------------------------- bounds
+
+void appendDword(Bytes& bytes, std::size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+const Bytes kTzxHeader{'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+
+// A PZX tape: its header block (version 1.0), then blocks.
+Bytes pzxHeader()
+{
+    Bytes pzx{'P', 'Z', 'X', 'T'};
+    appendDword(pzx, 2);
+    pzx.insert(pzx.end(), {1, 0});
+    return pzx;
+}
+
+void appendPzxBlock(Bytes& pzx, const char (&tag)[5], const Bytes& body)
+{
+    pzx.insert(pzx.end(), tag, tag + 4);
+    appendDword(pzx, body.size());
+    pzx.insert(pzx.end(), body.begin(), body.end());
+}
+
+// A PZX data block of a TAP block's bytes (flag, data, checksum), with
+// no pulses for its bits.
+void appendPzxData(Bytes& pzx, const Bytes& block)
+{
+    Bytes body;
+    appendDword(body, block.size() * 8);
+    body.insert(body.end(), {0, 0, 0, 0});  // tail, no pulses for 0 and 1
+    body.insert(body.end(), block.begin(), block.end());
+    appendPzxBlock(pzx, "DATA", body);
+}
+
+// A TZX of size bytes: the header, then one-byte "group end" blocks, and
+// when withScreen a screen block (standard speed data) at its end.
+Bytes tinyBlockTzx(std::size_t size, bool withScreen)
+{
+    Bytes screenBlock;
+    if (withScreen) {
+        Bytes tap;
+        test::appendTapBlock(tap, 0xFF, test::seededScreen(4));
+        screenBlock = {0x10, 0, 0};
+        screenBlock.insert(screenBlock.end(), tap.begin(), tap.end());
+    }
+    Bytes tzx = kTzxHeader;
+    tzx.resize(size - screenBlock.size(), 0x22);
+    tzx.insert(tzx.end(), screenBlock.begin(), screenBlock.end());
+    return tzx;
+}
+
+// A TZX of count blocks made by block.
+template <class F>
+Bytes tzxOfBlocks(std::size_t count, F&& block)
+{
+    Bytes tzx = kTzxHeader;
+    for (std::size_t i = 0; i < count; ++i)
+        block(tzx);
+    return tzx;
+}
+
+// A tape past the block bound or whose reading would take the library more
+// memory than its bound is refused before the library reads it, naming the
+// file and the bound: tiny blocks by the million, blocks that list hundreds
+// of strings or symbols each or declare billions of them, and a PZX of
+// pulses. The tape of tiny blocks filling the size limit is the one that
+// took gigabytes and seconds.
+TEST(TapeBounds, TapesPastTheBoundsAreRefusedByName)
+{
+    const std::string blocks = "more than 65536 tape blocks";
+    const std::string memory = "reading the tape would take more than 64 MB of memory";
+    // An archive info block of 255 empty strings; a generalised data block
+    // of 256 symbols of no pulses and one symbol of data.
+    const auto archiveInfo = [](Bytes& tzx) {
+        tzx.insert(tzx.end(), {0x32, 0xFF, 0x01, 0xFF});
+        tzx.resize(tzx.size() + 2 * 255, 0);
+    };
+    const auto generalised = [](Bytes& tzx) {
+        Bytes body{0, 0};
+        appendDword(body, 0);  // no pilot
+        body.insert(body.end(), {0, 0});
+        appendDword(body, 1);  // one data symbol
+        body.insert(body.end(), {0, 0});
+        body.resize(body.size() + 256 + 1, 0);
+        tzx.push_back(0x19);
+        appendDword(tzx, body.size());
+        tzx.insert(tzx.end(), body.begin(), body.end());
+    };
+    // A generalised data block of 25 bytes that declares 2^32 - 1 data
+    // symbols of 8 bits, for which the library sets 4 GB aside.
+    Bytes declared = kTzxHeader;
+    declared.push_back(0x19);
+    appendDword(declared, 25);
+    declared.insert(declared.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0});
+    declared.resize(declared.size() + 25 - 14, 0);
+    Bytes pauses = pzxHeader();
+    for (std::size_t i = 0; i <= kTapeBlockLimit; ++i)
+        appendPzxBlock(pauses, "PAUS", {0, 0, 0, 0});
+    Bytes pulses = pzxHeader();
+    appendPzxBlock(pulses, "PULS", Bytes(6u << 20, 0x01));
+    Bytes tap;
+    for (std::size_t i = 0; i <= kTapeBlockLimit; ++i)
+        test::appendTapBlock(tap, 0xFF, {});
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string why;
+    } cases[] = {
+        {"tiny.tzx", tinyBlockTzx(kTapeByteLimit, false), blocks},
+        {"tinyscreen.tzx", tinyBlockTzx(kTapeByteLimit, true), blocks},
+        {"over.tzx", tinyBlockTzx(kTapeByteLimit + kTzxHeader.size(), false), "tape image larger than 16 MB"},
+        {"pauses.pzx", pauses, blocks},
+        {"empty.tap", tap, blocks},
+        {"archive.tzx", tzxOfBlocks(6000, archiveInfo), memory},
+        {"symbols.tzx", tzxOfBlocks(6000, generalised), memory},
+        {"declared.tzx", declared, memory},
+        {"pulses.pzx", pulses, memory},
+    };
+    Folder folder;
+    for (const auto& c : cases) {
+        ASSERT_LE(c.bytes.size(), kTapeByteLimit + kTzxHeader.size()) << c.name;
+        const std::string path = folder.write(c.name, c.bytes);
+        const std::uint64_t readsBefore = tapeReadCount();
+        try {
+            (void)containerEntries(path);
+            ADD_FAILURE() << c.name << " was listed";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read " + c.name + ": " + c.why);
+        }
+        EXPECT_EQ(tapeReadCount(), readsBefore) << c.name << " was read";
+    }
+    // Just inside the block bound, a tape is read.
+    Bytes inside = tzxOfBlocks(kTapeBlockLimit - 1, [](Bytes& tzx) { tzx.push_back(0x22); });
+    Bytes screenTap;
+    test::appendTapBlock(screenTap, 0xFF, test::seededScreen(4));
+    inside.insert(inside.end(), {0x10, 0, 0});
+    inside.insert(inside.end(), screenTap.begin(), screenTap.end());
+    const TapeListing listing = tapeScreens("inside.tzx", inside);
+    ASSERT_EQ(listing.screens.size(), 1u);
+    EXPECT_EQ(listing.screens[0].block, kTapeBlockLimit - 1);
+    EXPECT_EQ(listing.screens[0].bytes, test::seededScreen(4));
+}
+
 // ---------------------------------------------------------------- leaks
 
 // The library unpacks the Spectranet's compressed flash and RAM of an SZX
@@ -402,6 +550,72 @@ TEST(SzxSnapshots, SpectranetChunksAreLeftOut)
     const std::vector<std::string> entries = containerEntries(folder.write("net", szx));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(readEntryPicture(entries[0]).pixels, decodeStandardScreen(screen).pixels);
+}
+
+// zlib's compression of bytes.
+Bytes deflated(const Bytes& bytes)
+{
+    Bytes packed(compressBound(static_cast<uLong>(bytes.size())));
+    uLongf length = static_cast<uLongf>(packed.size());
+    if (compress2(packed.data(), &length, bytes.data(), static_cast<uLong>(bytes.size()), 9) != Z_OK)
+        throw std::runtime_error("compress");
+    packed.resize(length);
+    return packed;
+}
+
+// An SZX RAM page chunk of page, every byte fill, stored compressed.
+void appendPackedRamPage(Bytes& szx, std::uint8_t page, std::uint8_t fill)
+{
+    Bytes ramp{1, 0, page};  // flags: compressed
+    const Bytes packed = deflated(Bytes(0x4000, fill));
+    ramp.insert(ramp.end(), packed.begin(), packed.end());
+    test::appendSzxChunk(szx, "RAMP", ramp);
+}
+
+// Inputs on which the library leaks are rewritten before it reads them: a
+// PZX pulse block without pulses (768 bytes a reading) is left out, and of
+// two SZX RAM page chunks for the same page (16 KB) the first is kept. The
+// smallest such files, as the fuzzers found them, and the same faults
+// around a screen; the sanitizer build finds no leak at exit.
+TEST(LibraryLeaks, LeakingInputsAreRewrittenBeforeTheLibraryReadsThem)
+{
+    const Bytes screen = test::seededScreen(5);
+    Bytes screenBlock;
+    test::appendTapBlock(screenBlock, 0xFF, screen);
+    screenBlock.erase(screenBlock.begin(), screenBlock.begin() + 2);  // the length word
+
+    Bytes emptyPulses = pzxHeader();
+    appendPzxBlock(emptyPulses, "PULS", {});
+    appendPzxData(emptyPulses, {});
+    ASSERT_EQ(emptyPulses.size(), 34u);
+    const TapeListing minimal = tapeScreens("pulses.pzx", emptyPulses);
+    EXPECT_TRUE(minimal.screens.empty());
+    EXPECT_EQ(minimal.damage, "") << "the tape reads whole without the empty block";
+
+    Bytes pulsesThenScreen = pzxHeader();
+    appendPzxBlock(pulsesThenScreen, "PULS", {});
+    appendPzxData(pulsesThenScreen, screenBlock);
+    appendPzxBlock(pulsesThenScreen, "PULS", {});
+    Folder folder;
+    const std::vector<std::string> entries = containerEntries(folder.write("screen.pzx", pulsesThenScreen));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(readEntryPicture(entries[0]).pixels, decodeStandardScreen(screen).pixels);
+
+    Bytes twoPages{'Z', 'X', 'S', 'T', 1, 4, 1 /* 48K */, 0};
+    appendPackedRamPage(twoPages, 5, 0x11);
+    appendPackedRamPage(twoPages, 5, 0x22);
+    EXPECT_LT(twoPages.size(), 130u);
+    EXPECT_EQ(readSnapshotScreen("pages.szx", twoPages), Bytes(kScreenBytes, 0x11));
+    EXPECT_EQ(identifySpectrumImage("pages", twoPages), SpectrumImageKind::Snapshot);
+
+    Bytes screenPage{'Z', 'X', 'S', 'T', 1, 4, 1, 0};
+    Bytes page{0, 0, 5};
+    page.insert(page.end(), screen.begin(), screen.end());
+    page.resize(3 + 0x4000, 0);
+    test::appendSzxChunk(screenPage, "RAMP", page);
+    appendPackedRamPage(screenPage, 5, 0x33);
+    appendPackedRamPage(screenPage, 5, 0x44);
+    EXPECT_EQ(readSnapshotScreen("screen.szx", screenPage), screen);
 }
 
 }  // namespace
