@@ -111,6 +111,24 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
 // The system's text for an error number: "No space left on device".
 std::string reasonText(int code) { return std::generic_category().message(code); }
 
+// Flushes the file system that holds folder (empty: the current one) to the
+// disk, unless synced (the file systems done already) holds it. A failure
+// names the folder and the reason; a folder that cannot be opened (removed
+// since) has nothing of ours to flush.
+std::optional<std::string> syncFileSystemOf(const std::string& folder, std::set<dev_t>& synced)
+{
+    const std::string name = folder.empty() ? std::string(".") : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> failure;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && synced.insert(st.st_dev).second && ::syncfs(fd) != 0)
+        failure = name + ": Cannot write to the disk: " + reasonText(errno);
+    ::close(fd);
+    return failure;
+}
+
 // A stop that the run heeds between outputs and between the pieces of one:
 // a signal (its number in signal, set by the program's handler) or a write
 // failure that every further output would meet too.
@@ -173,17 +191,8 @@ public:
         std::vector<std::string> failures;
         std::set<dev_t> synced;
         for (const std::string& folder : ready_) {
-            const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            struct stat st {};
-            if (fd < 0 || ::fstat(fd, &st) != 0) {
-                if (fd >= 0)
-                    ::close(fd);
-                continue;  // removed by someone else since: nothing of ours to flush there
-            }
-            if (synced.insert(st.st_dev).second && ::syncfs(fd) != 0)
-                failures.push_back((folder.empty() ? std::string(".") : folder) +
-                                   ": Cannot write to the disk: " + reasonText(errno));
-            ::close(fd);
+            if (std::optional<std::string> failure = syncFileSystemOf(folder, synced))
+                failures.push_back(*std::move(failure));
         }
         return failures;
     }
@@ -530,16 +539,15 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                 const std::vector<std::uint8_t> png =
                     sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale);
                 if (!stop.stopped()) {
-                    OutputFolders folders;
-                    folders.prepare(std::string(folderPart(output)));
+                    const std::string folder(folderPart(output));
+                    removeStaleTemporaryFiles(folder);
                     const WriteOutcome outcome = writeOutput(output, png, options.force, stop);
                     written = outcome == WriteOutcome::Written;
                     if (outcome == WriteOutcome::Taken)
                         keep();  // made while the sheet was drawn
-                    if (written) {
-                        const std::vector<std::string> unsynced = folders.sync();
-                        failures.insert(failures.end(), unsynced.begin(), unsynced.end());
-                    }
+                    std::set<dev_t> synced;
+                    if (std::optional<std::string> failure = written ? syncFileSystemOf(folder, synced) : std::nullopt)
+                        failures.push_back(*std::move(failure));
                 }
             } catch (const WriteError& e) {
                 failures.push_back(output + ": " + PlatformError::cannotCreateFile(output).what() + ": " +
