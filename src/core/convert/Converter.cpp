@@ -3,7 +3,9 @@
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
 #include "core/formats/TrdImage.h"
+#include "core/platform/FileWrite.h"
 #include "core/platform/PlatformError.h"
+#include "core/platform/TemporaryFile.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
 #include "core/sources/Entry.h"
@@ -17,12 +19,21 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <span>
+#include <system_error>
 #include <thread>
+#include <unordered_set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef PIXWELL_VERSION
 #define PIXWELL_VERSION "unknown"
@@ -35,6 +46,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "pixwell-convert";
 constexpr int kProgressWidth = 30;
+// The size of the pieces an output is written in; a stop request is heeded
+// between them.
+constexpr std::size_t kWritePieceBytes = 256 * 1024;
+// The exit status of a run stopped by a signal: 128 and its number, as a
+// shell reports a command the signal ended.
+constexpr int kExitSignalBase = 128;
 
 bool isFolder(const std::string& path)
 {
@@ -91,16 +108,60 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
     return source;
 }
 
-// The folders a run makes for its outputs; those still empty at its end
-// (every write into them failed) are removed again, so that a failed run
-// leaves nothing behind.
-class MadeFolders {
-public:
-    MadeFolders() = default;
-    MadeFolders(const MadeFolders&) = delete;
-    MadeFolders& operator=(const MadeFolders&) = delete;
+// The system's text for an error number: "No space left on device".
+std::string reasonText(int code) { return std::generic_category().message(code); }
 
-    ~MadeFolders()
+// Flushes the file system that holds folder (empty: the current one) to the
+// disk, unless synced (the file systems done already) holds it. A failure
+// names the folder and the reason; a folder that cannot be opened (removed
+// since) has nothing of ours to flush.
+std::optional<std::string> syncFileSystemOf(const std::string& folder, std::set<dev_t>& synced)
+{
+    const std::string name = folder.empty() ? std::string(".") : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> failure;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && synced.insert(st.st_dev).second && ::syncfs(fd) != 0)
+        failure = name + ": Cannot write to the disk: " + reasonText(errno);
+    ::close(fd);
+    return failure;
+}
+
+// A stop that the run heeds between outputs and between the pieces of one:
+// a signal (its number in signal, set by the program's handler) or a write
+// failure that every further output would meet too.
+class StopRequest {
+public:
+    explicit StopRequest(const std::atomic<int>* signal) : signal_(signal) {}
+
+    bool stopped() const { return signalNumber() != 0 || failed_.load(std::memory_order_relaxed); }
+    int signalNumber() const { return signal_ != nullptr ? signal_->load(std::memory_order_relaxed) : 0; }
+
+    // Stops the run for a failure; true for the first such failure only, so
+    // that one message tells of it.
+    bool stopForFailure() { return !failed_.exchange(true); }
+
+private:
+    const std::atomic<int>* signal_;
+    std::atomic<bool> failed_{false};
+};
+
+// The folders a run writes into. Before the first output goes into one it
+// is made (with its missing parents) and the temporary files that killed
+// runs left there are removed: once per folder, so that a folder of many
+// outputs is read once rather than once per output. Outputs are not flushed
+// one by one; sync flushes each file system written to at the end. Folders
+// made that are still empty at the end (every write into them failed) are
+// removed again, so that a failed run leaves nothing behind.
+class OutputFolders {
+public:
+    OutputFolders() = default;
+    OutputFolders(const OutputFolders&) = delete;
+    OutputFolders& operator=(const OutputFolders&) = delete;
+
+    ~OutputFolders()
     {
         // Deepest first, so that a parent made for an empty child goes too.
         std::sort(made_.begin(), made_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -110,14 +171,39 @@ public:
         }
     }
 
-    // Makes folder and its missing parents; throws when it cannot.
-    void make(std::string folder, const std::string& output)
+    // Readies folder (an output's folder as folderPart gives it, empty for
+    // the current one) for writing; throws WriteError when it cannot be made
+    // (ENOTDIR when something other than a folder has its name or a parent's).
+    void prepare(const std::string& folder)
+    {
+        const std::lock_guard lock(mutex_);
+        if (ready_.contains(folder))
+            return;
+        make(folder);
+        removeStaleTemporaryFiles(folder);
+        ready_.insert(folder);
+    }
+
+    // Flushes what the run wrote to the disk: one syncfs per file system
+    // among the folders. The failures, each naming its folder and reason.
+    std::vector<std::string> sync() const
+    {
+        std::vector<std::string> failures;
+        std::set<dev_t> synced;
+        for (const std::string& folder : ready_) {
+            if (std::optional<std::string> failure = syncFileSystemOf(folder, synced))
+                failures.push_back(*std::move(failure));
+        }
+        return failures;
+    }
+
+private:
+    void make(std::string folder)
     {
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
-        if (isFolder(folder))
+        if (folder.empty() || isFolder(folder))
             return;
-        const std::lock_guard lock(mutex_);
         std::vector<std::string> missing;
         for (fs::path p = folder; !p.empty() && !exists(p.string()); p = p.parent_path()) {
             missing.push_back(p.string());
@@ -127,38 +213,91 @@ public:
         std::error_code ec;
         fs::create_directories(folder, ec);
         made_.insert(made_.end(), missing.begin(), missing.end());
-        if (ec)
-            throw PlatformError::cannotCreateFile(output);
+        if (ec) {
+            // A file where a folder must be: the folder or one of its parents.
+            const int code = ec.value() == EEXIST ? ENOTDIR : ec.value();
+            throw WriteError(ec.message(), code);
+        }
     }
 
-private:
     std::mutex mutex_;
+    std::unordered_set<std::string> ready_;
     std::vector<std::string> made_;
 };
 
-enum class Outcome { Converted, Skipped, Failed };
+// Whether a write failure will meet every further output as well: no space
+// or quota left, a read-only file system, a folder the user may not write
+// in, or a file where the output folder should be.
+bool failsEveryOutput(int code, const std::string& folder)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case ENOTDIR: return true;
+    case EACCES:
+    case EPERM:
+        // Not when only the existing output is protected (--force).
+        return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+    default: return false;
+    }
+}
+
+enum class WriteOutcome { Written, Taken, Stopped };
+
+// Writes bytes to output through a temporary file in its folder that is
+// given output's name once complete (replace: over an existing file; else
+// only where nothing has the name yet: Taken when something has), so that
+// no run, however it ends, leaves part of a file under an output's name.
+// Stopped, leaving nothing behind, when stop asks for it before the name is
+// given. Throws WriteError.
+WriteOutcome writeOutput(const std::string& output, std::span<const std::uint8_t> bytes, bool replace,
+                         const StopRequest& stop)
+{
+    const ReplacementChores batch{.removeStaleTemporaries = false, .flushReplacement = false};
+    FileReplacement file(output, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep,
+                         batch);
+    for (std::size_t at = 0; at < bytes.size(); at += kWritePieceBytes) {
+        if (stop.stopped())
+            return WriteOutcome::Stopped;
+        file.write(bytes.subspan(at, std::min(kWritePieceBytes, bytes.size() - at)));
+    }
+    if (stop.stopped())
+        return WriteOutcome::Stopped;
+    return file.commit() ? WriteOutcome::Written : WriteOutcome::Taken;
+}
+
+// What became of one output. NotDone: never started, or dropped unwritten
+// when the run stopped (also for a write failure that stopped the run and
+// was told of by another output's message).
+enum class Outcome { NotDone, Converted, Skipped, Failed };
 
 struct ItemResult {
-    Outcome outcome = Outcome::Failed;
+    Outcome outcome = Outcome::NotDone;
     std::string message;
 };
 
 ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, const Palette& palette,
-                      MadeFolders& folders)
+                      OutputFolders& folders, StopRequest& stop)
 {
+    const std::string folder(folderPart(item.output));
     try {
         if (!options.force && exists(item.output))
             return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
         const std::vector<std::uint8_t> bytes = encodeExport(
             options.format, sourceOf(item.entry, palette, options.display), options.scale, options.quality);
-        const std::string folder(folderPart(item.output));
-        if (!folder.empty())
-            folders.make(folder, item.output);
-        if (options.force)
-            writeExportFile(item.output, bytes);
-        else if (!writeNewExportFile(item.output, bytes))
-            return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
-        return {Outcome::Converted, {}};
+        folders.prepare(folder);
+        switch (writeOutput(item.output, bytes, options.force, stop)) {
+        case WriteOutcome::Written: return {Outcome::Converted, {}};
+        case WriteOutcome::Taken: return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
+        case WriteOutcome::Stopped: return {Outcome::NotDone, {}};
+        }
+        return {};
+    } catch (const WriteError& e) {
+        if (failsEveryOutput(e.code(), folder) && !stop.stopForFailure())
+            return {Outcome::NotDone, {}};
+        return {Outcome::Failed, entryFileName(item.entry) + ": " + PlatformError::cannotCreateFile(item.output).what() +
+                                     ": " + reasonText(e.code())};
     } catch (const PlatformError& e) {
         return {Outcome::Failed, entryFileName(item.entry) + ": " + e.what()};
     } catch (const std::exception& e) {
@@ -342,8 +481,11 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
     writeExportFile(output, encodePng(scale > 0 ? scaledUp(full, scale) : scaledDown(full, -scale)));
 }
 
-int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
+int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+               const std::atomic<int>* stopSignal)
 {
+    StopRequest stop(stopSignal);
+    const auto interrupted = [&stop] { return stop.signalNumber() != 0 ? kExitSignalBase + stop.signalNumber() : 0; };
     const ParsedArguments parsed = parseConvertArguments(args);
     if (!parsed.error.empty()) {
         err << kProgram << ": " << parsed.error << "\nTry '" << kProgram << " --help' for more information.\n";
@@ -396,11 +538,20 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             try {
                 const std::vector<std::uint8_t> png =
                     sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale);
-                if (options.force)
-                    writeExportFile(output, png);
-                written = options.force || writeNewExportFile(output, png);
-                if (!written)
-                    keep();  // made while the sheet was drawn
+                if (!stop.stopped()) {
+                    const std::string folder(folderPart(output));
+                    removeStaleTemporaryFiles(folder);
+                    const WriteOutcome outcome = writeOutput(output, png, options.force, stop);
+                    written = outcome == WriteOutcome::Written;
+                    if (outcome == WriteOutcome::Taken)
+                        keep();  // made while the sheet was drawn
+                    std::set<dev_t> synced;
+                    if (std::optional<std::string> failure = written ? syncFileSystemOf(folder, synced) : std::nullopt)
+                        failures.push_back(*std::move(failure));
+                }
+            } catch (const WriteError& e) {
+                failures.push_back(output + ": " + PlatformError::cannotCreateFile(output).what() + ": " +
+                                   reasonText(e.code()));
             } catch (const std::exception& e) {
                 failures.push_back(output + ": " + e.what());
             }
@@ -409,11 +560,15 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             err << kProgram << ": " << f << "\n";
         if (written)
             out << "wrote " << output << ": " << entries.size() << " entries\n";
+        if (const int status = interrupted())
+            return status;
         return failures.empty() ? kExitConverted : kExitFailed;
     }
     const std::vector<ConvertItem> items = convertItems(options, failures);
     if (options.list) {
         for (const ConvertItem& item : items) {
+            if (stop.stopped())
+                break;
             try {
                 out << listLine(item.entry) << "\n";
             } catch (const std::exception& e) {
@@ -422,19 +577,22 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         for (const std::string& f : failures)
             err << kProgram << ": " << f << "\n";
+        if (const int status = interrupted())
+            return status;
         return failures.empty() ? kExitConverted : kExitFailed;
     }
 
     std::vector<ItemResult> results(items.size());
-    MadeFolders folders;
+    OutputFolders folders;
     Progress progress(err, items.size(), errIsTerminal && items.size() > 1);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
+        // Every job stops taking outputs once the run is asked to stop.
+        for (std::size_t i; !stop.stopped() && (i = next.fetch_add(1)) < items.size();) {
             // The bytes the jobs unpack at once are bounded together, so that
             // big members do not take memory once per job.
             const UnpackBudget::Job job(sharedUnpackBudget());
-            results[i] = convertOne(items[i], options, palette, folders);
+            results[i] = convertOne(items[i], options, palette, folders, stop);
             progress.advance();
         }
     };
@@ -448,23 +606,41 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             workers.emplace_back(work);
     }
     progress.finish();
+    // What was written reaches the disk before the run reports it, also when
+    // it was stopped.
+    const std::vector<std::string> unsynced = folders.sync();
 
     std::size_t converted = 0;
     std::size_t skipped = 0;
+    std::size_t notDone = 0;
     for (const ItemResult& r : results) {
         if (r.outcome == Outcome::Converted)
             ++converted;
         else if (r.outcome == Outcome::Skipped)
             ++skipped;
+        else if (r.outcome == Outcome::NotDone)
+            ++notDone;
         else
             failures.push_back(r.message);
         if (r.outcome == Outcome::Skipped)
             err << kProgram << ": " << r.message << "\n";
     }
+    // A failure that stopped the run is the last: the outputs after it were
+    // not attempted.
     for (const std::string& f : failures)
         err << kProgram << ": " << f << "\n";
+    for (const std::string& f : unsynced)
+        err << kProgram << ": " << f << "\n";
+    const int status = interrupted();
+    if (status != 0) {
+        const char* name = ::sigabbrev_np(stop.signalNumber());
+        err << kProgram << ": stopped by SIG" << (name != nullptr ? name : std::to_string(stop.signalNumber()))
+            << "; " << notDone << " not converted (a new run converts them)\n";
+    }
     out << "converted " << converted << ", skipped " << skipped << ", failed " << failures.size() << "\n";
-    return failures.empty() ? kExitConverted : kExitFailed;
+    if (status != 0)
+        return status;
+    return failures.empty() && unsynced.empty() ? kExitConverted : kExitFailed;
 }
 
 }  // namespace pxw

@@ -6,6 +6,7 @@
 
 #include "core/convert/ConvertOptions.h"
 
+#include <atomic>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -16,6 +17,8 @@ namespace pxw {
 inline constexpr int kExitConverted = 0;  // every output written (or left as it was)
 inline constexpr int kExitFailed = 1;     // some input or output failed
 inline constexpr int kExitUsage = 2;      // the command line was not valid
+inline constexpr int kExitInterrupted = 130;  // stopped by SIGINT (128 + the signal's number)
+inline constexpr int kExitTerminated = 143;   // stopped by SIGTERM
 
 // One screen to convert: the entry to read, the file to write, the text
 // that names it in messages.
@@ -66,6 +69,22 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
 // go to out, the summary line to out, errors and the progress bar (only
 // when errIsTerminal and there is more than one output) to err. Returns
 // the exit status.
-int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal);
+//
+// Every output is written to a temporary file in its folder and renamed
+// into place once complete; the file systems written to are synced once at
+// the end, not file by file. A write failure names the system's reason
+// ("Cannot create file X: No space left on device"); one that every further
+// output would meet too (no space, a read-only file system, a folder the
+// user may not write in, a file where the output folder should be) stops
+// the run after its one message: the outputs not yet started are not tried.
+//
+// stopSignal, when given, holds the number of a signal that asks the run to
+// stop (0 while none has; a signal handler may set it). The jobs then finish
+// or drop the output at hand, dropped temporary files are removed, the
+// summary is printed and the status is 128 and the signal's number (130
+// for SIGINT, 143 for SIGTERM). Outputs already complete stay, so a new run
+// (without --force) converts the rest.
+int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+               const std::atomic<int>* stopSignal = nullptr);
 
 }  // namespace pxw

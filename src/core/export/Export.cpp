@@ -245,8 +245,8 @@ void writeExportFile(const std::string& path, const std::vector<std::uint8_t>& b
 {
     try {
         writeFileAtomically(path, bytes);
-    } catch (const PlatformError&) {
-        throw PlatformError::cannotCreateFile(path);
+    } catch (const WriteError& e) {
+        throw WriteError(PlatformError::cannotCreateFile(path).what(), e.code());
     }
 }
 
@@ -254,8 +254,8 @@ bool writeNewExportFile(const std::string& path, const std::vector<std::uint8_t>
 {
     try {
         return writeNewFile(path, bytes);
-    } catch (const PlatformError&) {
-        throw PlatformError::cannotCreateFile(path);
+    } catch (const WriteError& e) {
+        throw WriteError(PlatformError::cannotCreateFile(path).what(), e.code());
     }
 }
 

@@ -51,8 +51,9 @@ std::vector<std::uint8_t> encodeJpeg(const PictureRows& picture, int quality);
 
 // Writes bytes to path, replacing an existing file only once all of them
 // are written (through a temporary file renamed over it) and keeping its
-// permission bits. Throws PlatformError "Cannot create file %s" when the
-// file cannot be written, an existing file the user may not write included.
+// permission bits. Throws WriteError "Cannot create file %s" (with the
+// system's error number) when the file cannot be written, an existing file
+// the user may not write included.
 void writeExportFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // As writeExportFile, but only when nothing has path's name yet

@@ -14,15 +14,15 @@
 #include <vector>
 
 namespace pxw {
-PlatformError writeErrorFor(int err)
+WriteError writeErrorFor(int err)
 {
     switch (err) {
     case EACCES:
     case EPERM:
-    case EROFS: return PlatformError::fileAccessDenied();
+    case EROFS: return {PlatformError::fileAccessDenied().what(), err};
     case ENOSPC:
-    case EDQUOT: return PlatformError::diskFull();
-    default: return PlatformError::ioError(err);
+    case EDQUOT: return {PlatformError::diskFull().what(), err};
+    default: return {PlatformError::ioError(err).what(), err};
     }
 }
 
@@ -79,7 +79,7 @@ std::string finalTarget(const std::string& path)
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
         if (hops == kMaxLinkHops)
-            throw PlatformError::ioError(ELOOP);
+            throw writeErrorFor(ELOOP);
         const std::string target = linkText(current, static_cast<std::size_t>(st.st_size));
         current = target.starts_with('/') ? target : folderOf(current) + target;
     }
@@ -176,11 +176,14 @@ std::string systemTemporaryFolder()
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path, Existing existing)
-    : path_(existing == Existing::Keep ? path : finalTarget(path)), keepExisting_(existing == Existing::Keep)
+FileReplacement::FileReplacement(const std::string& path, Existing existing, ReplacementChores chores)
+    : path_(existing == Existing::Keep ? path : finalTarget(path)),
+      keepExisting_(existing == Existing::Keep),
+      flushReplacement_(chores.flushReplacement)
 {
     const std::string folder = folderOf(path_);
-    removeStaleTemporaryFiles(folder);
+    if (chores.removeStaleTemporaries)
+        removeStaleTemporaryFiles(folder);
     const std::optional<struct stat> old = keepExisting_ ? std::nullopt : existingFile(path_);
     if (old)
         refuseUnwritable(path_);
@@ -242,7 +245,8 @@ bool FileReplacement::commit()
     // is touched. A new file has no old one to lose, and its name appears
     // only once its bytes are all written, so it is not flushed one by one:
     // a batch of thousands would wait on the disk for each.
-    if (!keepExisting_ && ::fsync(fd_) != 0)
+    // A caller that writes many files may sync them all at its end instead.
+    if (!keepExisting_ && flushReplacement_ && ::fsync(fd_) != 0)
         throw writeErrorFor(errno);
     if (inPlace_) {
         copyIntoTarget();
@@ -322,7 +326,7 @@ void FileReplacement::copyIntoTarget()
         if (n < 0)
             throw writeErrorFor(errno);
         if (n == 0)
-            throw PlatformError::ioError(EIO);  // the temporary file was cut short under us
+            throw writeErrorFor(EIO);  // the temporary file was cut short under us
         writeAllAt(target.get(), block.data(), static_cast<std::size_t>(n), at);
         at += n;
     }

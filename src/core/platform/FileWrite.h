@@ -14,9 +14,29 @@
 
 namespace pxw {
 
+// A failed create, write, close or rename: the text the user sees and the
+// system's error number behind it, for callers that name the reason too.
+class WriteError : public PlatformError {
+public:
+    WriteError(const std::string& message, int code) : PlatformError(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
 // The error the user sees for the errno of a failed create, write, close or
 // rename: "File access denied", "Disk full" or "I/O error %d".
-PlatformError writeErrorFor(int err);
+WriteError writeErrorFor(int err);
+
+// The work a FileReplacement does besides writing and renaming. A writer of
+// many files into a few folders turns both off and does them itself, once
+// per folder: clearing the leftovers before its first file there, and one
+// sync of the file system at the end instead of one flush per file.
+struct ReplacementChores {
+    bool removeStaleTemporaries = true;  // clear killed writers' temporary files from the folder first
+    bool flushReplacement = true;        // flush a file that replaces another before renaming it
+};
 
 // A new version of the file at a path. When the path is a symbolic link the
 // file written is the one its chain of links ends at (a relative link is
@@ -27,7 +47,7 @@ PlatformError writeErrorFor(int err);
 // commit the file is untouched; a replacement dropped without commit removes
 // its temporary file. Creating one also removes the temporary files that
 // killed writers left in that folder (see TemporaryFile.h).
-// Every failure throws PlatformError with the I/O text: "File access
+// Every failure throws WriteError with the I/O text: "File access
 // denied", "Disk full" or "I/O error %d" with the system's error number
 // ("I/O error 40" for links that lead round in a loop).
 class FileReplacement {
@@ -45,7 +65,8 @@ public:
     // With Existing::Keep the path's links are not followed (a link there,
     // even one that leads nowhere, is something that has the name) and the
     // temporary file is made as for a new file.
-    explicit FileReplacement(const std::string& path, Existing existing = Existing::Replace);
+    explicit FileReplacement(const std::string& path, Existing existing = Existing::Replace,
+                             ReplacementChores chores = {});
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -53,7 +74,8 @@ public:
     // Appends bytes to the temporary file.
     void write(std::span<const std::uint8_t> bytes);
 
-    // Flushes the temporary file to the disk and puts its bytes at path():
+    // Flushes the temporary file to the disk (a replacement only, unless the
+    // chores leave that to the caller) and puts its bytes at path():
     // by renaming it over that file, or for a hard-linked file by copying
     // them into it and removing the temporary file. With Existing::Keep the
     // temporary file gets path()'s name only when nothing has it, in one
@@ -82,6 +104,7 @@ private:
     // file with more than one hard link keeps its links so).
     bool inPlace_ = false;
     bool keepExisting_ = false;
+    bool flushReplacement_ = true;
     bool committed_ = false;
 };
 
