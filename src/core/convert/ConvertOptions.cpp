@@ -7,6 +7,8 @@
 #include <charconv>
 #include <string_view>
 
+#include <getopt.h>
+
 namespace pxw {
 namespace {
 
@@ -59,11 +61,13 @@ std::string convertUsage()
            "(.bsc, .bmc4), a Hobeta file (.$c, .$c!), a\n"
            "TR-DOS disk image (.trd), an SCL archive (.scl), a tape (.tap, .tzx, .pzx), a\n"
            "snapshot (.z80, .sna, .szx), a ZIP archive (.zip), a .gz or .bz2 file, or a\n"
-           "folder of screen files.\n"
+           "folder of screen files. An INPUT \"-\" (or a pipe such as /dev/stdin) is read\n"
+           "from standard input, recognised by its content and named \"stdin\".\n"
            "\n"
            "  -o DIR          write into DIR (default: beside each input); a container's\n"
-           "                  screens go to DIR/<container name>/<stored name>.<ext>\n"
-           "                  (inside tapes and archives: their labels joined by \"-\")\n"
+           "                  screens go to DIR/<container file name>/<stored name>.<ext>\n"
+           "                  (inside tapes and archives: their labels joined by \"-\";\n"
+           "                  beside the container the folder's name ends in \".d\")\n"
            "  -f FORMAT       png, gif, bmp or jpg (default png)\n"
            "  -s N            scale 1..8, nearest neighbour (default 1)\n"
            "  -q N            JPEG quality 1..100 (default 90)\n"
@@ -74,7 +78,8 @@ std::string convertUsage()
            "  --no-ula-plus   show a ULA+ screen as the standard screen it also is\n"
            "  --palette FILE  take the 16 colours from a Pixwell settings file (pxw.ini)\n"
            "  -j N            run N conversions at once (default: one per core)\n"
-           "  -r              look into the subfolders of folder inputs too\n"
+           "  -r              look into the subfolders of folder inputs too (mirrored\n"
+           "                  under -o)\n"
            "  --force         replace outputs that exist already\n"
            "  --list          list the screen entries (name, offset, size, \"mono\" for\n"
            "                  pixels only; \"block N\" for a tape's block, \"snapshot\")\n"
@@ -92,106 +97,229 @@ std::string convertUsage()
            "Exit status: 0 all converted, 1 some inputs failed, 2 usage error.\n";
 }
 
+namespace {
+
+// The codes getopt_long returns for options without a short form.
+enum LongOnly : int {
+    kInverse = 256,
+    kMono,
+    kNoBright,
+    kNoUlaPlus,
+    kPalette,
+    kForce,
+    kList,
+    kHelp,
+    kVersion,
+    kThumbnail,
+    kSheet,
+    kSheetScale,
+};
+
+constexpr option kLongOptions[] = {
+    {"inverse", no_argument, nullptr, kInverse},
+    {"mono", no_argument, nullptr, kMono},
+    {"no-bright", no_argument, nullptr, kNoBright},
+    {"no-ula-plus", no_argument, nullptr, kNoUlaPlus},
+    {"palette", required_argument, nullptr, kPalette},
+    {"force", no_argument, nullptr, kForce},
+    {"list", no_argument, nullptr, kList},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"thumbnail", required_argument, nullptr, kThumbnail},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"sheet-scale", required_argument, nullptr, kSheetScale},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "-" keeps every input where it stands (returned as code 1) whatever
+// POSIXLY_CORRECT says, so options may follow the inputs; ":" makes a
+// missing value return ':' instead of printing getopt's own message.
+constexpr const char* kShortOptions = "-:o:f:s:q:j:r";
+
+// The option as the user wrote it, for messages: "-s" or "--sheet".
+std::string optionName(int code, int longIndex)
+{
+    if (code < 256 && code != '?' && code != ':')
+        return std::string("-") + static_cast<char>(code);
+    if (longIndex >= 0)
+        return std::string("--") + kLongOptions[longIndex].name;
+    return {};
+}
+
+}  // namespace
+
 ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
 {
     ParsedArguments out;
     ConvertOptions& o = out.options;
-    bool optionsEnded = false;
     bool formatGiven = false;
     bool scaleGiven = false;
     bool sheetScaleGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-            o.inputs.push_back(a);
+    int standardInputs = 0;
+
+    // getopt_long permutes its argv: give it copies, after a program name.
+    std::vector<std::string> words;
+    words.reserve(args.size() + 1);
+    words.emplace_back("pixwell-convert");
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    const auto addInput = [&](const std::string& input) {
+        if (input == "-")
+            ++standardInputs;
+        o.inputs.push_back(input);
+    };
+    optind = 0;  // glibc: start over, forgetting any earlier parse
+    opterr = 0;
+    for (;;) {
+        int longIndex = -1;
+        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex);
+        if (code == -1)
+            break;
+        if (code == 1) {
+            addInput(optarg);
             continue;
         }
-        // The value of an option that takes one; sets the error when missing.
-        const auto value = [&](const char* what) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                out.error = "option " + a + " needs " + what;
-                return std::nullopt;
+        if (code == '?') {
+            // An unknown short option is optopt; a long one (or an
+            // ambiguous abbreviation) is the word getopt just passed.
+            // A long option without a value given one is optopt too.
+            const std::string word = argv[static_cast<std::size_t>(optind - 1)];
+            if (optopt >= 256)
+                out.error = "option " + word.substr(0, word.find('=')) + " takes no value";
+            else if (optopt != 0)
+                out.error = std::string("unknown option -") + static_cast<char>(optopt);
+            else
+                out.error = "unknown option " + word.substr(0, word.find('='));
+            return out;
+        }
+        const std::string name = code == ':' ? std::string() : optionName(code, longIndex);
+        if (code == ':') {
+            // A missing value: optopt is the short option, or the long one's code.
+            const int missing = optopt;
+            std::string what = "a value";
+            switch (missing) {
+            case 'o':
+                what = "a folder";
+                break;
+            case 'f':
+                what = "a format";
+                break;
+            case kPalette:
+                what = "a settings file";
+                break;
+            case kSheetScale:
+                what = "a scale";
+                break;
+            default:
+                what = "a number";
             }
-            return args[++i];
-        };
+            std::string shown;
+            if (missing < 256) {
+                shown = std::string("-") + static_cast<char>(missing);
+            } else {
+                for (const option& opt : kLongOptions)
+                    if (opt.name != nullptr && opt.val == missing)
+                        shown = std::string("--") + opt.name;
+            }
+            out.error = "option " + shown + " needs " + what;
+            return out;
+        }
+        const std::string value = optarg != nullptr ? optarg : "";
         const auto number = [&](int low, int high) -> std::optional<int> {
-            const auto text = value("a number");
-            if (!text)
-                return std::nullopt;
-            const auto n = wholeNumber(*text);
+            const auto n = wholeNumber(value);
             if (!n || *n < low || *n > high) {
-                out.error = "option " + a + " takes a number from " + std::to_string(low) + " to " +
-                            std::to_string(high) + ", not '" + *text + "'";
+                out.error = "option " + name + " takes a number from " + std::to_string(low) + " to " +
+                            std::to_string(high) + ", not '" + value + "'";
                 return std::nullopt;
             }
             return n;
         };
-        if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "-o") {
-            if (const auto v = value("a folder"))
-                o.outputFolder = *v;
-        } else if (a == "-f") {
+        switch (code) {
+        case 'o':
+            o.outputFolder = value;
+            break;
+        case 'f':
             formatGiven = true;
-            if (const auto v = value("a format")) {
-                if (const auto f = formatNamed(*v))
-                    o.format = *f;
-                else
-                    out.error = "unknown format '" + *v + "' (png, gif, bmp or jpg)";
-            }
-        } else if (a == "-s") {
+            if (const auto f = formatNamed(value))
+                o.format = *f;
+            else
+                out.error = "unknown format '" + value + "' (png, gif, bmp or jpg)";
+            break;
+        case 's':
             scaleGiven = true;
             if (const auto n = number(kMinExportScale, kMaxExportScale))
                 o.scale = *n;
-        } else if (a == "-q") {
+            break;
+        case 'q':
             if (const auto n = number(1, 100))
                 o.quality = *n;
-        } else if (a == "-j") {
+            break;
+        case 'j':
             if (const auto n = number(1, 1024))
                 o.jobs = static_cast<unsigned>(*n);
-        } else if (a == "--palette") {
-            if (const auto v = value("a settings file"))
-                o.paletteFile = *v;
-        } else if (a == "--inverse") {
-            o.display.inverse = true;
-        } else if (a == "--mono") {
-            o.display.color = false;
-        } else if (a == "--no-bright") {
-            o.display.brightness = false;
-        } else if (a == "--no-ula-plus") {
-            o.display.ownPalette = false;
-        } else if (a == "-r") {
+            break;
+        case 'r':
             o.recursive = true;
-        } else if (a == "--force") {
+            break;
+        case kPalette:
+            o.paletteFile = value;
+            break;
+        case kInverse:
+            o.display.inverse = true;
+            break;
+        case kMono:
+            o.display.color = false;
+            break;
+        case kNoBright:
+            o.display.brightness = false;
+            break;
+        case kNoUlaPlus:
+            o.display.ownPalette = false;
+            break;
+        case kForce:
             o.force = true;
-        } else if (a == "--list") {
+            break;
+        case kList:
             o.list = true;
-        } else if (a == "--help") {
+            break;
+        case kHelp:
             o.help = true;
-        } else if (a == "--version") {
+            break;
+        case kVersion:
             o.version = true;
-        } else if (a == "--thumbnail") {
+            break;
+        case kThumbnail:
             o.thumbnail = true;
             if (const auto n = number(1, 4096))
                 o.thumbnailSize = *n;
-        } else if (a == "--sheet") {
+            break;
+        case kSheet:
             o.sheet = true;
             if (const auto n = number(1, kMaxSheetColumns))
                 o.sheetColumns = *n;
-        } else if (a == "--sheet-scale") {
+            break;
+        case kSheetScale:
             sheetScaleGiven = true;
-            if (const auto v = value("a scale")) {
-                if (*v == "1" || *v == "2" || *v == "4")
-                    o.sheetScale = std::stoi(*v);
-                else
-                    out.error = "option --sheet-scale takes 1, 2 or 4, not '" + *v + "'";
-            }
-        } else {
-            out.error = "unknown option " + a;
+            if (value == "1" || value == "2" || value == "4")
+                o.sheetScale = std::stoi(value);
+            else
+                out.error = "option --sheet-scale takes 1, 2 or 4, not '" + value + "'";
+            break;
+        default:
+            out.error = "unknown option " + name;
         }
         if (!out.error.empty())
             return out;
     }
+    // What follows "--" (or, under POSIXLY_CORRECT, the first input) is all input.
+    for (int i = optind; i < argc; ++i)
+        addInput(argv[static_cast<std::size_t>(i)]);
     if (o.help || o.version)
         return out;
     if (sheetScaleGiven && !o.sheet) {
@@ -220,6 +348,8 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
     } else if (o.inputs.empty()) {
         out.error = "no input given";
     }
+    if (out.error.empty() && standardInputs > 1)
+        out.error = "standard input (-) can be read only once";
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "core/convert/Converter.h"
 
+#include "core/convert/StreamInputs.h"
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
 #include "core/formats/TrdImage.h"
@@ -372,21 +373,51 @@ std::vector<std::string> inputEntries(const std::string& input, bool recursive, 
     return entries;
 }
 
-std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures)
+std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures,
+                                      const StreamInputs* streams)
 {
     std::vector<ConvertItem> items;
     PictureNames names;
     const std::string extension(formatExtension(options.format));
-    const auto folderFor = [&options](const std::string& input) {
-        return options.outputFolder.empty() ? std::string(folderPart(input)) : asFolder(options.outputFolder);
-    };
-    const auto add = [&](std::string entry, const std::string& input) {
-        std::string output = names.claim(folderFor(input), entry, extension);
-        items.push_back({std::move(entry), std::move(output)});
+    const bool toFolder = !options.outputFolder.empty();
+    // Without -o outputs go beside their input; a stream's copy lies in a
+    // private folder, so its outputs go to the current folder.
+    const auto besideInput = [streams](const std::string& input) {
+        if (streams != nullptr && streams->isCopy(input))
+            return std::string();
+        return std::string(folderPart(input));
     };
     for (const std::string& input : options.inputs) {
-        for (std::string& entry : inputEntries(input, options.recursive, true, failures))
-            add(std::move(entry), input);
+        const std::vector<std::string> entries = inputEntries(input, options.recursive, true, failures);
+        if (isFolder(input)) {
+            // The folder's tree is mirrored under -o: in/x/title.scr becomes
+            // OUT/x/title.png. Without -o each output lies beside its file.
+            const std::string root = asFolder(input);
+            for (const std::string& entry : entries) {
+                std::string folder(folderPart(entry));
+                if (toFolder)
+                    folder = asFolder(options.outputFolder) +
+                             (folder.starts_with(root) ? folder.substr(root.size()) : std::string());
+                std::string output = names.claimName(folder, pictureName(entry), extension);
+                items.push_back({entry, std::move(output)});
+            }
+            continue;
+        }
+        const std::string base = toFolder ? asFolder(options.outputFolder) : besideInput(input);
+        if (entries.size() == 1 && entries.front() == input) {
+            items.push_back({input, names.claimName(base, pictureName(input), extension)});
+            continue;
+        }
+        // A container's screens go into a folder named after its whole file
+        // name; where a file has that name (always the container itself when
+        // they go beside it), ".d" is added.
+        const std::string folderName = containerFolderName(input);
+        std::string inside = base + folderName;
+        if (exists(inside) && !isFolder(inside))
+            inside = base + fileNameWithin(folderName, ".d", {});
+        inside += "/";
+        for (const std::string& entry : entries)
+            items.push_back({entry, names.claimName(inside, pictureNameInside(entry), extension)});
     }
     return items;
 }
@@ -486,12 +517,13 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
 {
     StopRequest stop(stopSignal);
     const auto interrupted = [&stop] { return stop.signalNumber() != 0 ? kExitSignalBase + stop.signalNumber() : 0; };
-    const ParsedArguments parsed = parseConvertArguments(args);
+    ParsedArguments parsed = parseConvertArguments(args);
     if (!parsed.error.empty()) {
-        err << kProgram << ": " << parsed.error << "\nTry '" << kProgram << " --help' for more information.\n";
+        err << kProgram << ": " << printableText(parsed.error) << "\nTry '" << kProgram
+            << " --help' for more information.\n";
         return kExitUsage;
     }
-    const ConvertOptions& options = parsed.options;
+    ConvertOptions& options = parsed.options;
     if (options.help) {
         out << convertUsage();
         return kExitConverted;
@@ -500,12 +532,22 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << kProgram << " " << PIXWELL_VERSION << "\n";
         return kExitConverted;
     }
+    // Standard input and pipes are read once, into copies read in their place.
+    StreamInputs streams;
+    // Every name printed is printable and names a stream as it was given.
+    const auto shown = [&streams](const std::string& text) { return printableText(streams.shown(text)); };
+    try {
+        streams.copy(options.inputs);
+    } catch (const PlatformError& e) {
+        err << kProgram << ": " << shown(e.what()) << "\n";
+        return kExitFailed;
+    }
     if (options.thumbnail) {
         try {
             writeThumbnail(options.inputs.front(), options.thumbnailSize, options.thumbnailOutput);
             return kExitConverted;
         } catch (const std::exception& e) {
-            err << kProgram << ": " << options.inputs.front() << ": " << e.what() << "\n";
+            err << kProgram << ": " << shown(options.inputs.front() + ": " + e.what()) << "\n";
             return kExitFailed;
         }
     }
@@ -514,7 +556,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
             palette = readSettingsState(*options.paletteFile).palette;
         } catch (const PlatformError& e) {
-            err << kProgram << ": --palette " << *options.paletteFile << ": " << e.what() << "\n";
+            err << kProgram << ": " << shown("--palette " + *options.paletteFile + ": " + e.what()) << "\n";
             return kExitUsage;
         }
     }
@@ -527,7 +569,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         const std::vector<std::string> entries = sheetEntries(options, failures);
         const std::string& output = options.sheetOutput;
         const auto keep = [&] {
-            err << kProgram << ": " << output << ": exists, not replaced (--force replaces it)\n";
+            err << kProgram << ": " << shown(output) << ": exists, not replaced (--force replaces it)\n";
         };
         bool written = false;
         if (!options.force && exists(output)) {
@@ -557,26 +599,26 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             }
         }
         for (const std::string& f : failures)
-            err << kProgram << ": " << f << "\n";
+            err << kProgram << ": " << shown(f) << "\n";
         if (written)
-            out << "wrote " << output << ": " << entries.size() << " entries\n";
+            out << "wrote " << shown(output) << ": " << entries.size() << " entries\n";
         if (const int status = interrupted())
             return status;
         return failures.empty() ? kExitConverted : kExitFailed;
     }
-    const std::vector<ConvertItem> items = convertItems(options, failures);
+    const std::vector<ConvertItem> items = convertItems(options, failures, &streams);
     if (options.list) {
         for (const ConvertItem& item : items) {
             if (stop.stopped())
                 break;
             try {
-                out << listLine(item.entry) << "\n";
+                out << streams.shown(listLine(item.entry)) << "\n";
             } catch (const std::exception& e) {
                 failures.push_back(entryFileName(item.entry) + ": " + e.what());
             }
         }
         for (const std::string& f : failures)
-            err << kProgram << ": " << f << "\n";
+            err << kProgram << ": " << shown(f) << "\n";
         if (const int status = interrupted())
             return status;
         return failures.empty() ? kExitConverted : kExitFailed;
@@ -623,14 +665,14 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         else
             failures.push_back(r.message);
         if (r.outcome == Outcome::Skipped)
-            err << kProgram << ": " << r.message << "\n";
+            err << kProgram << ": " << shown(r.message) << "\n";
     }
     // A failure that stopped the run is the last: the outputs after it were
     // not attempted.
     for (const std::string& f : failures)
-        err << kProgram << ": " << f << "\n";
+        err << kProgram << ": " << shown(f) << "\n";
     for (const std::string& f : unsynced)
-        err << kProgram << ": " << f << "\n";
+        err << kProgram << ": " << shown(f) << "\n";
     const int status = interrupted();
     if (status != 0) {
         const char* name = ::sigabbrev_np(stop.signalNumber());

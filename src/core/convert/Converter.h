@@ -14,6 +14,8 @@
 
 namespace pxw {
 
+class StreamInputs;
+
 inline constexpr int kExitConverted = 0;  // every output written (or left as it was)
 inline constexpr int kExitFailed = 1;     // some input or output failed
 inline constexpr int kExitUsage = 2;      // the command line was not valid
@@ -30,22 +32,33 @@ struct ConvertItem {
 // The screens of the inputs with their output files: a screen or Hobeta
 // file gives itself; a container (every kind the window's open lists, by
 // the shared containerEntries) its entries that hold a picture (a disk file
-// big enough for its pixels); a folder
-// its screen files (its subfolders' too when recursive, by screenFilesIn),
-// sorted by path. Each output is the entry's pictureName, the name the
-// export offers (game-SCREEN for a stored file SCREEN of game.trd), with
-// the format's extension, in the output folder or else beside its input;
-// names that repeat get "-2", "-3", ... (PictureNames). An input that
-// cannot be read is reported through failures ("<input>: <error>") and
-// gives nothing.
-std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures);
+// big enough for its pixels); a folder its screen files (its subfolders'
+// too when recursive, by screenFilesIn), sorted by path. Outputs of
+// different inputs never share a name:
+// - a screen file's output is its pictureName with the format's extension,
+//   in the output folder or else beside it; a folder's tree is mirrored
+//   under the output folder (in/x/title.scr gives OUT/x/title.png);
+// - a container's screens go into a folder named after its whole file name
+//   (containerFolderName: odd.trd/ and odd.tap/ apart), in the output
+//   folder or else beside the container; where a file has that name (beside
+//   the container: the container itself), ".d" is added (odd.trd.d/). Each
+//   is named by pictureNameInside (odd.trd/SCREEN.png);
+// - names that still repeat in one folder (two stored files of one name, two
+//   screen files of one base name given as inputs) get "-2", "-3", ... in
+//   input order (PictureNames).
+// A stream input's copy (streams) writes to the current folder without an
+// output folder. An input that cannot be read is reported through failures
+// ("<input>: <error>") and gives nothing.
+std::vector<ConvertItem> convertItems(const ConvertOptions& options, std::vector<std::string>& failures,
+                                      const StreamInputs* streams = nullptr);
 
 // The --list line of an entry: its listLineName (a container's file name,
 // "/" and the stored name without trailing blanks; the file name and the
 // labels joined by "/" inside a tape, snapshot or archive; or the path of a
 // plain file), its offset ("block N" for a tape's block N counted from 1,
 // "snapshot" for a snapshot's screen) and its size, tab separated, and
-// "mono" when it holds pixels only.
+// "mono" when it holds pixels only. The name is printable (printableText),
+// so a control byte in it cannot split the line.
 std::string listLine(const std::string& entry);
 
 // The largest integer scale at which a picture whose wider side is widerSide
@@ -68,7 +81,8 @@ std::vector<std::string> sheetEntries(const ConvertOptions& options, std::vector
 // Runs pixwell-convert with args (those after the program's name): lists
 // go to out, the summary line to out, errors and the progress bar (only
 // when errIsTerminal and there is more than one output) to err. Returns
-// the exit status.
+// the exit status. Every name printed is printable (printableText); "-" and
+// pipes are read once, through StreamInputs, and named as given.
 //
 // Every output is written to a temporary file in its folder and renamed
 // into place once complete; the file systems written to are synced once at

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::string_view kNoFile = "NO FILE";
 
+// What a name shows in place of a character that cannot be printed: a
+// control code (the labels' rule), a Spectrum keyword, a C1 control, a byte
+// that is no well-formed UTF-8.
+constexpr char kUnprintable = kShownForControl;
+
 // The folder part of a path, up to and including its last "/".
 std::string_view folderOf(std::string_view path) { return path.substr(0, path.size() - fileNamePart(path).size()); }
 
@@ -87,6 +92,42 @@ std::size_t utf8CharacterBytes(std::string_view text)
     return overlong || surrogate || value > 0x10FFFF ? 0 : length;
 }
 
+// Whether the well-formed UTF-8 character of length bytes that starts text
+// is a C1 control character (U+0080 to U+009F), which a terminal may take
+// as the start of a control sequence.
+bool isC1Control(std::string_view text, std::size_t length)
+{
+    return length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
+           static_cast<unsigned char>(text[1]) < 0xA0;
+}
+
+// text with every control character (C0, DEL and C1) and every byte that is
+// not part of a well-formed UTF-8 character replaced by one replacement
+// character each; the other characters stay as they are.
+std::string replaceUnsafeCharacters(std::string_view text, char replacement,
+                                    std::string_view alsoReplaced = {})
+{
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const char c = text.front();
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t length = utf8CharacterBytes(text);
+            if (length == 0 || isC1Control(text, length))
+                out.push_back(replacement);
+            else
+                out.append(text.substr(0, length));
+            text.remove_prefix(std::max<std::size_t>(length, 1));
+            continue;
+        }
+        const bool unsafe = isControlCode(byte) || alsoReplaced.find(c) != std::string_view::npos;
+        out.push_back(unsafe ? replacement : c);
+        text.remove_prefix(1);
+    }
+    return out;
+}
+
 // Whether a step's label is part of the picture's name. Unpacking a
 // compressed file and taking a snapshot's screen have one outcome each, so
 // their labels would only repeat the file's name or add "Screen".
@@ -133,11 +174,11 @@ std::string listLineName(std::string_view entry)
 {
     if (const auto inner = parseEntry(entry)) {
         if (isDiskEntry(*inner))
-            return std::string(fileNamePart(inner->path)) + "/" +
-                   std::string(trimmedRight(shownLabel(inner->steps.front())));
-        return innerDisplayName(*inner);
+            return printableText(std::string(fileNamePart(inner->path)) + "/" +
+                                 std::string(trimmedRight(shownLabel(inner->steps.front()))));
+        return printableText(innerDisplayName(*inner));
     }
-    return std::string(entry);
+    return printableText(entry);
 }
 
 std::string pictureName(std::string_view entry)
@@ -155,29 +196,36 @@ std::string pictureName(std::string_view entry)
     return safeFileName(fileBaseName(entry));
 }
 
+std::string pictureNameInside(std::string_view entry)
+{
+    const auto inner = parseEntry(entry);
+    if (!inner)
+        return pictureName(entry);
+    std::string out;
+    for (const InnerStep& s : inner->steps) {
+        if (namesPicture(s.kind))
+            out.append(out.empty() ? "" : "-").append(safeFileName(shownLabel(s)));
+    }
+    return out.empty() ? safeFileName(fileBaseName(inner->path)) : out;
+}
+
+std::string containerFolderName(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return safeFileName(fileNamePart(path));
+}
+
 std::string safeFileName(std::string_view name)
 {
-    name = trimmedRight(name);
     static constexpr std::string_view kUnsafe = "/\\:*?\"<>|";
-    std::string out;
-    out.reserve(name.size());
-    while (!name.empty()) {
-        const char c = name.front();
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            const std::size_t length = utf8CharacterBytes(name);
-            out.append(length == 0 ? std::string_view("_") : name.substr(0, length));
-            name.remove_prefix(std::max<std::size_t>(length, 1));
-            continue;
-        }
-        const bool unsafe = byte < 32 || byte == 127 || kUnsafe.find(c) != std::string_view::npos;
-        out.push_back(unsafe ? '_' : c);
-        name.remove_prefix(1);
-    }
+    std::string out = replaceUnsafeCharacters(trimmedRight(name), '_', kUnsafe);
     if (out.empty() || out == "." || out == "..")
         return "_";
     return out;
 }
+
+std::string printableText(std::string_view text) { return replaceUnsafeCharacters(text, kUnprintable); }
 
 std::string fileBaseName(std::string_view path)
 {
@@ -200,7 +248,11 @@ std::string fileNameWithin(std::string_view stem, std::string_view suffix, std::
 
 std::string PictureNames::claim(const std::string& folder, std::string_view entry, std::string_view extension)
 {
-    const std::string stem = pictureName(entry);
+    return claimName(folder, pictureName(entry), extension);
+}
+
+std::string PictureNames::claimName(const std::string& folder, const std::string& stem, std::string_view extension)
+{
     std::string path = folder + fileNameWithin(stem, {}, extension);
     for (int n = 2; !claimed_.insert(path).second; ++n)
         path = folder + fileNameWithin(stem, "-" + std::to_string(n), extension);
@@ -214,8 +266,8 @@ std::string spectrumText(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 || code == 0x7F)
-            out.push_back('?');
+        if (isControlCode(code))
+            out.push_back(kUnprintable);
         else if (code < 0x80)
             out.push_back(c);
         else if (code < 0x90)
@@ -223,7 +275,7 @@ std::string spectrumText(std::string_view text)
         else if (code < 0x90 + sizeof kUdgLetters - 1)
             out.push_back(kUdgLetters[code - 0x90]);
         else
-            out.push_back('?');
+            out.push_back(kUnprintable);  // a keyword
     }
     return out;
 }

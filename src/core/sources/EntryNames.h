@@ -39,7 +39,8 @@ std::string entryFileName(std::string_view entry);
 // The name pixwell-convert's --list prints: a disk entry's container file
 // name, "/" and stored name without trailing blanks (game.trd/SCREEN); an
 // inner entry's file name and labels joined by "/" (game.tap/1 SCREEN); a
-// plain entry's path.
+// plain entry's path; all of it printable (printableText), so that a name
+// cannot split the tab-separated line or reach the terminal as a control.
 std::string listLineName(std::string_view entry);
 
 // The name of an entry's picture without its extension: the export's
@@ -55,12 +56,35 @@ std::string listLineName(std::string_view entry);
 // empty entry.
 std::string pictureName(std::string_view entry);
 
-// name as a part of a file name: trailing blanks dropped, then every byte
-// that is unsafe in a file name ("/", "\", ":", "*", "?", '"', "<", ">",
-// "|", control bytes, and bytes above 127 that are not part of a
-// well-formed UTF-8 character) replaced by "_"; UTF-8 characters stay. An
-// empty name, "." and ".." become "_".
+// The name of an entry's picture inside the folder pixwell-convert gives
+// its container (containerFolderName): the stored name or the labels that
+// name it (pictureName's parts after the container's base name) joined by
+// "-", each made safe; the container's base name when no step names the
+// picture (game.z80 >> Screen gives game, pic.scr.gz >> pic.scr gives
+// pic.scr). A plain entry's is its pictureName.
+std::string pictureNameInside(std::string_view entry);
+
+// The folder pixwell-convert writes a container's pictures into: the
+// container's whole file name, extension included, made safe (game.trd and
+// game.tap get game.trd and game.tap).
+std::string containerFolderName(std::string_view path);
+
+// name as a part of a file name: trailing blanks dropped, then each
+// character that is unsafe in a file name on common file systems ("/",
+// "\", ":", "*", "?", '"', "<", ">", "|", control characters: C0, DEL and
+// C1) and each byte that is not part of a well-formed UTF-8 character
+// (overlong forms and surrogates included) replaced by one "_"; every other
+// UTF-8 character stays (Заставка, café). Dots stay, trailing ones too: an
+// extension always follows. An empty name, "." and ".." become "_".
 std::string safeFileName(std::string_view name);
+
+// Text of the file system (a path, a member name, a message naming them) as
+// it is printed: each control character (C0, DEL, C1) and each byte that is
+// not part of a well-formed UTF-8 character shown as "?", the character
+// spectrumText shows for Spectrum control codes; every other character as
+// it is. A TAB, a line break, an ESC or a NUL in a name cannot split a line
+// or reach the terminal as a control.
+std::string printableText(std::string_view text);
 
 // The longest name a file system takes for one path component, in bytes.
 inline constexpr std::size_t kFileNameBytes = 255;
@@ -88,6 +112,8 @@ public:
     // before, the same with "-2", "-3", ... before the extension, the first
     // not handed out; the file name is cut to kFileNameBytes (fileNameWithin).
     std::string claim(const std::string& folder, std::string_view entry, std::string_view extension);
+    // The same for a given stem in place of pictureName(entry).
+    std::string claimName(const std::string& folder, const std::string& stem, std::string_view extension);
 
 private:
     std::set<std::string> claimed_;

@@ -295,8 +295,8 @@ std::string printableLabel(std::string_view name)
 {
     std::string out(name);
     for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
+        if (isControlCode(static_cast<unsigned char>(c)))
+            c = kShownForControl;
     }
     return out;
 }

@@ -54,6 +54,12 @@ InnerEntry diskEntry(std::string path, std::string storedName, std::uint64_t off
 // True for an entry of a disk image or SCL archive's own file, the disk form.
 bool isDiskEntry(const InnerEntry& entry);
 
+// The one rule every shown name follows for control codes (below 32, and
+// 127): each shows as kShownForControl. Labels, Spectrum text and the file
+// system's text printed by pixwell-convert (EntryNames) all use it.
+inline constexpr char kShownForControl = '?';
+inline constexpr bool isControlCode(unsigned char code) { return code < 0x20 || code == 0x7F; }
+
 // The label of a member or stored file: control codes (which would break a
 // line of the saved list) become "?".
 std::string printableLabel(std::string_view name);

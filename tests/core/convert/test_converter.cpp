@@ -30,6 +30,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 #include <sys/wait.h>
 
 #include <png.h>
@@ -167,8 +168,8 @@ TEST_F(ConverterTest, DiskEntriesConvertPixelForPixelUnderSafeNumberedNames)
         const char* file;
         std::size_t stored;
     } expected[] = {
-        {"game-SCREEN.png", 0}, {"game-SCREEN-2.png", 1}, {"game-a_b_c__.png", 2},
-        {"game-_.png", 4},      {"game-pixels.png", 5},   {"game-Unknown.png", 6},
+        {"game.trd/SCREEN.png", 0}, {"game.trd/SCREEN-2.png", 1}, {"game.trd/a_b_c__.png", 2},
+        {"game.trd/_.png", 4},      {"game.trd/pixels.png", 5},   {"game.trd/Unknown.png", 6},
     };
     std::set<std::string> names;
     for (const auto& e : expected) {
@@ -200,8 +201,9 @@ TEST_F(ConverterTest, ListPrintsOneLinePerScreen)
     EXPECT_EQ(filesUnder(""), (std::set<std::string>{"game.trd", "p.scr"}));  // nothing converted
 }
 
-// Each screen is written under the name the export offers for it; only a
-// name that repeats within the run gets a number.
+// Each screen file is written under the name the export offers for it, a
+// container's screens in a folder named after the container under the
+// names it adds; only a name that repeats within a folder gets a number.
 TEST_F(ConverterTest, OutputsAreNamedAsTheExportNamesThem)
 {
     write("game.trd", test::trdImage(oddDisk()));
@@ -217,13 +219,185 @@ TEST_F(ConverterTest, OutputsAreNamedAsTheExportNamesThem)
     EXPECT_TRUE(failures.empty());
     ASSERT_EQ(items.size(), 6u + 4u + 1u + 3u + 1u);
     const std::string repeated = containerEntries(path("game.trd")).at(1);  // the second SCREEN
-    for (const ConvertItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ConvertItem& item = items[i];
         SCOPED_TRACE(item.entry);
         const std::string number = item.entry == repeated ? "-2" : "";
-        EXPECT_EQ(item.output, path("out/") + pictureName(item.entry) + number + ".png");
+        const auto inner = parseEntry(item.entry);
+        const std::string folder = inner ? containerFolderName(inner->path) + "/" : "";
+        EXPECT_EQ(item.output, path("out/") + folder + pictureNameInside(item.entry) + number + ".png");
     }
-    EXPECT_EQ(items[10].output, path("out/shot.png"));
-    EXPECT_EQ(items[11].output, path("out/manic.tap-1 SCREEN.png"));
+    EXPECT_EQ(items[0].output, path("out/game.trd/SCREEN.png"));
+    EXPECT_EQ(items[10].output, path("out/shot.z80/shot.png"));
+    EXPECT_EQ(items[11].output, path("out/manic.tap.gz/1 SCREEN.png"));
+    EXPECT_EQ(items[14].output, path("out/one.png"));
+}
+
+// Outputs of different inputs never share a name: -r -o mirrors a folder's
+// tree, containers of one base name get folders of their whole names, and
+// without -o a container's folder, beside it, gets ".d".
+TEST_F(ConverterTest, OutputPathsOfInputsThatShareNames)
+{
+    write("tree/x/title.scr", test::patternScreen(1));
+    write("tree/y/title.scr", test::patternScreen(2));
+    write("tree/title.scr", test::patternScreen(3));
+    write("tree/y/z/deep.scr", test::patternScreen(4));
+    write("odd.trd", test::trdImage({{"SCREEN", test::patternScreen(5)}}));
+    fs::copy_file(std::string(PIXWELL_SOURCE_DIR) + "/samples/screens.scl", path("odd.scl"));
+    write("odd.tap", test::sampleTap());
+    test::writeZip(path("odd.zip"), {{"SCREEN.scr", test::patternScreen(7)}});
+    write("odd.scr", test::patternScreen(8));
+    write("other/odd.scr", test::patternScreen(9));
+    const std::string out = path("out") + "/";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> outputs;  // in the order of the items
+    } cases[] = {
+        {"-r -o mirrors the tree",
+         {"-r", "-o", path("out"), path("tree")},
+         {out + "title.png", out + "x/title.png", out + "y/title.png", out + "y/z/deep.png"}},
+        {"a folder given with a trailing slash",
+         {"-r", "-o", path("out"), path("tree") + "/"},
+         {out + "title.png", out + "x/title.png", out + "y/title.png", out + "y/z/deep.png"}},
+        {"a subfolder given as the folder",
+         {"-r", "-o", path("out"), path("tree/y")},
+         {out + "title.png", out + "z/deep.png"}},
+        {"without -o each beside its file",
+         {"-r", path("tree")},
+         {path("tree/title.png"), path("tree/x/title.png"), path("tree/y/title.png"), path("tree/y/z/deep.png")}},
+        {"containers of one base name",
+         {"-o", path("out"), path("odd.trd"), path("odd.scl"), path("odd.tap"), path("odd.zip"), path("odd.scr")},
+         {out + "odd.trd/SCREEN.png", out + "odd.scl/testcard.png", out + "odd.scl/pixels.png",
+          out + "odd.scl/bands.png", out + "odd.tap/1 SCREEN.png",
+          out + "odd.tap/2 SCREEN.png", out + "odd.tap/3 SCREEN.png", out + "odd.zip/1 SCREEN.scr.png",
+          out + "odd.png"}},
+        {"containers beside themselves",
+         {path("odd.trd"), path("odd.tap")},
+         {path("odd.trd.d/SCREEN.png"), path("odd.tap.d/1 SCREEN.png"), path("odd.tap.d/2 SCREEN.png"),
+          path("odd.tap.d/3 SCREEN.png")}},
+        {"-o the containers' own folder",
+         {"-o", path(""), path("odd.trd")},
+         {path("odd.trd.d/SCREEN.png")}},
+        {"two screen files of one name given as inputs",
+         {"-o", path("out"), path("odd.scr"), path("other/odd.scr")},
+         {out + "odd.png", out + "odd-2.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedArguments parsed = parseConvertArguments(c.args);
+        ASSERT_EQ(parsed.error, "");
+        std::vector<std::string> failures;
+        std::vector<std::string> outputs;
+        for (const ConvertItem& item : convertItems(parsed.options, failures))
+            outputs.push_back(item.output);
+        EXPECT_EQ(failures, std::vector<std::string>{});
+        EXPECT_EQ(outputs, c.outputs);
+        // And the run writes exactly those, each a picture.
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, kExitConverted) << r.err;
+        for (const std::string& o : c.outputs) {
+            EXPECT_EQ(readPng(o).width, 256) << o;
+            fs::remove(o);
+        }
+    }
+}
+
+// Names holding control bytes, on disk (Linux allows all but NUL and "/")
+// and in a TR-DOS catalogue (NUL too), are printed with each control as
+// "?": --list keeps one line of four fields per screen, messages one line
+// each, and no ESC reaches the terminal.
+TEST_F(ConverterTest, NamesWithControlBytesArePrintedPrintable)
+{
+    using namespace std::string_literals;
+    const std::string odd = "a\tb\nc\x1B[31md";
+    write(odd + ".scr", test::patternScreen(1));
+    write(odd + "-short.scr", Bytes(100, 1));
+    write("cat.trd", test::trdImage({{"t\tab"s, test::patternScreen(2)},
+                                      {"n\nl"s, test::patternScreen(3)},
+                                      {"e\x1B[31m"s, test::patternScreen(4)},
+                                      {"nu\0l"s, test::patternScreen(5)}}));
+    const Outcome list = run({"--list", path(odd + ".scr"), path("cat.trd")});
+    EXPECT_EQ(list.status, kExitConverted) << list.err;
+    const std::string shownDir = printableText(path(""));
+    EXPECT_EQ(list.out, shownDir + "a?b?c?[31md.scr\t0\t6912\n"
+                        "cat.trd/t?ab\t4096\t6912\n"
+                        "cat.trd/n?l\t11008\t6912\n"
+                        "cat.trd/e?[31m\t17920\t6912\n"
+                        "cat.trd/nu?l\t24832\t6912\n");
+
+    const Outcome r = run({"-o", path("out"), path(odd + ".scr"), path(odd + "-short.scr"), path("cat.trd")});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.out, "converted 5, skipped 0, failed 1\n");
+    EXPECT_EQ(r.err, "pixwell-convert: " + shownDir + "a?b?c?[31md-short.scr: Read beyond end of file\n");
+    EXPECT_EQ(filesUnder("out"), (std::set<std::string>{"a_b_c_[31md.png", "cat.trd/t_ab.png", "cat.trd/n_l.png",
+                                                         "cat.trd/e_[31m.png", "cat.trd/nu_l.png"}));
+    // Skipped outputs are named the same way.
+    const Outcome again = run({"-o", path("out"), path(odd + ".scr")});
+    EXPECT_EQ(again.err, "pixwell-convert: " + printableText(path("out/")) +
+                             "a_b_c_[31md.png: exists, not replaced (--force replaces it)\n");
+    for (const Outcome* o : {&list, &r, &again}) {
+        EXPECT_EQ(o->out.find('\x1B'), std::string::npos);
+        EXPECT_EQ(o->err.find('\x1B'), std::string::npos);
+        EXPECT_EQ(o->out.find('\0'), std::string::npos);
+    }
+}
+
+// "-" reads one input from standard input, and so does /dev/stdin when it is
+// a pipe: a screen or any container, told by its content, named "stdin".
+TEST_F(ConverterTest, StandardInputIsOneInputOfAnyKind)
+{
+    // Runs args with bytes on standard input through a pipe.
+    const auto piped = [this](const Bytes& bytes, std::vector<std::string> args) {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const int saved = ::dup(STDIN_FILENO);
+        std::thread writer([&] {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(fds[1], bytes.data() + done, bytes.size() - done);
+                if (n <= 0)
+                    break;
+                done += static_cast<std::size_t>(n);
+            }
+            ::close(fds[1]);
+        });
+        ::dup2(fds[0], STDIN_FILENO);
+        ::close(fds[0]);
+        const Outcome r = run(std::move(args));
+        writer.join();
+        ::dup2(saved, STDIN_FILENO);
+        ::close(saved);
+        return r;
+    };
+    const Bytes screen = test::patternScreen(3);
+    const Outcome one = piped(screen, {"-", "-o", path("s")});
+    EXPECT_EQ(one.status, kExitConverted) << one.err;
+    EXPECT_EQ(filesUnder("s"), std::set<std::string>{"stdin.png"});
+    EXPECT_TRUE(readPng(path("s/stdin.png")).bgr == expectedPixels(screen, 1));
+
+    const Outcome tape = piped(test::sampleTap(), {"-o", path("t"), "-"});
+    EXPECT_EQ(tape.status, kExitConverted) << tape.err;
+    EXPECT_EQ(filesUnder("t"),
+              (std::set<std::string>{"stdin/1 SCREEN.png", "stdin/2 SCREEN.png", "stdin/3 SCREEN.png"}));
+    EXPECT_TRUE(readPng(path("t/stdin/2 SCREEN.png")).bgr == expectedPixels(test::seededScreen(2), 1));
+
+    std::ifstream scl(std::string(PIXWELL_SOURCE_DIR) + "/samples/screens.scl", std::ios::binary);
+    const Bytes archive{std::istreambuf_iterator<char>(scl), std::istreambuf_iterator<char>()};
+    const Outcome dev = piped(archive, {"-o", path("d"), "/dev/stdin"});
+    EXPECT_EQ(dev.status, kExitConverted) << dev.err;
+    EXPECT_EQ(filesUnder("d"), (std::set<std::string>{"stdin/testcard.png", "stdin/pixels.png", "stdin/bands.png"}));
+
+    // Listed and reported under the name it was given; no copy stays behind.
+    EXPECT_EQ(piped(screen, {"--list", "-"}).out, "-\t0\t6912\n");
+    EXPECT_EQ(piped(test::sampleTap(), {"--list", "-"}).out,
+              "stdin/1 SCREEN\tblock 4\t6912\nstdin/2 SCREEN\tblock 5\t6912\nstdin/3 SCREEN\tblock 6\t6144\tmono\n");
+    const Outcome empty = piped({}, {"-o", path("e"), "-"});
+    EXPECT_EQ(empty.status, kExitFailed);
+    EXPECT_EQ(empty.err, "pixwell-convert: -: Read beyond end of file\n");
+    const Outcome thumb = piped(screen, {"--thumbnail", "256", "-", path("thumb.png")});
+    EXPECT_EQ(thumb.status, kExitConverted) << thumb.err;
+    EXPECT_EQ(readPng(path("thumb.png")).width, 256);
 }
 
 TEST_F(ConverterTest, ExitStatuses)
@@ -323,7 +497,7 @@ TEST_F(ConverterTest, FoldersGiveTheirScreenFilesAndSubfoldersWithR)
     EXPECT_EQ(filesUnder("flat"), (std::set<std::string>{"one.png", "two.png"}));
     EXPECT_TRUE(readPng(path("flat/two.png")).bgr == expectedPixels(test::patternScreen(2), 1));
     EXPECT_EQ(run({"-r", "-o", path("deep"), path("pics")}).status, kExitConverted);
-    EXPECT_EQ(filesUnder("deep"), (std::set<std::string>{"one.png", "two.png", "three.png"}));
+    EXPECT_EQ(filesUnder("deep"), (std::set<std::string>{"one.png", "two.png", "deeper/three.png"}));
     // Without -o each output goes beside its input.
     EXPECT_EQ(run({path("pics/one.scr")}).status, kExitConverted);
     EXPECT_TRUE(fs::exists(path("pics/one.png")));
@@ -425,10 +599,10 @@ TEST_F(ConverterTest, ZipOfATapeAndADiskConvertsPixelForPixel)
         const char* file;
         Bytes screen;
     } expected[] = {
-        {"games-1 game.tap-1 SCREEN.png", test::seededScreen(1)},
-        {"games-1 game.tap-2 SCREEN.png", test::seededScreen(2)},
-        {"games-1 game.tap-3 SCREEN.png", test::seededScreen(3, 6144)},
-        {"games-3 disk.trd-PICTURE.png", picture},
+        {"games.zip/1 game.tap-1 SCREEN.png", test::seededScreen(1)},
+        {"games.zip/1 game.tap-2 SCREEN.png", test::seededScreen(2)},
+        {"games.zip/1 game.tap-3 SCREEN.png", test::seededScreen(3, 6144)},
+        {"games.zip/3 disk.trd-PICTURE.png", picture},
     };
     std::set<std::string> names;
     for (const auto& e : expected) {
@@ -494,9 +668,9 @@ TEST_F(ConverterTest, OutputNamesFitTheFileSystemAndFailedRunsLeaveNothing)
     ASSERT_EQ(r.status, kExitConverted) << r.err;
     std::set<std::string> files = filesUnder("out");
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_TRUE(files.count("games-2 utf8-\xD0\x96\xD1\x83\xD0\xBA.scr.png")) << *files.begin();
+    EXPECT_TRUE(files.count("games.zip/2 utf8-\xD0\x96\xD1\x83\xD0\xBA.scr.png")) << *files.begin();
     for (const std::string& f : files) {
-        EXPECT_LE(f.size(), 255u) << f;
+        EXPECT_LE(fs::path(f).filename().string().size(), 255u) << f;
         EXPECT_TRUE(f.ends_with(".png")) << f;
         EXPECT_EQ(readPng(path("out/") + f).width, 256) << f;
     }

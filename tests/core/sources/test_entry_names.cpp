@@ -148,6 +148,78 @@ TEST(EntryNames, StoredNamesBecomeSafeFileNames)
         EXPECT_EQ(safeFileName(c.stored), c.file) << c.stored;
 }
 
+// Output names keep every well-formed UTF-8 letter; only "/", the
+// characters unsafe on common file systems, control characters (C0, DEL,
+// C1) and bytes of no well-formed UTF-8 character are replaced, one "_"
+// each.
+TEST(EntryNames, OutputNamesKeepLettersAndReplaceOnlyWhatIsUnsafe)
+{
+    const struct {
+        std::string path;
+        std::string picture;
+    } cases[] = {
+        {"/pics/\xD0\x97\xD0\xB0\xD1\x81\xD1\x82\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0.scr",
+         "\xD0\x97\xD0\xB0\xD1\x81\xD1\x82\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0"},  // Заставка
+        {"/pics/caf\xC3\xA9.scr", "caf\xC3\xA9"},
+        {"/pics/\xE6\x97\xA5\xE6\x9C\xAC.scr", "\xE6\x97\xA5\xE6\x9C\xAC"},  // CJK
+        {"/pics/\xF0\x9F\x8E\xAE game.scr", "\xF0\x9F\x8E\xAE game"},           // outside the BMP
+        {"/pics/a\tb\nc.scr", "a_b_c"},
+        {"/pics/\x1B[31mred.scr", "_[31mred"},
+        {"/pics/del\x7F.scr", "del_"},
+        {"/pics/c1\xC2\x9B" "x.scr", "c1_x"},                 // U+009B, a C1 control (CSI)
+        {"/pics/nbsp\xC2\xA0x.scr", "nbsp\xC2\xA0x"},        // U+00A0 is no control
+        {"/pics/lone\xFF\xFE.scr", "lone__"},                 // invalid bytes, one "_" each
+        {"/pics/cut\xD0.scr", "cut_"},                         // a lead byte without its continuation
+        {"/pics/over\xC1\xBF.scr", "over__"},                 // an overlong two-byte form
+        {"/pics/over\xE0\x80\xAF.scr", "over___"},           // an overlong three-byte "/"
+        {"/pics/sur\xED\xB2\x80.scr", "sur___"},             // a surrogate
+        {"/pics/a\\b:c*d?e\"f<g>h|i.scr", "a_b_c_d_e_f_g_h_i"},
+        {"/pics/dots...scr", "dots.."},                         // dots stay: an extension follows
+        {"/pics/blank  .scr", "blank"},                         // trailing blanks go
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(pictureName(c.path), c.picture);
+        EXPECT_EQ(safeFileName(c.picture), c.picture) << "safe names stay as they are";
+    }
+}
+
+// Names printed (--list, messages) show each control character and each
+// byte of no well-formed UTF-8 as "?", as Spectrum text shows its control
+// codes; letters stay.
+TEST(EntryNames, PrintedTextShowsControlsAsSpectrumTextDoes)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::string printed;
+    } cases[] = {
+        {"a\tb", "a?b"},
+        {"a\nb\r", "a?b?"},
+        {"\x1B[31mred\x1B[0m", "?[31mred?[0m"},
+        {"nul\0here"s, "nul?here"},
+        {"del\x7F", "del?"},
+        {"csi\xC2\x9B" "1m", "csi?1m"},
+        {"\xFF\xC0\xAF", "???"},
+        {"\xD0\x97\xD0\xB0 caf\xC3\xA9 /x\\y:*?", "\xD0\x97\xD0\xB0 caf\xC3\xA9 /x\\y:*?"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(printableText(c.text), c.printed);
+    }
+    // One rule for both kinds of text: a control code is "?" in each.
+    for (const char code : "\x00\x09\x0A\x1B\x7F"s) {
+        const std::string one(1, code);
+        EXPECT_EQ(printableText(one), spectrumText(one)) << static_cast<int>(code);
+    }
+    // --list names: a file's path, a ZIP member, a stored name.
+    EXPECT_EQ(listLineName("/d/a\tb\n\x1B[31m.scr"), "/d/a?b??[31m.scr");
+    EXPECT_EQ(listLineName("/d/g\x1B.zip >> 1 x\ty.scr <zip0:9>"), "g?.zip/1 x?y.scr");
+    // A path with an ESC is no disk entry, but prints as printable all the same.
+    EXPECT_EQ(listLineName("/d/t\x1B.trd/ab      > 256,6912"), "/d/t?.trd/ab      > 256,6912");
+}
+
 TEST(EntryNames, FileBaseNameDropsFolderAndLastExtension)
 {
     const struct {
@@ -160,6 +232,35 @@ TEST(EntryNames, FileBaseNameDropsFolderAndLastExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(fileBaseName(c.path), c.base) << c.path;
+}
+
+// Inside its container's folder a picture is named by what the container
+// adds to the name; the folder is the container's whole file name.
+TEST(EntryNames, NamesInsideAContainersFolder)
+{
+    const struct {
+        const char* entry;
+        const char* inside;
+    } cases[] = {
+        {"/d/odd.trd/SCREEN   > 8192,6912", "SCREEN"},
+        {"/d/odd.scl/a/b:c    > 9,6912", "a_b_c"},
+        {"/g/games.zip >> 03 MANIC.TAP >> 1 SCREEN <zip2:12 tape1:8>", "03 MANIC.TAP-1 SCREEN"},
+        {"/g/manic.tap.gz >> manic.tap >> 1 Block 1 <gz:9 tape0:9>", "1 Block 1"},
+        {"/g/game.z80 >> Screen <snap:6>", "game"},
+        {"/g/pic.scr.gz >> pic.scr <gz:7>", "pic.scr"},
+        {"/pics/plain.scr", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureNameInside(c.entry), c.inside) << c.entry;
+    const struct {
+        const char* path;
+        const char* folder;
+    } folders[] = {
+        {"/d/odd.trd", "odd.trd"}, {"odd.tap", "odd.tap"}, {"/d/noext", "noext"},
+        {"/d/x/", "x"},            {"/d/a:b.zip", "a_b.zip"},
+    };
+    for (const auto& f : folders)
+        EXPECT_EQ(containerFolderName(f.path), f.folder) << f.path;
 }
 
 TEST(EntryNames, RepeatedPictureNamesGetNumbers)

@@ -341,8 +341,8 @@ TEST(CutTapes, ConverterConvertsTheIntactScreensAndFails)
             EXPECT_EQ(printed, "converted 2, skipped 0, failed 1\n");
         }
     }
-    EXPECT_TRUE(fs::exists(folder.path("out/greenberet-1 SCREEN.png")));
-    EXPECT_TRUE(fs::exists(folder.path("out/greenberet-2 SCREEN.png")));
+    EXPECT_TRUE(fs::exists(folder.path("out/greenberet.tap/1 SCREEN.png")));
+    EXPECT_TRUE(fs::exists(folder.path("out/greenberet.tap/2 SCREEN.png")));
 }
 
 // ---------------------------------------------------------------- messages
