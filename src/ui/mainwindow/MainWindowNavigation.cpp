@@ -15,6 +15,7 @@
 #include "ui/platform/Guard.h"
 #include "ui/sheet/ContactSheetWindow.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -215,10 +216,12 @@ bool MainWindow::listOffThread(const std::string& path, const std::function<void
     loop.exec();
     countTimer.stop();
     showTimer.stop();
-    // The keys go back to the window if the dialog had taken them.
-    if (dialog && dialog->isActiveWindow())
-        activateWindow();
+    // The keys go back to the window, which the dialog may have taken them
+    // from (showing it without activating it is only a wish to the system).
+    const bool dialogShown = dialog != nullptr;
     dialog.reset();
+    if (dialogShown && QApplication::activeWindow() != this)
+        activateWindow();
     join.reset();
 
     if (failure)
