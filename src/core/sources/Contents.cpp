@@ -1,4 +1,5 @@
 #include "core/sources/Contents.h"
+#include "core/sources/ListingProgress.h"
 #include "core/sources/ListingWarnings.h"
 
 #include "core/formats/StandardScreen.h"
@@ -82,6 +83,9 @@ private:
     void listItems(const ContainerFormat& format, const std::vector<ContainerItem>& items, int depth, Open&& open)
     {
         for (const ContainerItem& item : items) {
+            // A cancelled listing keeps what it has listed.
+            if (listingCancelled())
+                return;
             at_.steps.push_back(item.step);
             if (!item.isFile)
                 add();
@@ -131,8 +135,10 @@ private:
 
     void add()
     {
-        if (!at_.steps.empty())
-            out_.push_back(entryText(at_));
+        if (at_.steps.empty())
+            return;
+        out_.push_back(entryText(at_));
+        countListed();
     }
 
     // The file being listed in messages: its path and the labels of the

@@ -5,6 +5,7 @@
 #include "core/sources/Catalogues.h"
 #include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
+#include "core/sources/ListingProgress.h"
 #include "core/sources/ListingWarnings.h"
 #include "core/sources/FolderNames.h"
 #include "core/sources/ScreenFiles.h"
@@ -44,6 +45,70 @@ std::optional<std::string> addAndSelectAtOldCount(EntryList& list, std::vector<s
     return result;
 }
 
+// Adds the screen files of the folder holding path to texts (folder part +
+// normalised name) and, when names is given, makes it the index of their
+// on-disk names. A cancelled listing keeps what it read, and path's own
+// entry. False when the folder cannot be read.
+bool listFolder(const std::string& path, std::vector<std::string>& texts, FolderNames* names)
+{
+    const std::string_view folder = folderPart(path);
+    if (names != nullptr)
+        *names = FolderNames(std::string(folder));
+    // The texts are built while reading, so the names of other files are
+    // never copied.
+    const auto addName = [&](std::string_view name) {
+        std::string text;
+        text.reserve(folder.size() + name.size());
+        text.append(folder);
+        appendNormalised(text, name);
+        texts.push_back(std::move(text));
+        if (names != nullptr)
+            names->add(name);
+    };
+    const std::string_view pickedName = fileNamePart(path);
+    bool pickedListed = false;
+    const bool read = forEachFolderName(std::string(folder), [&](std::string_view name, FolderNameType) {
+        if (listingCancelled() || !isScreenFileName(name))
+            return;
+        pickedListed = pickedListed || name == pickedName;
+        addName(name);
+        countListed();
+    });
+    if (read && listingCancelled() && !pickedListed && isScreenFileName(pickedName))
+        addName(pickedName);
+    if (names != nullptr)
+        names->sort();
+    return read;
+}
+
+// Puts the folder listing of path into the list and makes path current;
+// when the folder could not be read the list is path alone.
+void installFolder(EntryList& list, const std::string& path, bool folderRead, std::vector<std::string> texts,
+                   Selection& selection)
+{
+    if (!folderRead) {
+        // The file was named directly, so it stays viewable on its own.
+        list.clear();
+        list.add(path);
+        selection.currentIndex = 0;
+        return;
+    }
+    list.addAbsent(std::move(texts));
+    selectEntryIndex(list, list.count(), path, selection);
+}
+
+// Adds a container's entries, texts, to the list as scanRecognised says.
+std::optional<std::string> installContainer(EntryList& list, const ContainerFormat* format,
+                                            std::vector<std::string> texts, Selection& selection)
+{
+    if (format == nullptr || !holdsInnerEntries(*format) || texts.empty())
+        return addAndSelectAtOldCount(list, std::move(texts), selection);
+    std::string first = texts.front();
+    list.addAbsent(std::move(texts));
+    selectEntryIndex(list, list.count(), first, selection);
+    return first;
+}
+
 }  // namespace
 
 std::string entryToLoad(std::string_view listed, std::string_view picked, const FolderNames& names)
@@ -56,10 +121,30 @@ std::string entryToLoad(std::string_view listed, std::string_view picked, const 
 std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
                                       FolderNames* names)
 {
+    return installSource(list, path, listSource(path, names != nullptr), selection, names);
+}
+
+SourceListing listSource(const std::string& path, bool withNames)
+{
+    SourceListing out;
     RecognisedFile file = recogniseFile(path);
-    if (file.format != nullptr)
-        return scanRecognised(list, path, std::move(file), selection);
-    scanFolder(list, path, selection, names);
+    if (file.format != nullptr) {
+        out.format = file.format;
+        out.texts = containerEntries(path, std::move(file));
+        return out;
+    }
+    out.folderRead = listFolder(path, out.texts, withNames ? &out.names : nullptr);
+    return out;
+}
+
+std::optional<std::string> installSource(EntryList& list, const std::string& path, SourceListing listing,
+                                         Selection& selection, FolderNames* names)
+{
+    if (listing.format != nullptr)
+        return installContainer(list, listing.format, std::move(listing.texts), selection);
+    if (names != nullptr)
+        *names = std::move(listing.names);
+    installFolder(list, path, listing.folderRead, std::move(listing.texts), selection);
     return path;
 }
 
@@ -81,34 +166,12 @@ std::string_view folderPart(std::string_view path)
 
 void scanFolder(EntryList& list, const std::string& path, Selection& selection, FolderNames* names)
 {
-    const std::string_view folder = folderPart(path);
-    if (names != nullptr)
-        *names = FolderNames(std::string(folder));
-    // The texts are built while reading, so the names of other files are
-    // never copied.
     std::vector<std::string> texts;
-    const bool read = forEachFolderName(std::string(folder), [&](std::string_view name, FolderNameType) {
-        if (!isScreenFileName(name))
-            return;
-        std::string text;
-        text.reserve(folder.size() + name.size());
-        text.append(folder);
-        appendNormalised(text, name);
-        texts.push_back(std::move(text));
-        if (names != nullptr)
-            names->add(name);
-    });
+    FolderNames read;
+    const bool folderRead = listFolder(path, texts, names != nullptr ? &read : nullptr);
     if (names != nullptr)
-        names->sort();
-    if (!read) {
-        // The file was named directly, so it stays viewable on its own.
-        list.clear();
-        list.add(path);
-        selection.currentIndex = 0;
-        return;
-    }
-    list.addAbsent(std::move(texts));
-    selectEntryIndex(list, list.count(), path, selection);
+        *names = std::move(read);
+    installFolder(list, path, folderRead, std::move(texts), selection);
 }
 
 bool isContainerFile(const std::string& path) { return recogniseFile(path).format != nullptr; }
@@ -142,7 +205,7 @@ std::vector<std::string> containerEntries(const std::string& path, RecognisedFil
     }
     for (std::string& warning : warned)
         warnWhileListing(std::move(warning));
-    if (texts.empty() && warned.empty())
+    if (texts.empty() && warned.empty() && !listingCancelled())
         throw PlatformError("No screens in " + std::string(name));
     return texts;
 }
@@ -156,13 +219,7 @@ std::optional<std::string> scanRecognised(EntryList& list, const std::string& pa
                                           Selection& selection)
 {
     const ContainerFormat* format = file.format;
-    std::vector<std::string> texts = containerEntries(path, std::move(file));
-    if (format == nullptr || !holdsInnerEntries(*format) || texts.empty())
-        return addAndSelectAtOldCount(list, std::move(texts), selection);
-    std::string first = texts.front();
-    list.addAbsent(std::move(texts));
-    selectEntryIndex(list, list.count(), first, selection);
-    return first;
+    return installContainer(list, format, containerEntries(path, std::move(file)), selection);
 }
 
 std::optional<std::string> scanContainer(EntryList& list, const std::string& path, Selection& selection)

@@ -16,9 +16,35 @@ namespace pxw {
 // line) and returns the entry to show: a container's entries
 // (scanContainer), or the folder's screens with path current. Only for a
 // screen file is path itself returned; nothing for a disk image or archive
-// that added no entry.
+// that added no entry. The same as installSource(listSource(...)).
 std::optional<std::string> scanSource(EntryList& list, const std::string& path, Selection& selection,
                                       FolderNames* names = nullptr);
+
+// What opening a path lists, read without touching a file list, so that the
+// reading can run on another thread than the list's.
+struct SourceListing {
+    // The container format the path was recognised as; null for a folder's
+    // screen files.
+    const ContainerFormat* format = nullptr;
+    // The container's entries, or the folder's screen file entries.
+    std::vector<std::string> texts;
+    // False when the folder could not be read.
+    bool folderRead = true;
+    // The folder's screen files as spelled on disk, when asked for.
+    FolderNames names;
+};
+
+// Reads what opening path lists (containerEntries, or the folder's screen
+// files as scanFolder lists them, with their on-disk names when withNames).
+// Throws as containerEntries does. A listing cancelled through a
+// ListingProgressScope gives what it listed so far; a cancelled folder
+// listing still holds path's own entry, as the file was picked.
+SourceListing listSource(const std::string& path, bool withNames);
+
+// Puts listing, read for path, into the list as scanSource does and
+// returns the entry to show; names takes the folder's names when given.
+std::optional<std::string> installSource(EntryList& list, const std::string& path, SourceListing listing,
+                                         Selection& selection, FolderNames* names = nullptr);
 
 // True for the picture formats' extensions (.$C, .$C!, .SCR, .S ...) in any
 // letter case.

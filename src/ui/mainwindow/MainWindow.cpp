@@ -76,6 +76,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A listing running stops at its next item; the program ends once it has.
+    cancelListing();
     event->accept();
     emit closed();
 }
@@ -202,7 +204,12 @@ void MainWindow::keepContactSheetSettings(const ContactSheetSettings& settings)
     viewer_.setContactSheetSettings(settings);
 }
 
-void MainWindow::exitProgram() { close(); }
+void MainWindow::exitProgram()
+{
+    // Esc stops a listing first; pressed again it ends the program.
+    if (!cancelListing())
+        close();
+}
 
 void MainWindow::showAbout() { dialogs().showModal(windows_.aboutDialog); }
 

@@ -4,6 +4,7 @@
 
 #include "core/settings/SettingsFile.h"
 #include "core/sources/FolderNames.h"
+#include "core/sources/ListingProgress.h"
 #include "core/view/ViewerState.h"
 #include "core/view/Zoom.h"
 #include "ui/platform/PictureView.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,10 +82,15 @@ public:
     enum class ShownName { AsListed, AsGiven };
     // Opens path as the open dialog's choice is opened: a container lists
     // its entries and its first screen is shown, a screen file its folder.
+    // The listing runs off the window's thread (listOffThread) and this
+    // returns once it has ended and its result is shown; a cancelled one
+    // keeps what it listed. Refused while another listing runs.
     void openPath(const std::string& path, ShownName name = ShownName::AsListed);
     // Adds every path to the file list (a container's entries, a screen file
-    // itself) without changing the picture shown.
+    // itself) without changing the picture shown, listing as openPath does.
     void addToFileList(const std::vector<std::string>& paths);
+    // Whether a listing is running off the window's thread.
+    bool listing() const { return listing_ != nullptr; }
     // Shows picture in place of the current entry's, with the switches as
     // they are.
     void showPicture(Picture picture);
@@ -205,9 +212,15 @@ private:
     // Opens one dropped file as openPath does, or adds several to the list.
     void openDroppedFiles(const std::vector<std::string>& paths);
     void loadCurrentEntry();
-    // Lists what opening path lists and returns the entry to show; nothing
-    // when a disk image or archive added no entry.
-    std::optional<std::string> listSource(const std::string& path);
+    // Runs work (a listing of what path names) on a thread of its own while
+    // the window keeps answering; a progress dialog shows the count after
+    // half a second, and its Cancel button or Esc stops the listing at its
+    // next item. Returns once work has ended: false when it was cancelled.
+    // What work throws is thrown here, and its listing warnings go to this
+    // thread's collector.
+    bool listOffThread(const std::string& path, const std::function<void()>& work);
+    // Asks the listing running, if any, to stop; false when none runs.
+    bool cancelListing();
     void runDeferredLoads();
     void showNextPicture();
     void showPreviousPicture();
@@ -317,6 +330,8 @@ private:
     // The on-disk names of the folder listed last, so that loading a listed
     // (normalised) name needs no folder read.
     FolderNames folderNames_;
+    // The listing running off the window's thread, while one runs.
+    ListingProgress* listing_ = nullptr;
     // Maximizing is asked of the window manager and happens later: the zoom
     // is taken when a resize away from sizeBeforeMaximizing_ arrives.
     bool awaitingMaximizedSize_ = false;

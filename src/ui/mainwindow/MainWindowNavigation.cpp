@@ -6,6 +6,7 @@
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryNames.h"
+#include "core/sources/ListingProgress.h"
 #include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "ui/dialogs/IntervalDialog.h"
@@ -15,15 +16,23 @@
 #include "ui/platform/Guard.h"
 #include "ui/sheet/ContactSheetWindow.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <atomic>
+#include <exception>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 namespace pxw {
 
@@ -34,6 +43,11 @@ namespace {
 // description stays as users know it.
 const QString kOpenFilter = QStringLiteral("Spectrum Screens (*.scr,*.$c,*.$c!,*.s,*.trd,*.scl)|") +
                             QString::fromStdString(openDialogPatterns()) + QStringLiteral("|All files (*)|*");
+
+// A listing shows its progress once it has taken this long, and counts
+// anew this often.
+constexpr int kListingProgressDelayMs = 500;
+constexpr int kListingProgressIntervalMs = 100;
 
 // Tells in one box what the listing just done could not list (a tape's
 // damaged rest), after what it did list is shown.
@@ -123,13 +137,105 @@ auto MainWindow::scanIntoFileList(Scan&& scan)
     return result;
 }
 
-std::optional<std::string> MainWindow::listSource(const std::string& path)
+bool MainWindow::cancelListing()
 {
-    return scanIntoFileList([&](EntryList& l, Selection& s) { return scanSource(l, path, s, &folderNames_); });
+    if (listing_ == nullptr)
+        return false;
+    listing_->cancel();
+    return true;
+}
+
+bool MainWindow::listOffThread(const std::string& path, const std::function<void()>& work)
+{
+    ListingProgress progress;
+    std::exception_ptr failure;
+    std::vector<std::string> warned;
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        {
+            const ListingProgressScope scope(progress);
+            try {
+                ListingWarnings warnings;
+                work();
+                warned = warnings.take();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        done.store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // However this ends (the program quitting meanwhile ends the loop
+    // early), the listing is stopped and waited for before what it uses
+    // goes. Stopped before its end, it counts as cancelled.
+    bool cancelled = false;
+    struct Join {
+        std::thread& worker;
+        ListingProgress& progress;
+        const std::atomic<bool>& done;
+        ListingProgress*& running;
+        bool& cancelled;
+        ~Join()
+        {
+            cancelled = progress.cancelled() || !done.load();
+            progress.cancel();
+            worker.join();
+            running = nullptr;
+        }
+    };
+    std::unique_ptr<Join> join(new Join{worker, progress, done, listing_, cancelled});
+    listing_ = &progress;
+
+    const QString name = QString::fromStdString(path);
+    const auto progressText = [&] {
+        return QStringLiteral("Listing %1\n%2 screens so far").arg(name).arg(progress.listed());
+    };
+    std::unique_ptr<QProgressDialog> dialog;
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    connect(&showTimer, &QTimer::timeout, this, [&] {
+        dialog = std::make_unique<QProgressDialog>(progressText(), QStringLiteral("Cancel"), 0, 0, this);
+        dialog->setObjectName(QStringLiteral("listingProgress"));
+        dialog->setWindowTitle(QStringLiteral("Pixwell"));
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setMinimumDuration(0);
+        // The window keeps the keyboard: its keys go on working, and Esc
+        // there stops the listing as the Cancel button does.
+        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+        connect(dialog.get(), &QProgressDialog::canceled, this, [&progress] { progress.cancel(); });
+        dialog->show();
+    });
+    QTimer countTimer;
+    connect(&countTimer, &QTimer::timeout, this, [&] {
+        if (dialog)
+            dialog->setLabelText(progressText());
+    });
+    showTimer.start(kListingProgressDelayMs);
+    countTimer.start(kListingProgressIntervalMs);
+    loop.exec();
+    countTimer.stop();
+    showTimer.stop();
+    // The keys go back to the window, which the dialog may have taken them
+    // from (showing it without activating it is only a wish to the system).
+    const bool dialogShown = dialog != nullptr;
+    dialog.reset();
+    if (dialogShown && QApplication::activeWindow() != this)
+        activateWindow();
+    join.reset();
+
+    if (failure)
+        std::rethrow_exception(failure);
+    for (std::string& warning : warned)
+        warnWhileListing(std::move(warning));
+    return !cancelled;
 }
 
 void MainWindow::openFile()
 {
+    if (listing_ != nullptr)
+        return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open Spectrum Screen...");
     request.filter = kOpenFilter;
@@ -144,13 +250,24 @@ void MainWindow::openFile()
 
 void MainWindow::openPath(const std::string& path, ShownName name)
 {
+    // One listing at a time: an open asked for while one runs is refused.
+    if (listing_ != nullptr)
+        return;
     // The extension decides, or for an unknown one the content: a folder's
     // screens, a disk catalogue, or the screens inside a tape or archive.
     // Only a screen file gives back path itself; a disk image or archive
     // that added nothing gives nothing, and the entry at the current index
-    // is shown.
+    // is shown. A listing cancelled before it listed anything changes
+    // nothing.
     ListingWarnings warnings;
-    const std::optional<std::string> listed = listSource(path);
+    SourceListing listing;
+    const bool whole = listOffThread(path, [&] { listing = listSource(path, true); });
+    if (!whole && listing.texts.empty()) {
+        showListingWarnings(this, warnings.take());
+        return;
+    }
+    const std::optional<std::string> listed = scanIntoFileList(
+        [&](EntryList& l, Selection& s) { return installSource(l, path, std::move(listing), s, &folderNames_); });
     if (listed)
         viewer_.setCurrentEntry(*listed);
     const bool container = listed != path;
@@ -167,17 +284,26 @@ void MainWindow::openPath(const std::string& path, ShownName name)
 
 void MainWindow::addToFileList(const std::vector<std::string>& paths)
 {
-    // Read every container first, so one that fails adds nothing.
+    if (listing_ != nullptr)
+        return;
+    // Read every container first, so one that fails adds nothing; a
+    // cancelled reading adds what it read.
     ListingWarnings warnings;
     std::vector<std::string> texts;
-    for (const std::string& path : paths) {
-        if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
-            std::vector<std::string> entries = containerEntries(path, std::move(file));
-            texts.insert(texts.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
-        } else {
-            texts.push_back(path);
+    listOffThread(paths.empty() ? std::string() : paths.front(), [&] {
+        for (const std::string& path : paths) {
+            if (listingCancelled())
+                break;
+            if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
+                std::vector<std::string> entries = containerEntries(path, std::move(file));
+                texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
+                             std::make_move_iterator(entries.end()));
+            } else {
+                texts.push_back(path);
+                countListed();
+            }
         }
-    }
+    });
     const std::string shown = viewer_.currentEntry();
     scanIntoFileList([&](EntryList& l, Selection& s) {
         l.addAbsent(std::move(texts));
