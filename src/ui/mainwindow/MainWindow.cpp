@@ -104,7 +104,7 @@ void MainWindow::startUp()
         toggleBorderless();
     }
     viewer_.setCommandLineFile(firstArgument_);
-    if (centerWindowAction_->isChecked()) {
+    if (centerWindowAction_->isChecked() || savedPositionUnusable_) {
         centreOnScreen();
         // The frame a window manager adds is known only once it has framed
         // the shown window (recentreWhenFramed).

@@ -194,6 +194,9 @@ private:
     // Moves the window to the middle of its screen, by its outer size once
     // the window manager has framed it.
     void centreOnScreen();
+    // Moves the window to the place the settings file gave, when the window
+    // system applies places and its top edge is on a screen there.
+    void moveToSavedPosition();
     // Takes the zoom of the maximized window from its fitted picture.
     void takeMaximizedZoom();
     // After a picture of another size than before came: the 100 % or 200 %
@@ -343,6 +346,11 @@ private:
     // frame was not known yet.
     bool centringPending_ = false;
     QPoint centredAt_;
+    // The place the settings file gave; written back when the window's own
+    // cannot be known (Wayland) or lies off every screen. Start-up centres
+    // the window when that place is unusable.
+    QPoint savedPosition_;
+    bool savedPositionUnusable_ = false;
     Pan pan_;
     int wheelAccumulator_ = 0;
 };

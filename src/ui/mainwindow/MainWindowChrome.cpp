@@ -11,6 +11,7 @@
 #include "ui/platform/Application.h"
 #include "ui/platform/Glyphs.h"
 #include "ui/platform/Guard.h"
+#include "ui/platform/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>
@@ -365,8 +366,11 @@ void MainWindow::applyFrame(bool borderless)
 {
     const QSize client(clientWidth(), clientHeight());
     // No title bar but a sizing frame; from the first switch on the window
-    // can be resized by its frame.
-    const Qt::WindowFlags flags = borderless ? (Qt::Window | Qt::CustomizeWindowHint) : Qt::Window;
+    // can be resized by its frame. Where Qt draws the title bar (Wayland) it
+    // leaves it out only for a window without any frame.
+    const Qt::WindowFlags noTitle =
+        Qt::Window | Qt::CustomizeWindowHint | (onWayland() ? Qt::FramelessWindowHint : Qt::WindowFlags());
+    const Qt::WindowFlags flags = borderless ? noTitle : Qt::Window;
     if (QWindow* native = windowHandle()) {
         // Changed on the native window in place: setWindowFlags() would hide
         // and show it, and the window manager would place it anew (each

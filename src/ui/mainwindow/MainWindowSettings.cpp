@@ -5,6 +5,7 @@
 #include "core/settings/SettingsLocation.h"
 #include "ui/platform/Guard.h"
 #include "ui/platform/ShadowLabel.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/sheet/ContactSheetWindow.h"
 
 #include <QAction>
@@ -21,8 +22,12 @@ public:
     explicit SettingsReader(MainWindow& window) : w_(window) {}
 
     void setCenter(bool on) override { w_.centerWindowAction_->setChecked(on); }
-    void setWindowLeft(int left) override { w_.move(left, w_.pos().y()); }
-    void setWindowTop(int top) override { w_.move(w_.pos().x(), top); }
+    void setWindowLeft(int left) override { w_.savedPosition_.setX(left); }
+    void setWindowTop(int top) override
+    {
+        w_.savedPosition_.setY(top);
+        w_.moveToSavedPosition();
+    }
     void setShowToolBar(bool on) override
     {
         w_.showToolBarAction_->setChecked(on);
@@ -81,6 +86,13 @@ private:
     MainWindow& w_;
 };
 
+void MainWindow::moveToSavedPosition()
+{
+    savedPositionUnusable_ = onWayland() || !topEdgeOnScreen(QRect(savedPosition_, frameGeometry().size()));
+    if (!savedPositionUnusable_)
+        move(savedPosition_);
+}
+
 void MainWindow::readSettings()
 {
     SettingsReader reader(*this);
@@ -105,8 +117,9 @@ SettingsState MainWindow::settingsState() const
 {
     SettingsState s;
     s.center = centerWindowAction_->isChecked();
-    s.windowLeft = pos().x();
-    s.windowTop = pos().y();
+    const QPoint at = onWayland() || !topEdgeOnScreen(frameGeometry()) ? savedPosition_ : pos();
+    s.windowLeft = at.x();
+    s.windowTop = at.y();
     s.showToolBar = showToolBarAction_->isChecked();
     s.showStatusLine = showStatusLineAction_->isChecked();
     s.showFileList = showFileListAction_->isChecked();

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -61,6 +62,39 @@ qsizetype selectedFilterIndex(const QFileDialog& dialog)
     return -1;
 }
 
+// Qt's dialog, which adds the default suffix to every name typed without an
+// extension. The open dialog takes a typed name that exists as it is (a tape
+// or snapshot without extension): the suffix goes only to a name that does
+// not, and stays off once the dialog has accepted that file, so the result
+// names it.
+class FileDialog final : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const QString& title, const QString& dir, FileDialogMode mode)
+        : QFileDialog(parent, title, dir), mode_(mode)
+    {
+    }
+
+    void accept() override
+    {
+        const QString suffix = defaultSuffix();
+        if (mode_ == FileDialogMode::Save || suffix.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        setDefaultSuffix(QString());
+        const QStringList typed = selectedFiles();
+        const bool asTyped = typed.size() == 1 && QFileInfo(typed.constFirst()).isFile();
+        if (!asTyped)
+            setDefaultSuffix(suffix);
+        QFileDialog::accept();
+        if (asTyped && result() != QDialog::Accepted)
+            setDefaultSuffix(suffix);
+    }
+
+private:
+    FileDialogMode mode_;
+};
+
 class QtDialogs final : public Dialogs {
 public:
     std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogRequest& r) override
@@ -112,7 +146,7 @@ void installDialogs(Dialogs* d) { installed = d; }
 
 std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileDialogRequest& r, FileDialogMode mode)
 {
-    auto dlg = std::make_unique<QFileDialog>(parent, r.title, r.initialDir);
+    auto dlg = std::make_unique<FileDialog>(parent, r.title, r.initialDir, mode);
     QFileDialog* d = dlg.get();
     d->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d->setFileMode(mode == FileDialogMode::Open && r.fileMustExist ? QFileDialog::ExistingFile

@@ -18,7 +18,8 @@ namespace pxw {
 // An open or save dialog: title, a filter list in the "Text|*.ext|Text|*.ext"
 // form, the 1-based filter index to preselect, the initial file name and
 // folder. A name typed without an extension gets the selected filter's own
-// (that of its first pattern, "*.ext"); a "*" filter adds none.
+// (that of its first pattern, "*.ext"); a "*" filter adds none. The open
+// dialog adds none to a typed name that exists (a file without extension).
 struct FileDialogRequest {
     QString title;
     QString filter;

@@ -7,6 +7,7 @@
 #include "ui/platform/Actions.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/Dialogs.h"
+#include "ui/platform/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -59,7 +60,8 @@ ContactSheetWindow::ContactSheetWindow(MainWindow* mainWindow, FileListWindow* f
 
     const ContactSheetSettings& s = mainWindow_->viewer().contactSheetSettings();
     resize(s.width > 0 ? s.width : kDefaultWidth, s.height > 0 ? s.height : kDefaultHeight);
-    if (s.width > 0)
+    // A place the window system cannot apply, or one off every screen, is not used.
+    if (s.width > 0 && !onWayland() && topEdgeOnScreen(QRect(s.left, s.top, s.width, s.height)))
         move(s.left, s.top);
     setScale(s.scale);
     view->setCurrentIndex(mainWindow_->viewer().currentIndex());
@@ -72,8 +74,11 @@ ContactSheetSettings ContactSheetWindow::settings() const
 {
     ContactSheetSettings s;
     s.open = mainWindow_->contactSheetOpen();
-    s.left = pos().x();
-    s.top = pos().y();
+    // The place read from the settings stays when this one cannot be known.
+    const ContactSheetSettings& saved = mainWindow_->viewer().contactSheetSettings();
+    const bool known = !onWayland() && topEdgeOnScreen(frameGeometry());
+    s.left = known ? pos().x() : saved.left;
+    s.top = known ? pos().y() : saved.top;
     s.width = width();
     s.height = height();
     s.scale = view->scale();

@@ -8,8 +8,10 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +173,45 @@ private slots:
             QCOMPARE(mainWindow->settingsState().colors, colors);
             stop();
             QVERIFY(contents(path("pxw.ini")).find(colors ? "Colors=1\r\n" : "Colors=0\r\n") != std::string::npos);
+        }
+    }
+
+    // A saved place is used only where the middle of the window's top edge
+    // (its title bar or menus) lies on a screen; otherwise the window is
+    // centred. A place off every screen when leaving is not written: the
+    // saved one stays.
+    void aSavedPlaceOffEveryScreenIsNeitherUsedNorWritten()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const struct {
+            QPoint saved;
+            bool used;
+        } cases[] = {
+            {{123, 77}, true},
+            {{-100, 10}, true},  // partly off the left edge, its middle on screen
+            {{-3, -30}, false},  // the title bar above the screen
+            {{screen.right() - 10, 50}, false},
+            {{40, screen.bottom() + 1}, false},
+            {{-5000, 100}, false},
+        };
+        for (const auto& c : cases) {
+            SettingsState state;
+            state.center = false;
+            state.windowLeft = c.saved.x();
+            state.windowTop = c.saved.y();
+            writeSettingsFile(path("pxw.ini"), state);
+            start();
+            const QString context = QStringLiteral("%1,%2").arg(c.saved.x()).arg(c.saved.y());
+            const QSize outer = mainWindow->frameGeometry().size();
+            const QPoint centred((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+            QVERIFY2(mainWindow->pos() == (c.used ? c.saved : centred), qPrintable(context));
+            // Moved off every screen, then left: the file keeps the saved place.
+            mainWindow->move(-3, -30);
+            stop();
+            QVERIFY2(contents(path("pxw.ini")).find("Window Left=" + std::to_string(c.saved.x()) + "\r\nWindow Top=" +
+                                                  std::to_string(c.saved.y()) + "\r\n") != std::string::npos,
+                     qPrintable(context));
+            reset();
         }
     }
 

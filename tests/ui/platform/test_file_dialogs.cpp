@@ -148,6 +148,62 @@ private slots:
         QCOMPARE(picked.filterIndex, 1);
     }
 
+    // A typed name that exists opens as typed, with or without an extension;
+    // the filter's extension is added only to a name that does not exist.
+    // (Typed paths from the root are typed for real in the end-to-end test.)
+    void openTakesAnExistingTypedNameAsItIs()
+    {
+        for (const char* name : {"tape", "card.$c"}) {
+            QFile f(folder() + QLatin1Char('/') + QString::fromLatin1(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString abs = folder() + QLatin1Char('/');
+        const struct {
+            QString typed;
+            int filter;
+            QString path;  // empty: "not found" is said and the dialog stays open
+            QString missing;
+        } cases[] = {
+            {"tape", 0, abs + "tape", {}},
+            {"notes", 0, abs + "notes", {}},
+            {"card", 0, abs + "card.$c", {}},
+            {"GAME.SCR", 0, abs + "GAME.SCR", {}},
+            {"tape", 1, abs + "tape", {}},
+            {"missing", 0, {}, "missing.$c"},
+            {"card", 1, {}, "card"},
+        };
+        for (const auto& c : cases) {
+            auto dialog = shown(requestOf(Qt::Key_F3), FileDialogMode::Open);
+            chooseFilter(*dialog, c.filter);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, c.typed);
+
+            QString message;
+            QTimer answerer;
+            answerer.setInterval(10);
+            connect(&answerer, &QTimer::timeout, this, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    message = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+            answerer.start();
+            QTest::keyEvent(QTest::Click, name, Qt::Key_Return);
+            answerer.stop();
+
+            const QString context = c.typed + QStringLiteral(" in filter ") + QString::number(c.filter);
+            if (c.missing.isEmpty())
+                QVERIFY2(message.isEmpty(), qPrintable(context + QStringLiteral(": ") + message));
+            else
+                QVERIFY2(message.startsWith(c.missing + QStringLiteral("\nFile not found")),
+                         qPrintable(context + QStringLiteral(": ") + message));
+            QVERIFY2((dialog->result() == QDialog::Accepted) == !c.path.isEmpty(), qPrintable(context));
+            if (!c.path.isEmpty())
+                QCOMPARE(fileDialogResult(*dialog).path, c.path);
+        }
+    }
+
     void exportSuffixFollowsTheFilter()
     {
         auto dialog = shown(requestOf(Qt::Key_F2), FileDialogMode::Save);
