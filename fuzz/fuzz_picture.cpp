@@ -3,7 +3,9 @@
 // extension (each picture row's, the standard screen's, Hobeta's, an
 // unknown one or none, in either letter case), the next ones the length:
 // one of the rows' exact sizes, one byte either side of it, or any length up
-// to 20000; the rest is the file's bytes, repeated to its length.
+// to 20000; the next one the display switches and flash phase of the check
+// that the picture renders and exports; the rest is the file's bytes,
+// repeated to its length.
 //
 // Checked: a file is refused exactly when its extension belongs to rows of
 // exact sizes and it has none of them (or, for a MultiArtist file, not its
@@ -15,7 +17,7 @@
 // empty or of the same size, keep each pixel's ink bit and only exchange
 // colours of the same brightness; a 384 x 304 picture's border is paper of
 // normal colours in both flash frames; a ULA+ picture's own codes index its
-// palette; and every picture renders and exports within 256 colours, the
+// palette; and the picture decoded renders and exports within 256 colours, the
 // export's colours being the rendered ones.
 #include "FuzzInput.h"
 
@@ -69,8 +71,7 @@ void checkFrame(const std::vector<std::uint8_t>& pixels, const std::vector<std::
 
 // Every picture: one of three sizes; a first frame; a second one of the same
 // size or none; own codes of the same size whose entries its own palette
-// holds, or none. And it renders and exports (indexed, at most 256 colours)
-// under every switch.
+// holds, or none.
 void checkPicture(const Picture& p)
 {
     const bool bordered = p.width == 384 && p.height == 304;
@@ -93,22 +94,25 @@ void checkPicture(const Picture& p)
     check(p.ownPixels.empty() || (p.ownPixels.size() == p.pixels.size() && !p.ownPalette.empty()));
     for (const std::uint8_t code : p.ownPixels)
         check((code & kEntryCodeMask) < p.ownPalette.size());
+}
+
+// A picture renders and exports (indexed, at most 256 colours, the export's
+// colours being the rendered ones) under the switches and flash phase that
+// choice (0-31) picks.
+void checkShown(const Picture& p, int choice)
+{
+    const DisplayOptions options{(choice & 1) != 0, (choice & 2) != 0, (choice & 4) != 0, (choice & 8) != 0};
+    const auto phase = static_cast<std::uint8_t>(choice >> 4 & 1);
     std::vector<std::uint32_t> rows(p.pixels.size());
-    for (int switches = 0; switches < 16; ++switches) {
-        const DisplayOptions options{(switches & 1) != 0, (switches & 2) != 0, (switches & 4) != 0,
-                                     (switches & 8) != 0};
-        for (std::uint8_t phase = 0; phase < 2; ++phase) {
-            renderPicture(p, defaultPalette(), phase, options, rows.data(), p.width);
-            const IndexedPicture indexed = indexedPicture(p, defaultPalette(), phase, options);
-            check(indexed.entries() >= 1 && indexed.entries() <= 256);
-            check(indexed.indices.size() == p.pixels.size());
-            const std::vector<std::uint8_t> bgr = bgrPixels(indexed);
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                const std::uint32_t shown = 0xFF000000u | std::uint32_t{bgr[3 * i + 2]} << 16 |
-                                            std::uint32_t{bgr[3 * i + 1]} << 8 | bgr[3 * i];
-                check(indexed.indices[i] < indexed.entries() && shown == rows[i]);
-            }
-        }
+    renderPicture(p, defaultPalette(), phase, options, rows.data(), p.width);
+    const IndexedPicture indexed = indexedPicture(p, defaultPalette(), phase, options);
+    check(indexed.entries() >= 1 && indexed.entries() <= 256);
+    check(indexed.indices.size() == p.pixels.size());
+    const std::vector<std::uint8_t> bgr = bgrPixels(indexed);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint32_t shown = 0xFF000000u | std::uint32_t{bgr[3 * i + 2]} << 16 |
+                                    std::uint32_t{bgr[3 * i + 1]} << 8 | bgr[3 * i];
+        check(indexed.indices[i] < indexed.entries() && shown == rows[i]);
     }
 }
 
@@ -136,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         length = sizes[lengthChoice / 3] + lengthChoice % 3 - 1;  // the size, one less or one more
     else
         length = static_cast<std::size_t>(in.inRange(0, kMostLength));
+    const auto switches = static_cast<int>(in.inRange(0, 31));
     const auto pattern = in.rest();
     std::vector<std::uint8_t> bytes(length);
     for (std::size_t i = 0; i < length && !pattern.empty(); ++i)
@@ -149,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (row->exactBytes != 0)
             check(p.sourceBytes == length && !p.cutShort && p.hasColour);
         checkPicture(p);
+        checkShown(p, switches);
     } catch (const PlatformError& e) {
         const std::string message = e.what();
         const std::string lengthText = ": " + std::to_string(length) + " bytes, expected ";
