@@ -3,6 +3,7 @@
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
 #include "core/formats/TrdImage.h"
+#include "core/platform/FileWrite.h"
 #include "core/platform/PlatformError.h"
 #include "core/settings/SettingsFile.h"
 #include "core/sheet/SheetImage.h"
@@ -394,11 +395,27 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             failures.push_back(output + ": no entries to show");
         } else {
             try {
-                const std::vector<std::uint8_t> png =
-                    sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale);
-                if (options.force)
-                    writeExportFile(output, png);
-                written = options.force || writeNewExportFile(output, png);
+                // Streamed into the file as it is drawn: the sheet of any
+                // number of entries takes the memory of one row of cells.
+                const auto writing = [&output](const auto& step) {
+                    try {
+                        step();
+                    } catch (const PlatformError&) {
+                        throw PlatformError::cannotCreateFile(output);
+                    }
+                };
+                std::optional<FileReplacement> file;
+                writing([&] {
+                    file.emplace(output,
+                                 options.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
+                });
+                const std::string folder = fs::path(output).parent_path().string();
+                writeSheetPng(
+                    static_cast<int>(entries.size()), options.sheetColumns, options.sheetScale,
+                    entryCells(entries, palette, options.display, options.sheetScale),
+                    [&](std::span<const std::uint8_t> bytes) { writing([&] { file->write(bytes); }); },
+                    folder.empty() ? "." : folder);
+                writing([&] { written = file->commit(); });
                 if (!written)
                     keep();  // made while the sheet was drawn
             } catch (const std::exception& e) {
