@@ -269,19 +269,19 @@ std::vector<std::uint8_t> encodeWhole(const PngFormat& format, std::span<const s
     return out;
 }
 
-// The compression of a picture's rows: the deepest search when most rows
-// repeat the one above (a picture scaled up, or one whose rows are shown
-// twice). Those rows are filtered to zeros and cost deflate next to nothing,
-// and the pixels repeated along the others are found only by its longest
-// match chains (level 6 leaves a 3x screen 9 % larger than level 9). Other
-// pictures take level 6, within 1 % of level 9's bytes at half its time.
+// The compression of a picture's rows: the deepest search when at least two
+// rows in three repeat the one above (a picture scaled up 3x or more). Those
+// rows are filtered to zeros and cost deflate next to nothing, and the pixels
+// repeated along the others are found only by its longest match chains
+// (level 6 leaves a 3x screen 9 % larger than level 9). Other pictures take
+// level 6, within 1 % of level 9's bytes at half its time.
 PngCompression compressionFor(const std::uint8_t* rows, std::size_t rowBytes, std::size_t height)
 {
     std::size_t repeated = 0;
     for (std::size_t y = 1; y < height; ++y)
         repeated += std::memcmp(rows + y * rowBytes, rows + (y - 1) * rowBytes, rowBytes) == 0;
     PngCompression compression;
-    if (2 * repeated >= height)
+    if (3 * repeated >= 2 * height)
         compression.level = kDeepestLevel;
     return compression;
 }

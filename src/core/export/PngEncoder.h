@@ -21,7 +21,7 @@ namespace pxw {
 
 // The PNG file of picture: colour type palette, the entries of its palette
 // in index order (4 bits per pixel for up to 16, else 8), the default
-// compression, at level 9 when most rows repeat the one above. Throws
+// compression, at level 9 when two rows in three repeat the one above. Throws
 // PlatformError "Cannot encode PNG: <reason>" for an empty picture or when
 // zlib fails (memory).
 std::vector<std::uint8_t> encodePng(const IndexedPicture& picture);
@@ -65,7 +65,7 @@ struct PngFormat {
 // absolute differences came out larger), zlib's default strategy at level 6
 // (run-length matching alone, Z_RLE, gives files 1.5 to 2.5 times larger,
 // Huffman coding alone 2.5 to 7 times, Z_FILTERED larger than the default).
-// encodePng raises the level to 9 for pictures whose rows mostly repeat.
+// encodePng raises the level to 9 for pictures scaled up 3x or more.
 enum class PngFilters {
     RepeatsUp,   // a row equal to the one above Up (all zeros), any other None
     None,        // every row None
