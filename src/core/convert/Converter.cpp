@@ -509,7 +509,16 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
     const ExportSource source = thumbnailSource(input);
     const int scale = thumbnailScale(size, std::max(source.picture.width, source.picture.height));
     const IndexedPicture full = exportPicture(source, 1);
-    writeExportFile(output, encodePng(scale > 0 ? scaledUp(full, scale) : scaledDown(full, -scale)));
+    if (scale > 0) {
+        // Up (or at 1x) by whole factors, nearest neighbour: the indexed picture.
+        writeExportFile(output, encodePng(scaledUp(full, scale)));
+        return;
+    }
+    // Down: the divided size, every pixel the area average of what it covers.
+    const int width = std::max(full.width / -scale, 1);
+    const int height = std::max(full.height / -scale, 1);
+    const std::vector<std::uint8_t> pixels = averagedDownBgr(full, width, height);
+    writeExportFile(output, encodeRgbPng(width, height, pixels.data(), static_cast<std::ptrdiff_t>(width) * 3));
 }
 
 int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
