@@ -55,6 +55,9 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    // The path of the file name in the folder.
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
     // Writes bytes to the file name in the folder and returns its path.
     std::string write(const std::string& name, const std::vector<char>& bytes) const
     {

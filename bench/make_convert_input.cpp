@@ -1,5 +1,6 @@
 // Writes the inputs of bench/convert.sh: PLAIN screen files in DIR/plain and
-// DISKS disk images of PER_DISK screens each in DIR/disks.
+// DISKS disk images of PER_DISK screens each in DIR/disks, the screens of
+// every kind variedScreen makes in turn.
 // Usage: make_convert_input DIR PLAIN DISKS PER_DISK
 #include "ConvertInput.h"
 
@@ -26,12 +27,13 @@ int main(int argc, char** argv)
     for (int k = 0; k < plain; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "s%04d.scr", k);
-        write(dir / "plain" / name, pxw::bench::artScreen(static_cast<unsigned>(k)));
+        write(dir / "plain" / name, pxw::bench::variedScreen(static_cast<unsigned>(k)));
     }
     for (int d = 0; d < disks; ++d) {
         char name[32];
         std::snprintf(name, sizeof name, "d%03d.trd", d);
-        write(dir / "disks" / name, pxw::bench::trdDisk(static_cast<unsigned>(10000 + d * perDisk), perDisk));
+        write(dir / "disks" / name,
+              pxw::bench::trdDisk(static_cast<unsigned>(10000 + d * perDisk), perDisk, pxw::bench::variedScreen));
     }
     return 0;
 }

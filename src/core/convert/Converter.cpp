@@ -509,7 +509,16 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
     const ExportSource source = thumbnailSource(input);
     const int scale = thumbnailScale(size, std::max(source.picture.width, source.picture.height));
     const IndexedPicture full = exportPicture(source, 1);
-    writeExportFile(output, encodePng(scale > 0 ? scaledUp(full, scale) : scaledDown(full, -scale)));
+    if (scale > 0) {
+        // Up (or at 1x) by whole factors, nearest neighbour: the indexed picture.
+        writeExportFile(output, encodePng(scaledUp(full, scale)));
+        return;
+    }
+    // Down: the divided size, every pixel the area average of what it covers.
+    const int width = std::max(full.width / -scale, 1);
+    const int height = std::max(full.height / -scale, 1);
+    const std::vector<std::uint8_t> pixels = averagedDownBgr(full, width, height);
+    writeExportFile(output, encodeRgbPng(width, height, pixels.data(), static_cast<std::ptrdiff_t>(width) * 3));
 }
 
 int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
@@ -578,22 +587,35 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             failures.push_back(output + ": no entries to show");
         } else {
             try {
-                const std::vector<std::uint8_t> png =
-                    sheetPng(entries, palette, options.display, options.sheetColumns, options.sheetScale);
+                // Streamed into the file as it is drawn: the sheet of any
+                // number of entries takes the memory of one row of cells.
+                const auto writing = [&output](const auto& step) {
+                    try {
+                        step();
+                    } catch (const WriteError& e) {
+                        throw PlatformError(std::string(PlatformError::cannotCreateFile(output).what()) + ": " +
+                                            reasonText(e.code()));
+                    } catch (const PlatformError&) {
+                        throw PlatformError::cannotCreateFile(output);
+                    }
+                };
+                std::optional<FileReplacement> file;
+                writing([&] {
+                    file.emplace(output,
+                                 options.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
+                });
+                const std::string folder = fs::path(output).parent_path().string();
+                writeSheetPng(
+                    static_cast<int>(entries.size()), options.sheetColumns, options.sheetScale,
+                    entryCells(entries, palette, options.display, options.sheetScale),
+                    [&](std::span<const std::uint8_t> bytes) { writing([&] { file->write(bytes); }); },
+                    folder.empty() ? "." : folder);
+                // A stopped run drops the sheet with its temporary file.
                 if (!stop.stopped()) {
-                    const std::string folder(folderPart(output));
-                    removeStaleTemporaryFiles(folder);
-                    const WriteOutcome outcome = writeOutput(output, png, options.force, stop);
-                    written = outcome == WriteOutcome::Written;
-                    if (outcome == WriteOutcome::Taken)
+                    writing([&] { written = file->commit(); });
+                    if (!written)
                         keep();  // made while the sheet was drawn
-                    std::set<dev_t> synced;
-                    if (std::optional<std::string> failure = written ? syncFileSystemOf(folder, synced) : std::nullopt)
-                        failures.push_back(*std::move(failure));
                 }
-            } catch (const WriteError& e) {
-                failures.push_back(output + ": " + PlatformError::cannotCreateFile(output).what() + ": " +
-                                   reasonText(e.code()));
             } catch (const std::exception& e) {
                 failures.push_back(output + ": " + e.what());
             }

@@ -67,7 +67,9 @@ std::string listLine(const std::string& entry);
 int thumbnailScale(int size, int widerSide);
 
 // Writes a PNG thumbnail of input's first screen no larger than size x size
-// to output. Throws PlatformError when input holds no screen or a file fails.
+// to output: enlarged by thumbnailScale's factor (nearest neighbour), or
+// shrunk by its divisor with every pixel the area average, in linear light,
+// of the pixels it covers (averagedDownBgr). Throws PlatformError when input holds no screen or a file fails.
 void writeThumbnail(const std::string& input, int size, const std::string& output);
 
 // The entries a contact sheet of the inputs shows, as the viewer's file list

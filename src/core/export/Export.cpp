@@ -83,6 +83,12 @@ void writeJpeg(jpeg_compress_struct& cinfo, const PictureRows& picture, int qual
     cinfo.input_components = static_cast<int>(kBytesPerPixel);
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
+    // Full-resolution chroma (4:4:4): the defaults halve the colour both
+    // ways, which smears every colour edge of pixel art over its neighbours.
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     JSAMPROW rows[1] = {row};

@@ -45,7 +45,8 @@ std::string exportPath(int filterIndex, std::string_view path);
 std::vector<std::uint8_t> encodeBmp(const PictureRows& picture);
 
 // A baseline JPEG of the picture at quality 1..100, compressed with libjpeg
-// from RGB rows top to bottom with every table written. Throws PlatformError
+// from RGB rows top to bottom with every table written, its colour
+// components at full resolution (4:4:4 sampling). Throws PlatformError
 // "JPEG error #%d" with the library's message number when it fails.
 std::vector<std::uint8_t> encodeJpeg(const PictureRows& picture, int quality);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace pxw {
@@ -73,21 +74,87 @@ IndexedPicture scaledUp(IndexedPicture picture, int factor)
     return out;
 }
 
-IndexedPicture scaledDown(const IndexedPicture& picture, int divisor)
+namespace {
+
+double linearFromSrgb(std::uint8_t value)
 {
-    divisor = std::max(divisor, 1);
-    if (divisor == 1)
-        return picture;
-    IndexedPicture out;
-    out.width = std::max(picture.width / divisor, 1);
-    out.height = std::max(picture.height / divisor, 1);
-    out.palette = picture.palette;
-    out.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    std::uint8_t* o = out.indices.data();
-    for (int y = 0; y < out.height; ++y) {
-        const std::uint8_t* in = picture.indices.data() + static_cast<std::size_t>(y) * divisor * picture.width;
-        for (int x = 0; x < out.width; ++x)
-            *o++ = in[static_cast<std::size_t>(x) * divisor];
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t srgbFromLinear(double linear)
+{
+    linear = std::clamp(linear, 0.0, 1.0);
+    const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+}
+
+// The picture pixels along one axis that each of count result pixels covers
+// when length pixels shrink to count, with the length of each overlap in
+// units of 1 / count of a picture pixel: result pixel k covers [k * length,
+// (k + 1) * length) in those units, picture pixel i [i * count, (i + 1) *
+// count), so the weights are whole numbers summing to length.
+struct Cover {
+    int pixel;
+    long long weight;
+};
+
+std::vector<std::vector<Cover>> coverage(int length, int count)
+{
+    std::vector<std::vector<Cover>> covers(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const long long from = static_cast<long long>(k) * length;
+        const long long to = from + length;
+        for (long long i = from / count; i * count < to; ++i) {
+            const long long overlap = std::min(to, (i + 1) * count) - std::max(from, i * count);
+            if (overlap > 0)
+                covers[static_cast<std::size_t>(k)].push_back({static_cast<int>(i), overlap});
+        }
+    }
+    return covers;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> averagedDownBgr(const IndexedPicture& picture, int width, int height)
+{
+    width = std::clamp(width, 1, std::max(picture.width, 1));
+    height = std::clamp(height, 1, std::max(picture.height, 1));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    if (picture.width <= 0 || picture.height <= 0)
+        return out;
+    // Each palette entry's channels in linear light.
+    std::array<double, 16 * 3> linear{};
+    for (std::size_t k = 0; k < linear.size(); ++k)
+        linear[k] = linearFromSrgb(picture.palette[k]);
+
+    // Across first: every picture row shrunk to width pixels, still summed
+    // with the weights (in units of 1 / width of a pixel).
+    const std::vector<std::vector<Cover>> across = coverage(picture.width, width);
+    const std::vector<std::vector<Cover>> down = coverage(picture.height, height);
+    const auto rowLength = static_cast<std::size_t>(width) * 3;
+    std::vector<double> rows(rowLength * static_cast<std::size_t>(picture.height), 0.0);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* in = picture.indices.data() + static_cast<std::size_t>(y) * picture.width;
+        double* row = rows.data() + static_cast<std::size_t>(y) * rowLength;
+        for (int x = 0; x < width; ++x) {
+            for (const Cover& c : across[static_cast<std::size_t>(x)]) {
+                const double* entry = &linear[static_cast<std::size_t>(in[c.pixel] & 15) * 3];
+                for (int ch = 0; ch < 3; ++ch)
+                    row[x * 3 + ch] += static_cast<double>(c.weight) * entry[ch];
+            }
+        }
+    }
+    // Then down, dividing by the whole area each result pixel covers.
+    const double area = static_cast<double>(picture.width) * static_cast<double>(picture.height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* o = out.data() + static_cast<std::size_t>(y) * rowLength;
+        for (std::size_t i = 0; i < rowLength; ++i) {
+            double sum = 0.0;
+            for (const Cover& c : down[static_cast<std::size_t>(y)])
+                sum += static_cast<double>(c.weight) * rows[static_cast<std::size_t>(c.pixel) * rowLength + i];
+            o[i] = srgbFromLinear(sum / area);
+        }
     }
     return out;
 }

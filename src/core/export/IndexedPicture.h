@@ -38,10 +38,16 @@ IndexedPicture indexedPicture(const Picture& picture, const Palette& palette, st
 // picture with every pixel made a factor x factor square (nearest neighbour).
 IndexedPicture scaledUp(IndexedPicture picture, int factor);
 
-// picture shrunk by an integer divisor: pixel (x, y) of the result is pixel
-// (x * divisor, y * divisor) of picture (nearest neighbour); the size is the
-// picture's divided by divisor, rounded down, but at least 1 x 1.
-IndexedPicture scaledDown(const IndexedPicture& picture, int divisor);
+// picture shrunk to width x height (each side at least 1 and no larger than
+// the picture's) by averaging, in linear light, the area each pixel of the
+// result covers: result pixel (x, y) covers picture columns x * W / width to
+// (x + 1) * W / width and the rows likewise (W the picture's width), part
+// pixels weighted by the part covered. The palette's colours are taken as
+// sRGB, turned into linear light, averaged and turned back, so a patch of
+// alternating black and white lines becomes the grey the eye sees from afar
+// (188 of 255, not 128). As 3-byte pixels (blue, green, red), rows width * 3
+// bytes apart.
+std::vector<std::uint8_t> averagedDownBgr(const IndexedPicture& picture, int width, int height);
 
 // The picture as 24-bit rows in blue, green, red order, the renderer's form.
 std::vector<std::uint8_t> bgrPixels(const IndexedPicture& picture);

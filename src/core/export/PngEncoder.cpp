@@ -3,107 +3,287 @@
 #include "core/platform/PlatformError.h"
 
 #include <algorithm>
-#include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <vector>
-
-#include <png.h>
-#include <zlib.h>
+#include <utility>
 
 namespace pxw {
 namespace {
 
-// Spectrum pictures are runs of a few colours: with no row filter and
-// zlib's run-length strategy the file is about as small as with the default
-// settings, several times faster to write.
-constexpr int kZlibLevel = 1;
-constexpr int kZlibStrategy = Z_DEFAULT_STRATEGY;
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Compressed bytes per IDAT chunk: most screens fit one, and a streamed
+// picture holds no more than this of its output at a time.
+constexpr std::size_t kChunkData = 64 * 1024;
+constexpr std::size_t kChunkHeader = 8;  // length and type
+constexpr std::size_t kChunkCrc = 4;
+
+constexpr int kDeepestLevel = 9;
 constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
 
-// What the libpng callbacks write into. Plain data only: the write runs
-// under setjmp, so nothing in this frame may need a destructor on a longjmp.
-struct PngTarget {
-    std::vector<std::uint8_t>* out;
-    char message[128];
-};
+// PNG's row filters (the byte before each row).
+enum Filter : std::uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length)
+void putU32(std::uint8_t* at, std::uint32_t v)
 {
-    auto* target = static_cast<PngTarget*>(png_get_io_ptr(png));
-    target->out->insert(target->out->end(), data, data + length);
+    at[0] = static_cast<std::uint8_t>(v >> 24);
+    at[1] = static_cast<std::uint8_t>(v >> 16);
+    at[2] = static_cast<std::uint8_t>(v >> 8);
+    at[3] = static_cast<std::uint8_t>(v);
 }
 
-void flushNothing(png_structp) {}
-
-[[noreturn]] void failWrite(png_structp png, png_const_charp message)
+// Appends a chunk of type with data, its length before and CRC after.
+void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data)
 {
-    auto* target = static_cast<PngTarget*>(png_get_error_ptr(png));
-    std::strncpy(target->message, message, sizeof target->message - 1);
-    png_longjmp(png, 1);
+    const std::size_t at = out.size();
+    out.resize(at + kChunkHeader + data.size() + kChunkCrc);
+    std::uint8_t* p = out.data() + at;
+    putU32(p, static_cast<std::uint32_t>(data.size()));
+    std::memcpy(p + 4, type, 4);
+    if (!data.empty())
+        std::memcpy(p + kChunkHeader, data.data(), data.size());
+    const auto crc = crc32(0, p + 4, static_cast<uInt>(4 + data.size()));
+    putU32(p + kChunkHeader + data.size(), static_cast<std::uint32_t>(crc));
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void failEncode(const std::string& reason) { throw PlatformError("Cannot encode PNG: " + reason); }
 
-// The form of the rows writeRows hands to libpng.
-struct PngRows {
-    int width = 0;
-    int height = 0;
-    int bitDepth = 8;
-    int colorType = PNG_COLOR_TYPE_PALETTE;
-    const png_color* palette = nullptr;  // for colour type palette
-    int paletteEntries = 0;
-    const png_byte* rows = nullptr;
-    std::size_t rowBytes = 0;
-};
-
-// Writes the rows as a PNG file into target. Returns false with
-// target.message set when libpng fails.
-bool writeRows(const PngRows& picture, PngTarget& target)
+int paeth(int a, int b, int c)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &target, failWrite, ignoreWarning);
-    if (!png) {
-        std::strcpy(target.message, "out of memory");
-        return false;
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return a;
+    return pb <= pc ? b : c;
+}
+
+// Writes row filtered by filter into out (the filter byte, then the bytes),
+// above being the previous row (zeros for the first).
+void applyFilter(Filter filter, const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::size_t bpp,
+                 std::uint8_t* out)
+{
+    out[0] = filter;
+    std::uint8_t* to = out + 1;
+    switch (filter) {
+    case kNone: std::memcpy(to, row, n); break;
+    case kSub:
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = static_cast<std::uint8_t>(row[i] - (i >= bpp ? row[i - bpp] : 0));
+        break;
+    case kUp:
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+        break;
+    case kAverage:
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = static_cast<std::uint8_t>(row[i] - ((i >= bpp ? row[i - bpp] : 0) + above[i]) / 2);
+        break;
+    case kPaeth:
+        for (std::size_t i = 0; i < n; ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0;
+            const int c = i >= bpp ? above[i - bpp] : 0;
+            to[i] = static_cast<std::uint8_t>(row[i] - paeth(a, above[i], c));
+        }
+        break;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        if (!target.message[0])
-            std::strcpy(target.message, "out of memory");
-        return false;
-    }
-    png_set_write_fn(png, &target, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
-                 picture.bitDepth, picture.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (picture.colorType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, picture.palette, picture.paletteEntries);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, kZlibLevel);
-    png_set_compression_strategy(png, kZlibStrategy);
-    // Run-length matches look one byte back: a small window and hash keep
-    // zlib's state small, so writing many files does not churn memory.
-    png_set_compression_window_bits(png, kZlibWindowBits);
-    png_set_compression_mem_level(png, kZlibMemLevel);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, picture.rows + static_cast<std::size_t>(y) * picture.rowBytes);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
-std::vector<std::uint8_t> encodeRows(const PngRows& rows)
+// The sum of the filtered bytes' magnitudes as signed bytes.
+std::uint64_t magnitude(const std::uint8_t* filtered, std::size_t n)
+{
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += filtered[i] < 128 ? filtered[i] : 256 - filtered[i];
+    return sum;
+}
+
+}  // namespace
+
+std::size_t PngFormat::rowBytes() const
+{
+    const std::size_t samples = colour == PngColour::Rgb ? 3 : 1;
+    return (static_cast<std::size_t>(std::max(width, 0)) * samples * static_cast<std::size_t>(bitDepth) + 7) / 8;
+}
+
+std::size_t PngFormat::pixelBytes() const
+{
+    const std::size_t samples = colour == PngColour::Rgb ? 3 : 1;
+    return std::max<std::size_t>(1, samples * static_cast<std::size_t>(bitDepth) / 8);
+}
+
+std::vector<std::uint8_t> pngHead(const PngFormat& format, std::span<const std::uint8_t> palette)
+{
+    if (format.width <= 0 || format.height <= 0)
+        failEncode("the picture is empty");
+    std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
+    std::uint8_t header[13];
+    putU32(header, static_cast<std::uint32_t>(format.width));
+    putU32(header + 4, static_cast<std::uint32_t>(format.height));
+    header[8] = static_cast<std::uint8_t>(format.bitDepth);
+    header[9] = static_cast<std::uint8_t>(format.colour);
+    header[10] = 0;  // deflate
+    header[11] = 0;  // adaptive filtering, a filter byte per row
+    header[12] = 0;  // not interlaced
+    appendChunk(out, "IHDR", header);
+    if (format.colour == PngColour::Indexed) {
+        if (palette.empty() || palette.size() % 3 != 0 || palette.size() > 3 * kMaxPngPaletteEntries)
+            failEncode("the picture has no palette");
+        appendChunk(out, "PLTE", palette);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> pngEnd()
 {
     std::vector<std::uint8_t> out;
-    out.reserve(rows.rowBytes * static_cast<std::size_t>(rows.height) / 4 + 1024);
-    PngTarget target{&out, {}};
-    if (!writeRows(rows, target))
-        throw PlatformError(std::string("Cannot encode PNG: ") + target.message);
+    appendChunk(out, "IEND", {});
     return out;
+}
+
+PngImageData::PngImageData(const PngFormat& format, Sink sink, PngCompression compression)
+    : format_(format), sink_(std::move(sink)), compression_(compression)
+{
+    const std::size_t n = format_.rowBytes();
+    previous_.assign(n, 0);
+    filtered_.resize(n + 1);
+    if (compression_.filters == PngFilters::MinimumSum)
+        candidate_.resize(n + 1);
+    chunk_.resize(kChunkHeader + kChunkData + kChunkCrc);
+    if (deflateInit2(&zlib_, compression_.level, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel, compression_.strategy) !=
+        Z_OK)
+        failEncode("out of memory");
+    started_ = true;
+    zlib_.next_out = chunk_.data() + kChunkHeader;
+    zlib_.avail_out = static_cast<uInt>(kChunkData);
+}
+
+PngImageData::~PngImageData()
+{
+    if (started_)
+        deflateEnd(&zlib_);
+}
+
+void PngImageData::addRow(const std::uint8_t* row)
+{
+    if (finished_)
+        return;
+    const std::size_t n = format_.rowBytes();
+    const std::size_t bpp = format_.pixelBytes();
+    switch (compression_.filters) {
+    case PngFilters::None: applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data()); break;
+    case PngFilters::RepeatsUp: {
+        // Up turns a repeated row (every row of a picture scaled up but each
+        // first) into zeros; on palette indices any other filter only mixes
+        // unrelated colour numbers.
+        const bool repeated = !firstRow_ && std::memcmp(row, previous_.data(), n) == 0;
+        if (repeated) {
+            filtered_[0] = kUp;
+            std::memset(filtered_.data() + 1, 0, n);
+        } else {
+            applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data());
+        }
+        break;
+    }
+    case PngFilters::MinimumSum: {
+        applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data());
+        std::uint64_t best = magnitude(filtered_.data() + 1, n);
+        for (const Filter f : {kSub, kUp, kAverage, kPaeth}) {
+            applyFilter(f, row, previous_.data(), n, bpp, candidate_.data());
+            const std::uint64_t sum = magnitude(candidate_.data() + 1, n);
+            if (sum < best) {
+                best = sum;
+                std::swap(filtered_, candidate_);
+            }
+        }
+        break;
+    }
+    }
+    std::memcpy(previous_.data(), row, n);
+    firstRow_ = false;
+    zlib_.next_in = filtered_.data();
+    zlib_.avail_in = static_cast<uInt>(n + 1);
+    deflateInto(Z_NO_FLUSH);
+}
+
+void PngImageData::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    zlib_.next_in = nullptr;
+    zlib_.avail_in = 0;
+    deflateInto(Z_FINISH);
+    if (zlib_.avail_out != kChunkData)
+        emitChunk();
+}
+
+void PngImageData::deflateInto(int flush)
+{
+    for (;;) {
+        const int result = deflate(&zlib_, flush);
+        if (result == Z_STREAM_ERROR)
+            failEncode("zlib failed");
+        if (zlib_.avail_out == 0) {
+            emitChunk();
+            continue;
+        }
+        if (flush == Z_FINISH ? result == Z_STREAM_END : zlib_.avail_in == 0)
+            return;
+    }
+}
+
+void PngImageData::emitChunk()
+{
+    const std::size_t length = kChunkData - zlib_.avail_out;
+    std::uint8_t* p = chunk_.data();
+    putU32(p, static_cast<std::uint32_t>(length));
+    std::memcpy(p + 4, "IDAT", 4);
+    putU32(p + kChunkHeader + length, static_cast<std::uint32_t>(crc32(0, p + 4, static_cast<uInt>(4 + length))));
+    sink_(std::span<const std::uint8_t>(p, kChunkHeader + length + kChunkCrc));
+    zlib_.next_out = chunk_.data() + kChunkHeader;
+    zlib_.avail_out = static_cast<uInt>(kChunkData);
+}
+
+namespace {
+
+// A whole picture's file from rows stride bytes apart.
+std::vector<std::uint8_t> encodeWhole(const PngFormat& format, std::span<const std::uint8_t> palette,
+                                      const std::uint8_t* rows, std::size_t stride, PngCompression compression = {})
+{
+    std::vector<std::uint8_t> out = pngHead(format, palette);
+    {
+        PngImageData data(
+            format, [&out](std::span<const std::uint8_t> chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); },
+            compression);
+        for (int y = 0; y < format.height; ++y)
+            data.addRow(rows + static_cast<std::size_t>(y) * stride);
+        data.finish();
+    }
+    const std::vector<std::uint8_t> end = pngEnd();
+    out.insert(out.end(), end.begin(), end.end());
+    return out;
+}
+
+// The compression of a picture's rows: the deepest search when at least two
+// rows in three repeat the one above (a picture scaled up 3x or more). Those
+// rows are filtered to zeros and cost deflate next to nothing, and the pixels
+// repeated along the others are found only by its longest match chains
+// (level 6 leaves a 3x screen 9 % larger than level 9). Other pictures take
+// level 6, within 1 % of level 9's bytes at half its time.
+PngCompression compressionFor(const std::uint8_t* rows, std::size_t rowBytes, std::size_t height)
+{
+    std::size_t repeated = 0;
+    for (std::size_t y = 1; y < height; ++y)
+        repeated += std::memcmp(rows + y * rowBytes, rows + (y - 1) * rowBytes, rowBytes) == 0;
+    PngCompression compression;
+    if (3 * repeated >= 2 * height)
+        compression.level = kDeepestLevel;
+    return compression;
 }
 
 // A 3-byte pixel (blue, green, red) as one number, for lookups.
@@ -120,94 +300,92 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
     const bool sized = picture.width > 0 && picture.height > 0 &&
                        picture.indices.size() == static_cast<std::size_t>(picture.width) * picture.height;
     if (!sized)
-        throw PlatformError("Cannot encode PNG: the picture is empty");
+        failEncode("the picture is empty");
 
     const std::size_t entries = std::min(picture.entries(), kMaxPngPaletteEntries);
     if (entries == 0)
-        throw PlatformError("Cannot encode PNG: the picture has no palette");
-    std::vector<png_color> colours(entries);
+        failEncode("the picture has no palette");
+    std::vector<std::uint8_t> colours(3 * entries);
     // The palette holds blue, green, red; PNG wants red first.
     for (std::size_t k = 0; k < entries; ++k) {
-        colours[k].red = picture.palette[3 * k + 2];
-        colours[k].green = picture.palette[3 * k + 1];
-        colours[k].blue = picture.palette[3 * k + 0];
+        colours[3 * k + 0] = picture.palette[3 * k + 2];
+        colours[3 * k + 1] = picture.palette[3 * k + 1];
+        colours[3 * k + 2] = picture.palette[3 * k + 0];
     }
     const std::size_t width = static_cast<std::size_t>(picture.width);
     const auto height = static_cast<std::size_t>(picture.height);
-    const auto entryCount = static_cast<int>(entries);
     if (entries > kPaletteEntries) {
         // More than 16 colours (blended or a picture's own): a byte a pixel.
-        return encodeRows({picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE, colours.data(), entryCount,
-                           picture.indices.data(), width});
+        return encodeWhole({picture.width, picture.height, 8, PngColour::Indexed}, colours, picture.indices.data(),
+                           width, compressionFor(picture.indices.data(), width, height));
     }
     const std::size_t rowBytes = (width + 1) / 2;
-    std::vector<png_byte> packed(rowBytes * height, 0);
+    std::vector<std::uint8_t> packed(rowBytes * height, 0);
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* from = picture.indices.data() + y * width;
-        png_byte* to = packed.data() + y * rowBytes;
+        std::uint8_t* to = packed.data() + y * rowBytes;
         std::size_t x = 0;
         for (; x + 1 < width; x += 2)
-            *to++ = static_cast<png_byte>((from[x] & 0x0F) << 4 | (from[x + 1] & 0x0F));
+            *to++ = static_cast<std::uint8_t>((from[x] & 0x0F) << 4 | (from[x + 1] & 0x0F));
         if (x < width)
-            *to = static_cast<png_byte>((from[x] & 0x0F) << 4);
+            *to = static_cast<std::uint8_t>((from[x] & 0x0F) << 4);
     }
-    return encodeRows(
-        {picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE, colours.data(), entryCount, packed.data(), rowBytes});
+    return encodeWhole({picture.width, picture.height, 4, PngColour::Indexed}, colours, packed.data(), rowBytes,
+                       compressionFor(packed.data(), rowBytes, height));
+}
+
+bool PngColourIndex::indexRow(const std::uint8_t* row, std::size_t width, std::uint8_t* out)
+{
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::uint32_t key = colourKey(row + 3 * x);
+        if (key != lastKey_) {
+            auto found = indexOf_.find(key);
+            if (found == indexOf_.end()) {
+                if (colours_.size() == 3 * kMaxPngPaletteEntries)
+                    return false;
+                const auto index = static_cast<std::uint8_t>(colours_.size() / 3);
+                colours_.insert(colours_.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x + 0]});
+                found = indexOf_.emplace(key, index).first;
+            }
+            lastKey_ = key;
+            lastIndex_ = found->second;
+        }
+        out[x] = lastIndex_;
+    }
+    return true;
+}
+
+void bgrToRgb(const std::uint8_t* row, std::size_t width, std::uint8_t* out)
+{
+    for (std::size_t x = 0; x < width; ++x) {
+        out[3 * x + 0] = row[3 * x + 2];
+        out[3 * x + 1] = row[3 * x + 1];
+        out[3 * x + 2] = row[3 * x + 0];
+    }
 }
 
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t* pixels, std::ptrdiff_t stride)
 {
     if (width <= 0 || height <= 0 || pixels == nullptr || stride < static_cast<std::ptrdiff_t>(width) * 3)
-        throw PlatformError("Cannot encode PNG: the picture is empty");
+        failEncode("the picture is empty");
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t h = static_cast<std::size_t>(height);
 
     // The colours in order of first appearance, while there are at most 256.
-    std::unordered_map<std::uint32_t, png_byte> indexOf;
-    std::vector<png_color> colours;
-    std::vector<png_byte> indices(w * h);
+    PngColourIndex colours;
+    std::vector<std::uint8_t> indices(w * h);
     bool fits = true;
-    std::uint32_t lastKey = 0xFFFFFFFFu;
-    png_byte lastIndex = 0;
-    for (std::size_t y = 0; y < h && fits; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        png_byte* to = indices.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t key = colourKey(row + 3 * x);
-            if (key != lastKey) {
-                auto found = indexOf.find(key);
-                if (found == indexOf.end()) {
-                    if (colours.size() == kMaxPngPaletteEntries) {
-                        fits = false;
-                        break;
-                    }
-                    const png_byte index = static_cast<png_byte>(colours.size());
-                    colours.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x + 0]});
-                    found = indexOf.emplace(key, index).first;
-                }
-                lastKey = key;
-                lastIndex = found->second;
-            }
-            to[x] = lastIndex;
-        }
-    }
+    for (std::size_t y = 0; y < h && fits; ++y)
+        fits = colours.indexRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, w, indices.data() + y * w);
     if (fits)
-        return encodeRows({width, height, 8, PNG_COLOR_TYPE_PALETTE, colours.data(), static_cast<int>(colours.size()),
-                           indices.data(), w});
+        return encodeWhole({width, height, 8, PngColour::Indexed}, colours.palette(), indices.data(), w);
 
     // More colours than a palette holds: red, green, blue bytes.
     indices = {};
-    std::vector<png_byte> rgb(w * h * 3);
-    for (std::size_t y = 0; y < h; ++y) {
-        const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        png_byte* to = rgb.data() + y * w * 3;
-        for (std::size_t x = 0; x < w; ++x) {
-            to[3 * x + 0] = from[3 * x + 2];
-            to[3 * x + 1] = from[3 * x + 1];
-            to[3 * x + 2] = from[3 * x + 0];
-        }
-    }
-    return encodeRows({width, height, 8, PNG_COLOR_TYPE_RGB, nullptr, 0, rgb.data(), w * 3});
+    std::vector<std::uint8_t> rgb(w * h * 3);
+    for (std::size_t y = 0; y < h; ++y)
+        bgrToRgb(pixels + static_cast<std::ptrdiff_t>(y) * stride, w, rgb.data() + y * w * 3);
+    return encodeWhole({width, height, 8, PngColour::Rgb}, {}, rgb.data(), w * 3);
 }
 
 }  // namespace pxw

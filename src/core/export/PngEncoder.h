@@ -1,20 +1,29 @@
-// PNG encoding through libpng: an indexed-colour file with the picture's
-// palette, 4 bits per pixel for 16 entries, 8 for more; and any picture of 3-byte pixels
+// PNG encoding: an indexed-colour file with the picture's palette, 4 bits
+// per pixel for 16 entries, 8 for more; and any picture of 3-byte pixels
 // (the contact sheet), with an 8-bit palette while it has at most 256
-// colours, in truecolour otherwise.
+// colours, in truecolour otherwise. The chunks are written here and the
+// pixel data deflated with zlib, a row at a time, so a picture can also be
+// written as its rows come (PngImageData) without ever being whole in memory.
 #pragma once
 
 #include "core/export/IndexedPicture.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <unordered_map>
 #include <vector>
+
+#include <zlib.h>
 
 namespace pxw {
 
 // The PNG file of picture: colour type palette, the entries of its palette
-// in index order (4 bits per pixel for up to 16, else 8). Throws PlatformError "Cannot encode PNG: <libpng's
-// message>" when libpng fails (an empty picture, memory).
+// in index order (4 bits per pixel for up to 16, else 8), the default
+// compression, at level 9 when two rows in three repeat the one above. Throws
+// PlatformError "Cannot encode PNG: <reason>" for an empty picture or when
+// zlib fails (memory).
 std::vector<std::uint8_t> encodePng(const IndexedPicture& picture);
 
 // The most colours the 8-bit palette of encodeRgbPng holds.
@@ -25,7 +34,116 @@ inline constexpr std::size_t kMaxPngPaletteEntries = 256;
 // per pixel and the colours in order of first appearance when there are at
 // most kMaxPngPaletteEntries, else truecolour with 8 bits per channel. The
 // file decodes to exactly those pixels either way. Throws PlatformError
-// "Cannot encode PNG: <libpng's message>" as encodePng does.
+// "Cannot encode PNG: <reason>" as encodePng does.
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t* pixels, std::ptrdiff_t stride);
+
+// ---------------------------------------------------------------- pieces
+
+// The largest width and height a PNG file may declare.
+inline constexpr long long kMaxPngSide = 0x7FFFFFFF;
+
+// PNG's colour types used here.
+enum class PngColour : std::uint8_t { Rgb = 2, Indexed = 3 };
+
+// What the IHDR chunk declares.
+struct PngFormat {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 8;  // 4 or 8 for a palette, 8 for truecolour
+    PngColour colour = PngColour::Indexed;
+
+    // The bytes of one row before filtering, and of one pixel (at least 1)
+    // for the filters.
+    std::size_t rowBytes() const;
+    std::size_t pixelBytes() const;
+};
+
+// How the rows are filtered and deflated. The defaults are what measured
+// best on Spectrum pictures (bench/convert.sh): filter Up for a row equal to
+// the one above, None for any other (on palette indices the other filters
+// only mix unrelated colour numbers: choosing per row by the least sum of
+// absolute differences came out larger), zlib's default strategy at level 6
+// (run-length matching alone, Z_RLE, gives files 1.5 to 2.5 times larger,
+// Huffman coding alone 2.5 to 7 times, Z_FILTERED larger than the default).
+// encodePng raises the level to 9 for pictures scaled up 3x or more.
+enum class PngFilters {
+    RepeatsUp,   // a row equal to the one above Up (all zeros), any other None
+    None,        // every row None
+    MinimumSum,  // per row the filter whose bytes have the least sum of
+                 // absolute values (as signed bytes), PNG's usual heuristic
+};
+struct PngCompression {
+    PngFilters filters = PngFilters::RepeatsUp;
+    int level = 6;
+    int strategy = Z_DEFAULT_STRATEGY;
+    bool operator==(const PngCompression&) const = default;
+};
+
+// The file's head: the signature, IHDR and, for a palette, PLTE from
+// palette (red, green, blue triples, 1 to 256 of them).
+std::vector<std::uint8_t> pngHead(const PngFormat& format, std::span<const std::uint8_t> palette);
+
+// The file's end: the IEND chunk.
+std::vector<std::uint8_t> pngEnd();
+
+// The IDAT chunks of a picture, made as its rows are given: each row is
+// filtered and deflated as it comes, and every full chunk is handed to the
+// sink (so only a chunk's worth of compressed data is held). Between the
+// head and the end of the file. Throws PlatformError "Cannot encode PNG:
+// out of memory" when zlib cannot start.
+class PngImageData {
+public:
+    using Sink = std::function<void(std::span<const std::uint8_t>)>;
+
+    PngImageData(const PngFormat& format, Sink sink, PngCompression compression = {});
+    ~PngImageData();
+    PngImageData(const PngImageData&) = delete;
+    PngImageData& operator=(const PngImageData&) = delete;
+
+    // Adds the next row: format.rowBytes() bytes, pixels packed as the
+    // format declares.
+    void addRow(const std::uint8_t* row);
+
+    // Ends the compressed stream and hands the last chunk to the sink; rows
+    // added after this are ignored.
+    void finish();
+
+private:
+    void deflateInto(int flush);
+    void emitChunk();
+
+    PngFormat format_;
+    Sink sink_;
+    PngCompression compression_;
+    z_stream zlib_{};
+    bool started_ = false;
+    bool finished_ = false;
+    bool firstRow_ = true;
+    std::vector<std::uint8_t> previous_;
+    std::vector<std::uint8_t> filtered_;   // filter byte and row
+    std::vector<std::uint8_t> candidate_;  // another filter's bytes, while choosing
+    std::vector<std::uint8_t> chunk_;      // length, "IDAT", data, room for the CRC
+};
+
+// Numbers the colours of 3-byte pixels (blue, green, red) in order of first
+// appearance, for a palette of at most kMaxPngPaletteEntries.
+class PngColourIndex {
+public:
+    // Writes the palette index of each of the width pixels of row to out;
+    // false (out partly written) at a colour beyond the palette's room.
+    bool indexRow(const std::uint8_t* row, std::size_t width, std::uint8_t* out);
+
+    // The colours numbered so far, red, green, blue triples in index order.
+    const std::vector<std::uint8_t>& palette() const { return colours_; }
+
+private:
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf_;
+    std::vector<std::uint8_t> colours_;
+    std::uint32_t lastKey_ = 0xFFFFFFFFu;
+    std::uint8_t lastIndex_ = 0;
+};
+
+// The width pixels of row (blue, green, red) as PNG's red, green, blue.
+void bgrToRgb(const std::uint8_t* row, std::size_t width, std::uint8_t* out);
 
 }  // namespace pxw

@@ -64,10 +64,32 @@ double zoomedOut(double zoomFactor)
     return zoomFactor;
 }
 
-Rect zoomedImage(double zoomFactor, Size picture, int panelWidth, int panelHeight)
+int wholeDeviceScale(double zoomFactor, double devicePixelRatio)
 {
-    const int width = std::clamp(roundHalfEven(zoomFactor * picture.width), 0, kMaxPictureSide);
-    const int height = std::clamp(roundHalfEven(zoomFactor * picture.height), 0, kMaxPictureSide);
+    const double product = zoomFactor * devicePixelRatio;
+    // Written so that NaN, which compares false both ways, gives 0 too.
+    if (!(product >= 1.0))
+        return 0;
+    const double rounded = std::floor(product + 0.5);
+    return rounded >= kMaxPictureSide ? kMaxPictureSide : static_cast<int>(rounded);
+}
+
+int zoomedSide(double zoomFactor, int length, double devicePixelRatio)
+{
+    const int scale = wholeDeviceScale(zoomFactor, devicePixelRatio);
+    if (scale == 0)
+        return std::clamp(roundHalfEven(zoomFactor * length), 0, kMaxPictureSide);
+    // Whole logical pixels that hold every device pixel; a ratio such as 1.1
+    // is not exact in binary, so a quotient a rounding error above a whole
+    // number counts as that number.
+    const double logical = std::ceil(double(scale) * length / devicePixelRatio - 1e-6);
+    return static_cast<int>(std::clamp(logical, 0.0, double(kMaxPictureSide)));
+}
+
+Rect zoomedImage(double zoomFactor, Size picture, int panelWidth, int panelHeight, double devicePixelRatio)
+{
+    const int width = zoomedSide(zoomFactor, picture.width, devicePixelRatio);
+    const int height = zoomedSide(zoomFactor, picture.height, devicePixelRatio);
     // In 64 bits, since any panel size may be passed; half the difference of
     // two ints always fits an int again.
     const auto centred = [](int panel, int side) {
@@ -84,12 +106,13 @@ int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statu
     return static_cast<int>(std::clamp<long long>(height, 0, kMaxPictureSide));
 }
 
-std::optional<Size> borderlessClientSize(double zoomFactor, Size picture)
+std::optional<Size> borderlessClientSize(double zoomFactor, Size picture, double devicePixelRatio)
 {
     // Written so that NaN, which compares false both ways, is outside too.
     if (!(zoomFactor >= kBorderlessMin && zoomFactor <= kBorderlessMax))
         return std::nullopt;
-    return Size{roundHalfEven(zoomFactor * picture.width), roundHalfEven(zoomFactor * picture.height)};
+    return Size{zoomedSide(zoomFactor, picture.width, devicePixelRatio),
+                zoomedSide(zoomFactor, picture.height, devicePixelRatio)};
 }
 
 Rect panStep(Pan& pan, int x, int y, Rect image, int panelWidth, int panelHeight)

@@ -34,12 +34,26 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The zoomed layout: the picture Round(zoom * width) x Round(zoom * height)
-// of a picture of the given size, each side kept within 0..kMaxPictureSide
-// (a factor of 0 or below, or NaN, gives an empty picture), centred in a
-// panel of panelWidth x panelHeight with truncating halving (so it may start
-// at negative coordinates).
-Rect zoomedImage(double zoomFactor, Size picture, int panelWidth, int panelHeight);
+// The device pixels one picture pixel takes across and down at zoomFactor on
+// a display of devicePixelRatio device pixels a logical pixel: zoomFactor x
+// devicePixelRatio rounded to the nearest whole number, halves up (1.5 -> 2,
+// 2.5 -> 3), at most kMaxPictureSide; 0 when that product is below 1 (the
+// picture is shown smaller than one device pixel a pixel) or NaN. So every
+// pixel is the same whole number of device pixels wide and high at 100 %,
+// 200 % and every zoom step, whatever the ratio.
+int wholeDeviceScale(double zoomFactor, double devicePixelRatio);
+
+// The logical length a side of length pixels takes at zoomFactor on a display
+// of devicePixelRatio: with a whole device scale s (wholeDeviceScale), the
+// s x length device pixels rounded up to whole logical pixels; below that,
+// Round(zoomFactor x length). Kept within 0..kMaxPictureSide.
+int zoomedSide(double zoomFactor, int length, double devicePixelRatio);
+
+// The zoomed layout: the picture zoomedSide(width) x zoomedSide(height) of a
+// picture of the given size (a factor of 0 or below, or NaN, gives an empty
+// picture), centred in a panel of panelWidth x panelHeight with truncating
+// halving (so it may start at negative coordinates).
+Rect zoomedImage(double zoomFactor, Size picture, int panelWidth, int panelHeight, double devicePixelRatio = 1.0);
 
 // The client height of the 100 % / 200 % scales: the picture's height plus
 // the heights of the bars that are visible, kept within 0..kMaxPictureSide.
@@ -47,9 +61,9 @@ int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statu
                             int toolBarHeight);
 
 // The client size the borderless mode gives for zoomFactor and a picture of
-// the given size: Round(width * z) x Round(height * z) for 1 <= z <= 2,
-// nothing (size left alone) otherwise (NaN included).
-std::optional<Size> borderlessClientSize(double zoomFactor, Size picture);
+// the given size: the zoomed picture's (zoomedSide of each side) for
+// 1 <= z <= 2, nothing (size left alone) otherwise (NaN included).
+std::optional<Size> borderlessClientSize(double zoomFactor, Size picture, double devicePixelRatio = 1.0);
 
 // A drag of the picture in progress.
 struct Pan {

@@ -189,6 +189,15 @@ private:
     void endPan();
     // Puts pictureView_ into the fitted layout: it fills picturePanel_ and follows its size.
     void fitPicture();
+    // Lays the fitted picture over the whole panel: at the whole device scale
+    // of the 100 % or 200 % scale while the panel has that scale's size,
+    // stretched to the panel otherwise (maximized, or resized by the user).
+    void layFittedPicture();
+    // The display's device pixels a logical pixel, where the picture is shown.
+    double pictureDeviceRatio() const;
+    // The picture's size as drawn, in logical pixels (rounded), for the
+    // status line and overlay.
+    QSize shownPictureSize() const;
     // The 100 % and 200 % scales.
     void applyWindowScale(QAction* item, double zoom);
     // Moves the window to the middle of its screen, by its outer size once
@@ -277,8 +286,8 @@ private:
     QMenu* windowMenu_;
     QAction* zoomInAction_;
     QAction* zoomOutAction_;
-    QAction* scale100Action_;
-    QAction* scale200Action_;
+    QAction* scale100Action_ = nullptr;
+    QAction* scale200Action_ = nullptr;
     QAction* maximizedAction_;
     QActionGroup* windowScaleGroup_;
     QAction* borderlessAction_;

@@ -313,12 +313,13 @@ void MainWindow::setClientSize(int width, int height)
     layout()->activate();
     centralWidget()->layout()->activate();
     if (pictureFitted_)
-        pictureView_->setGeometry(picturePanel_->rect());
+        layFittedPicture();
 }
 
 void MainWindow::updateStatus()
 {
-    const StatusTexts t = statusTexts(pictureView_->width(), pictureView_->height(), viewer_.pictureSize());
+    const QSize shown = shownPictureSize();
+    const StatusTexts t = statusTexts(shown.width(), shown.height(), viewer_.pictureSize());
     widthLabel_->setText(QString::fromStdString(t.dx));
     heightLabel_->setText(QString::fromStdString(t.dy));
     zoomXLabel_->setText(QString::fromStdString(t.zoomX));
@@ -327,7 +328,7 @@ void MainWindow::updateStatus()
         l->adjustSize();
     if (borderlessAction_->isChecked() && statusOverlayAction_->isChecked() && viewer_.screenLoaded()) {
         const QString text =
-            displayText(overlayText(viewer_.currentEntry(), pictureView_->width(), pictureView_->height()));
+            displayText(overlayText(viewer_.currentEntry(), shown.width(), shown.height()));
         const int w = QFontMetrics(font()).horizontalAdvance(text);
         statusOverlay_->setText(text);
         statusOverlay_->move((frameGeometry().width() - w) / 2, picturePanel_->height() - kOverlayRise);
@@ -397,7 +398,7 @@ void MainWindow::toggleBorderless()
         showToolBarAction_->setChecked(false);
     }
     applyFrame(borderless);
-    if (const auto size = borderlessClientSize(viewer_.zoomFactor(), viewer_.pictureSize())) {
+    if (const auto size = borderlessClientSize(viewer_.zoomFactor(), viewer_.pictureSize(), pictureDeviceRatio())) {
         setClientSize(size->width, size->height);
         pictureView_->move(0, 0);
     }

@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pxw {
 
 using namespace metrics;
@@ -23,7 +26,7 @@ using namespace metrics;
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picturePanel_ && event->type() == QEvent::Resize && pictureFitted_)
-        pictureView_->setGeometry(picturePanel_->rect());
+        layFittedPicture();
     if (watched == pictureView_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -60,15 +63,48 @@ void MainWindow::renderPicture()
 void MainWindow::fitPicture()
 {
     pictureFitted_ = true;
+    layFittedPicture();
+}
+
+double MainWindow::pictureDeviceRatio() const { return pictureView_->devicePixelRatioF(); }
+
+void MainWindow::layFittedPicture()
+{
     pictureView_->setGeometry(picturePanel_->rect());
+    const double zoom = viewer_.zoomFactor();
+    const double ratio = pictureDeviceRatio();
+    const Size picture = viewer_.pictureSize();
+    const bool scaleChosen = scale100Action_ != nullptr && scale200Action_ != nullptr &&
+                             (scale100Action_->isChecked() || scale200Action_->isChecked());
+    const bool scaleSized = scaleChosen &&
+                            picturePanel_->width() == zoomedSide(zoom, picture.width, ratio) &&
+                            picturePanel_->height() == zoomedSide(zoom, picture.height, ratio);
+    pictureView_->setDeviceScale(scaleSized ? wholeDeviceScale(zoom, ratio) : 0);
+}
+
+QSize MainWindow::shownPictureSize() const
+{
+    const int scale = pictureView_->deviceScale();
+    if (scale == 0)
+        return pictureView_->size();
+    // At a fractional ratio the control reaches up to a logical pixel beyond
+    // the picture drawn at whole device pixels.
+    const double ratio = pictureDeviceRatio();
+    const Size picture = viewer_.pictureSize();
+    const auto side = [&](int length) {
+        return static_cast<int>(std::clamp(std::round(double(scale) * length / ratio), 0.0, double(kMaxPictureSide)));
+    };
+    return {side(picture.width), side(picture.height)};
 }
 
 void MainWindow::applyZoom()
 {
     pictureFitted_ = false;
-    const Rect r =
-        zoomedImage(viewer_.zoomFactor(), viewer_.pictureSize(), picturePanel_->width(), picturePanel_->height());
+    const double ratio = pictureDeviceRatio();
+    const Rect r = zoomedImage(viewer_.zoomFactor(), viewer_.pictureSize(), picturePanel_->width(),
+                               picturePanel_->height(), ratio);
     pictureView_->setGeometry(r.left, r.top, r.width, r.height);
+    pictureView_->setDeviceScale(wholeDeviceScale(viewer_.zoomFactor(), ratio));
     updateStatus();
 }
 
@@ -92,8 +128,11 @@ void MainWindow::applyWindowScale(QAction* item, double zoom)
     awaitingMaximizedSize_ = false;
     const bool wasMaximized = isMaximized();
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    const int pictureHeight = roundHalfEven(viewer_.picture().height * zoom);
-    setClientSize(roundHalfEven(viewer_.picture().width * zoom),
+    // Sides of whole device pixels a pixel (zoomedSide), so at a fractional
+    // device pixel ratio the window follows the snapped picture.
+    const double ratio = pictureDeviceRatio();
+    const int pictureHeight = zoomedSide(zoom, viewer_.picture().height, ratio);
+    setClientSize(zoomedSide(zoom, viewer_.picture().width, ratio),
                   windowScaleClientHeight(pictureHeight, !statusLine_->isHidden(), kStatusLineHeight,
                                           !toolBar_->isHidden(), kToolBarHeight));
     // The new size goes to the window manager with the maximized window's

@@ -540,6 +540,36 @@ TEST_F(ConverterTest, ThumbnailIsTheFirstScreenAtTheLargestFittingScale)
     EXPECT_EQ(run({"--thumbnail", "128", path("empty.trd"), path("t2.png")}).status, kExitFailed);
 }
 
+// A thumbnail smaller than the picture averages what each of its pixels
+// covers: single-pixel lines of bright white on black become the grey of
+// their mean in linear light (sRGB 188), not the black or white of every
+// second line; at the picture's own size and above it stays exact.
+TEST_F(ConverterTest, ThumbnailsBelowThePicturesSizeAverageDithering)
+{
+    const struct {
+        const char* name;
+        bool columns;  // alternating columns, else alternating rows
+    } cases[] = {{"columns.scr", true}, {"rows.scr", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes screen(kScreenBytes, 0x47);  // BRIGHT, white ink on black paper
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int col = 0; col < 32; ++col)
+                screen[pixelOffset(y, col)] = c.columns ? 0xAA : (y % 2 == 0 ? 0xFF : 0x00);
+        write(c.name, screen);
+        ASSERT_EQ(run({"--thumbnail", "128", path(c.name), path("thumb.png")}).status, kExitConverted);
+        const Png half = readPng(path("thumb.png"));
+        ASSERT_EQ(half.width, 128);
+        ASSERT_EQ(half.height, 96);
+        EXPECT_TRUE(half.bgr == Bytes(static_cast<std::size_t>(128) * 96 * 3, 188));
+        for (const auto& [size, scale] : {std::pair{256, 1}, std::pair{512, 2}}) {
+            ASSERT_EQ(run({"--thumbnail", std::to_string(size), path(c.name), path("thumb.png")}).status,
+                      kExitConverted);
+            EXPECT_TRUE(readPng(path("thumb.png")).bgr == expectedPixels(screen, scale)) << size;
+        }
+    }
+}
+
 TEST_F(ConverterTest, ListOfATapeAndASnapshotNamesBlocksAndMono)
 {
     // sampleTap: blocks 4 and 5 hold screens after the header "SCREEN",

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -173,7 +175,8 @@ struct Decoded {
     int width = 0;
     int height = 0;
     int components = 0;
-    Bytes rgb;  // rows top to bottom
+    std::vector<std::pair<int, int>> sampling;  // each component's horizontal and vertical factor
+    Bytes rgb;                                  // rows top to bottom
 };
 
 // Decodes into out with plain libjpeg; false when the stream is not a JPEG
@@ -191,6 +194,8 @@ bool decodeJpeg(const Bytes& jpeg, Decoded& out)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&cinfo, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c)
+        out.sampling.emplace_back(cinfo.comp_info[c].h_samp_factor, cinfo.comp_info[c].v_samp_factor);
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
@@ -267,6 +272,29 @@ TEST(ExportJpeg, DecodesBackToThePicture)
             EXPECT_NEAR(got[1], want.g, kTolerance) << "green at " << x << "," << y;
             EXPECT_NEAR(got[2], want.b, kTolerance) << "blue at " << x << "," << y;
         }
+    }
+}
+
+TEST(ExportJpeg, KeepsTheColourAtFullResolution)
+{
+    Decoded d;
+    ASSERT_TRUE(decodeJpeg(encodeJpeg(blocks().rows(), 85), d));
+    ASSERT_EQ(d.sampling.size(), 3u);
+    for (std::size_t c = 0; c < d.sampling.size(); ++c)
+        EXPECT_EQ(d.sampling[c], std::make_pair(1, 1)) << "component " << c;
+
+    // One-pixel columns of red and blue: halved chroma would mix each pair
+    // into purple; at full resolution every column keeps its own colour.
+    Picture stripes(64, 16);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x)
+            stripes.set(x, y, x % 2 == 0 ? Bgr{0, 0, 220} : Bgr{220, 0, 0});
+    ASSERT_TRUE(decodeJpeg(encodeJpeg(stripes.rows(), 95), d));
+    constexpr int kTolerance = 48;
+    for (int x = 8; x < 16; ++x) {
+        const std::uint8_t* got = &d.rgb[static_cast<std::size_t>((8 * 64 + x) * 3)];
+        EXPECT_NEAR(got[0], x % 2 == 0 ? 220 : 0, kTolerance) << "red at " << x;
+        EXPECT_NEAR(got[2], x % 2 == 0 ? 0 : 220, kTolerance) << "blue at " << x;
     }
 }
 

@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace pxw {
 namespace {
@@ -338,6 +340,142 @@ TEST(PngEncoder, RgbPicturesDecodeToTheirPixelsWithAPaletteOrInTruecolour)
         if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
             EXPECT_EQ(png.entries, static_cast<unsigned>(c.colours));
         }
+    }
+}
+
+// A PNG file's chunks in order, each with its CRC checked.
+struct Chunk {
+    std::string type;
+    Bytes data;
+    bool crcRight = false;
+};
+
+std::vector<Chunk> pngChunks(const Bytes& file)
+{
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<Chunk> chunks;
+    if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin()))
+        return chunks;
+    const auto u32 = [&file](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+    };
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = u32(at);
+        if (at + 12 + length > file.size())
+            break;
+        Chunk c;
+        c.type.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        c.data.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                      file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        c.crcRight = crc32(0, &file[at + 4], static_cast<uInt>(4 + length)) == u32(at + 8 + length);
+        chunks.push_back(std::move(c));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The filtered rows the IDAT chunks hold, inflated: each row's filter byte,
+// then its bytes.
+Bytes inflatedImageData(const std::vector<Chunk>& chunks)
+{
+    Bytes compressed;
+    for (const Chunk& c : chunks)
+        if (c.type == "IDAT")
+            compressed.insert(compressed.end(), c.data.begin(), c.data.end());
+    Bytes out(1 << 16);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    z.next_in = compressed.data();
+    z.avail_in = static_cast<uInt>(compressed.size());
+    std::size_t done = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (done == out.size())
+            out.resize(out.size() * 2);
+        z.next_out = out.data() + done;
+        z.avail_out = static_cast<uInt>(out.size() - done);
+        result = inflate(&z, Z_NO_FLUSH);
+        done = out.size() - z.avail_out;
+    }
+    inflateEnd(&z);
+    out.resize(result == Z_STREAM_END ? done : 0);
+    return out;
+}
+
+TEST(PngEncoder, FilesAreWellFormedAndRepeatedRowsFilterToZeros)
+{
+    // Noise of 200 colours, 8 bits a pixel: more compressed data than one
+    // IDAT chunk holds.
+    IndexedPicture noise;
+    noise.width = 1024;
+    noise.height = 512;
+    noise.palette.resize(3 * 200);
+    for (std::size_t k = 0; k < noise.palette.size(); ++k)
+        noise.palette[k] = static_cast<std::uint8_t>(k * 37);
+    std::uint32_t state = 99;
+    for (int i = 0; i < noise.width * noise.height; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise.indices.push_back(static_cast<std::uint8_t>((state >> 16) % 200));
+    }
+    const IndexedPicture screen = exportPicture(sampleSource(), 1);
+    const struct {
+        const char* name;
+        IndexedPicture picture;
+        std::size_t rowBytes;
+        bool severalChunks;
+        std::size_t leastRepeats;  // rows equal to the one above, at least
+    } cases[] = {
+        {"screen at 1x", screen, 128, false, 0},
+        {"screen at 3x", scaledUp(screen, 3), 384, false, 2 * 192},
+        {"screen at 8x", scaledUp(screen, 8), 1024, false, 7 * 192},
+        {"noise", noise, 1024, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = encodePng(c.picture);
+        const std::vector<Chunk> chunks = pngChunks(file);
+        ASSERT_GE(chunks.size(), 4u);
+        EXPECT_EQ(chunks.front().type, "IHDR");
+        EXPECT_EQ(chunks[1].type, "PLTE");
+        EXPECT_EQ(chunks.back().type, "IEND");
+        std::size_t imageChunks = 0;
+        for (std::size_t k = 0; k < chunks.size(); ++k) {
+            EXPECT_TRUE(chunks[k].crcRight) << chunks[k].type << " " << k;
+            if (chunks[k].type == "IDAT") {
+                ++imageChunks;
+                EXPECT_TRUE(k >= 2 && k + 1 < chunks.size()) << "IDAT " << k << " out of place";
+            }
+        }
+        EXPECT_EQ(imageChunks > 1, c.severalChunks) << imageChunks;
+
+        // A row equal to the one above is filtered Up, so all zeros; every
+        // other row is unfiltered.
+        const Bytes rows = inflatedImageData(chunks);
+        const std::size_t stride = c.rowBytes + 1;
+        ASSERT_EQ(rows.size(), stride * static_cast<std::size_t>(c.picture.height));
+        std::size_t repeated = 0;
+        for (int y = 0; y < c.picture.height; ++y) {
+            const auto* row = &c.picture.indices[static_cast<std::size_t>(y) * c.picture.width];
+            const bool same = y > 0 && std::equal(row, row + c.picture.width, row - c.picture.width);
+            const std::uint8_t* filtered = &rows[static_cast<std::size_t>(y) * stride];
+            repeated += same;
+            ASSERT_EQ(filtered[0], same ? 2 : 0) << "row " << y;
+            if (same) {
+                ASSERT_TRUE(std::all_of(filtered + 1, filtered + stride, [](std::uint8_t b) { return b == 0; }))
+                    << "row " << y;
+            }
+        }
+        EXPECT_GE(repeated, c.leastRepeats);
+
+        const PngInfo png = decodePng(file);
+        ASSERT_EQ(png.picture.width, c.picture.width);
+        ASSERT_EQ(png.picture.height, c.picture.height);
+        Bytes expected;
+        for (const std::uint8_t index : c.picture.indices)
+            expected.insert(expected.end(), &c.picture.palette[3 * index], &c.picture.palette[3 * index] + 3);
+        EXPECT_TRUE(png.picture.bgr == expected);
     }
 }
 

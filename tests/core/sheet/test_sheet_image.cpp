@@ -2,12 +2,16 @@
 // placeholder for failed entries, names in the pixel font, the size limit.
 #include "core/sheet/SheetImage.h"
 
+#include "core/export/PngEncoder.h"
 #include "core/platform/PlatformError.h"
 #include "core/sheet/PixelFont.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 using namespace pxw;
 
@@ -85,6 +89,95 @@ TEST(SheetImageTest, ColumnsAndLimits)
         FAIL() << "no error for a sheet beyond the limit";
     } catch (const PlatformError& e) {
         EXPECT_STREQ(e.what(), "Contact sheet too large");
+    }
+}
+
+// A source whose thumbnails hold many colours: pixel (x, y) of thumbnail i
+// in a colour of its own for a few hundred i, x and y.
+SheetCellSource colourfulSource(int divisor)
+{
+    SheetCellSource s;
+    s.name = [](int i) { return "C" + std::to_string(i); };
+    s.drawThumbnail = [divisor](int i, std::uint8_t* rows, std::ptrdiff_t stride) {
+        const SheetLayout l = sheetImageLayout(divisor);
+        for (int y = 0; y < l.thumbnailHeight(); ++y)
+            for (int x = 0; x < l.thumbnailWidth(); ++x) {
+                std::uint8_t* p = rows + y * stride + x * 3;
+                p[0] = static_cast<std::uint8_t>(x * 5 + i);
+                p[1] = static_cast<std::uint8_t>(y * 3);
+                p[2] = static_cast<std::uint8_t>(i * 40);
+            }
+        return true;
+    };
+    return s;
+}
+
+TEST(SheetImageTest, WrittenRowByRowItIsTheComposedPictureEncoded)
+{
+    const struct {
+        const char* name;
+        int count;
+        int columns;
+        int divisor;
+        SheetCellSource source;
+        int colourType;  // what the written file declares
+    } cases[] = {
+        {"grey thumbnails and a placeholder", 5, 3, 4, greySource(), 3},
+        {"one column", 5, 1, 4, greySource(), 3},
+        {"no entries", 0, 3, 2, greySource(), 3},
+        {"more colours than a palette holds", 7, 3, 4, colourfulSource(4), 2},
+        {"full size", 3, 2, 1, colourfulSource(1), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SheetPicture whole = composeSheet(c.count, c.columns, c.divisor, c.source);
+        const std::vector<std::uint8_t> expected =
+            encodeRgbPng(whole.width, whole.height, whole.pixels.data(), whole.stride);
+        std::vector<std::uint8_t> written;
+        int pieces = 0;
+        writeSheetPng(c.count, c.columns, c.divisor, c.source, [&](std::span<const std::uint8_t> bytes) {
+            written.insert(written.end(), bytes.begin(), bytes.end());
+            ++pieces;
+        });
+        EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " expected";
+        ASSERT_GT(written.size(), 25u);
+        EXPECT_EQ(written[25], c.colourType);
+        EXPECT_GE(pieces, 3);  // head, the pixel data, end
+        const SheetSize size = sheetImageSize(c.count, c.columns, c.divisor);
+        EXPECT_EQ(size.width, whole.width);
+        EXPECT_EQ(size.height, whole.height);
+    }
+}
+
+TEST(SheetImageTest, WrittenSheetIsLimitedInWidthOnlyAndSaysItsSize)
+{
+    // 100 000 cells in one column at 1 x: far beyond what composeSheet
+    // holds, and written a row of cells at a time. Thumbnails of many
+    // colours go out in truecolour straight away, so the sink sees the head
+    // at once and stops the run there by throwing.
+    const SheetSize tall = sheetImageSize(100000, 1, 1);
+    EXPECT_GT(tall.width * tall.height, kMaxSheetPixels);
+    EXPECT_THROW(composeSheet(100000, 1, 1, colourfulSource(1)), PlatformError);
+    struct Enough {};
+    std::vector<std::uint8_t> head;
+    EXPECT_THROW(writeSheetPng(100000, 1, 1, colourfulSource(1),
+                               [&](std::span<const std::uint8_t> piece) {
+                                   head.assign(piece.begin(), piece.end());
+                                   throw Enough{};
+                               }),
+                 Enough);
+    const PngFormat declared{static_cast<int>(tall.width), static_cast<int>(tall.height), 8, PngColour::Rgb};
+    EXPECT_TRUE(head == pngHead(declared, {}));
+
+    const int columns = static_cast<int>(kMaxSheetWidth / sheetImageLayout(1).cellWidth()) + 1;
+    const SheetSize wide = sheetImageSize(columns, columns, 1);
+    ASSERT_GT(wide.width, kMaxSheetWidth);
+    try {
+        writeSheetPng(columns, columns, 1, greySource(), [](std::span<const std::uint8_t>) {});
+        FAIL() << "no error for a sheet beyond the width limit";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Contact sheet too large: " + std::to_string(wide.width) + " x " +
+                                             std::to_string(wide.height) + " pixels (at most 32768 x 2147483647)");
     }
 }
 

@@ -97,8 +97,10 @@ TEST(Zoom, ZoomedImageIsCentredWithTruncatingHalves)
         {1.0, 256, 192, {0, 0, 256, 192}},
         {2.0, 256, 192, {-128, -96, 512, 384}},
         {0.75, 256, 192, {32, 24, 192, 144}},
-        {4.9609375, 1000, 700, {-135, -126, 1270, 952}},  // 952.5 rounds to the even 952
-        {1.5, 255, 191, {-64, -48, 384, 288}},            // -129 / 2 truncates to -64
+        // A factor off the ladder (Maximized's) is drawn at the nearest whole
+        // scale: 4.9609375 at 5, 1.5 at 2 (halves up).
+        {4.9609375, 1000, 700, {-140, -130, 1280, 960}},
+        {1.5, 255, 191, {-128, -96, 512, 384}},  // -257 / 2 truncates to -128
         {1.0, 257, 195, {0, 1, 256, 192}},
     };
     for (const Case& k : cases) {
@@ -110,6 +112,63 @@ TEST(Zoom, ZoomedImageIsCentredWithTruncatingHalves)
         EXPECT_EQ(r.width, k.expected.width);
         EXPECT_EQ(r.height, k.expected.height);
     }
+}
+
+TEST(Zoom, WholeDeviceScaleRoundsToTheNearestWholePixelHalvesUp)
+{
+    struct Case {
+        double zoom, ratio;
+        int expected;
+    };
+    const Case cases[] = {
+        // 100 %, 200 % and zoom steps at whole and fractional ratios.
+        {1.0, 1.0, 1}, {2.0, 1.0, 2}, {8.0, 1.0, 8},
+        {1.0, 1.25, 1}, {2.0, 1.25, 3}, {3.0, 1.25, 4}, {6.0, 1.25, 8},  // 2.5 -> 3, 3.75 -> 4, 7.5 -> 8
+        {1.0, 1.5, 2}, {2.0, 1.5, 3}, {3.0, 1.5, 5}, {8.0, 1.5, 12},     // 1.5 -> 2, 4.5 -> 5
+        {1.0, 2.0, 2}, {2.0, 2.0, 4}, {0.5, 2.0, 1},
+        {1.0, 1.75, 2}, {2.0, 1.75, 4},  // 1.75 -> 2, 3.5 -> 4
+        // Below one device pixel a pixel the picture is shrunk instead.
+        {0.75, 1.0, 0}, {0.75, 1.25, 0}, {0.75, 1.5, 1}, {0.25, 2.0, 0}, {0.0, 1.5, 0}, {-1.0, 1.5, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 1.5, 0}, {1.0, std::numeric_limits<double>::quiet_NaN(), 0},
+        // Off-ladder factors and the largest.
+        {4.9609375, 1.0, 5}, {1.3, 1.0, 1}, {21474836.47, 2.0, kMaxPictureSide},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.zoom << " at ratio " << k.ratio);
+        EXPECT_EQ(wholeDeviceScale(k.zoom, k.ratio), k.expected);
+    }
+}
+
+TEST(Zoom, ZoomedSideHoldsTheSnappedPictureInWholeLogicalPixels)
+{
+    struct Case {
+        double zoom, ratio;
+        int length;
+        int expected;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, 256, 256}, {2.0, 1.0, 192, 384},
+        {1.0, 1.5, 256, 342},   // 512 device pixels: 341.33 rounded up
+        {1.0, 1.5, 192, 256},   // 384 device pixels exactly
+        {2.0, 1.5, 256, 512},   // 768
+        {1.0, 1.25, 256, 205},  // 256: 204.8
+        {2.0, 1.25, 256, 615},  // 768: 614.4
+        {2.0, 1.25, 192, 461},  // 576: 460.8
+        {1.0, 2.0, 256, 256}, {3.0, 2.0, 384, 1152},
+        {1.0, 1.1, 250, 228},  // 250 device pixels: 227.27...
+        {1.0, 1.15, 69, 60},   // 69 / 1.15 is 60.00000000000001 in binary: 60 logical pixels, not 61
+        // Shrunk pictures keep Round(zoom x length).
+        {0.75, 1.0, 256, 192}, {0.5, 1.25, 256, 128}, {0.25, 2.0, 192, 48},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.zoom << " at ratio " << k.ratio << " of " << k.length);
+        EXPECT_EQ(zoomedSide(k.zoom, k.length, k.ratio), k.expected);
+    }
+    // The zoomed layout and the borderless client take the same sides.
+    EXPECT_EQ(zoomedImage(1.0, kStandard, 342, 256, 1.5), (Rect{0, 0, 342, 256}));
+    EXPECT_EQ(zoomedImage(2.0, kStandard, 205, 154, 1.25), (Rect{-205, -153, 615, 461}));
+    EXPECT_EQ(borderlessClientSize(1.0, kStandard, 1.5), (Size{342, 256}));
+    EXPECT_EQ(borderlessClientSize(2.0, kStandard, 1.25), (Size{615, 461}));
 }
 
 TEST(Zoom, EveryFactorTheSettingsFileHoldsGivesAWidgetSize)
@@ -130,9 +189,10 @@ TEST(Zoom, EveryFactorTheSettingsFileHoldsGivesAWidgetSize)
         {0.0, 256, 192, {128, 96, 0, 0}},
         {0.0001, 256, 192, {128, 96, 0, 0}},
         {std::numeric_limits<double>::quiet_NaN(), 256, 192, {128, 96, 0, 0}},
-        {65535.99, 1000, 700, {-8388106, -6291105, 16777213, 12582910}},  // just inside
+        {65535.49, 1000, 700, {-8387980, -6291010, 16776960, 12582720}},  // just inside at scale 65535
+        {65535.5, 1000, 700, {-8388107, -6291106, kSide, 12582912}},      // scale 65536
         {65536.0, 1000, 700, {-8388107, -6291106, kSide, 12582912}},
-        {87381.328125, 0, 0, {-8388607, -8388607, kSide, kSide}},
+        {87381.5, 0, 0, {-8388607, -8388607, kSide, kSide}},  // scale 87382: 192 sides pass the limit
         {kHighestFactor, 1000, 700, {-8388107, -8388257, kSide, kSide}},
         {kHighestFactor, kSide, kSide, {0, 0, kSide, kSide}},
         // Panels of any size, even ones no widget has, stay defined.
@@ -192,7 +252,7 @@ TEST(Zoom, BorderlessClientSizeOnlyBetween100And200Percent)
         std::optional<Size> expected;
     };
     const Case cases[] = {
-        {1.0, Size{256, 192}}, {1.5, Size{384, 288}}, {2.0, Size{512, 384}}, {0.75, std::nullopt}, {3.0, std::nullopt},
+        {1.0, Size{256, 192}}, {1.5, Size{512, 384}}, {2.0, Size{512, 384}}, {0.75, std::nullopt}, {3.0, std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.zoom);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -423,14 +424,15 @@ private slots:
                 test::child<QFrame>(mainWindow, "statusLine")->isHidden());
         QVERIFY(!test::action(mainWindow, "showToolBarAction")->isChecked() &&
                 !test::action(mainWindow, "showStatusLineAction")->isChecked());
-        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(384, 288));
+        // 150 % is drawn at the nearest whole scale, halves up: 2 x 2 pixels.
+        QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(512, 384));
         QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->pos(), QPoint(0, 0));
         QVERIFY(!test::child<ShadowLabel>(mainWindow, "statusOverlay")->isVisible());
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F4);  // keys work with the menus hidden
         QVERIFY(test::action(mainWindow, "statusOverlayAction")->isChecked());
         QVERIFY(test::child<ShadowLabel>(mainWindow, "statusOverlay")->isVisible());
-        const QString text = QStringLiteral("File: [Game.scr]  Dx: 384  Dy: 288");  // the listed name
+        const QString text = QStringLiteral("File: [Game.scr]  Dx: 512  Dy: 384");  // the listed name
         QCOMPARE(test::child<ShadowLabel>(mainWindow, "statusOverlay")->text(), text);
         QCOMPARE(test::child<ShadowLabel>(mainWindow, "statusOverlay")->y(),
                  test::child<QWidget>(mainWindow, "picturePanel")->height() - 18);
@@ -578,15 +580,17 @@ private slots:
         QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0);
         QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: %1").arg(w));
 
-        // Zoom in: one step (+1) above the maximized factor, beyond the panel, centred.
+        // Zoom in: one step (+1) above the maximized factor, beyond the panel,
+        // centred, drawn at the nearest whole scale (halves up).
         QVERIFY(w < 8 * 256);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Period);
         QCOMPARE(mainWindow->viewer().zoomFactor(), w / 256.0 + 1);
-        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->width(), w + 256);
-        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->x(), -128);
+        const int zoomed = 256 * int(std::floor(w / 256.0 + 1 + 0.5));
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->width(), zoomed);
+        QCOMPARE(test::child<PictureView>(mainWindow, "pictureView")->x(), (w - zoomed) / 2);
         QVERIFY(test::child<PictureView>(mainWindow, "pictureView")->height() >
                 test::child<QWidget>(mainWindow, "picturePanel")->height());
-        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: %1").arg(w + 256));
+        QCOMPARE(test::child<QLabel>(mainWindow, "widthLabel")->text(), QStringLiteral("Dx: %1").arg(zoomed));
 
         // 100 % brings the window back where it was.
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
