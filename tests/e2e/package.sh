@@ -61,7 +61,10 @@ for page in pixwell pixwell-convert; do
   man --warnings -l "$tmp/root/usr/share/man/man1/$page.1.gz" 2>"$tmp/man.log" >/dev/null
   [[ ! -s $tmp/man.log ]] || fail "the manual page $page.1.gz has faults: $(cat "$tmp/man.log")"
 done
-# The changelog's latest entry is this version's.
+# The metainfo's newest release and the changelog's latest entry are this
+# version's.
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$tmp/root/usr/share/metainfo/org.pixwell.Pixwell.metainfo.xml" ||
+  fail "the metainfo names no release $(dpkg-deb -f "$deb" Version)"
 [[ $(zcat "$tmp/root/usr/share/doc/pixwell/changelog.gz" | head -n 1) == \
    "pixwell ($(dpkg-deb -f "$deb" Version)) "* ]] || fail "the changelog's latest entry is not version $(dpkg-deb -f "$deb" Version)"
 
