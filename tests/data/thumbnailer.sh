@@ -3,7 +3,8 @@
 # TryExec, Exec and MimeType only; the MIME types those of pixwell-mime.xml),
 # and its Exec line, with %s %i %o filled in as a file manager does, writes a
 # PNG thumbnail of the right size for every kind of file (a tape made here
-# too), without a display. The desktop entry lists the same types.
+# too), without a display. The desktop entry lists the same types, and
+# neither claims ZIP archives.
 # Usage: thumbnailer.sh PIXWELL_CONVERT DATA_DIR SAMPLES_DIR
 set -euo pipefail
 convert_program=$1 data=$2 samples=$3
@@ -23,10 +24,10 @@ done
 [[ ${keys[TryExec]:-} == pixwell-convert ]] || fail "TryExec is '${keys[TryExec]:-}'"
 [[ ${keys[Exec]:-} == 'pixwell-convert --thumbnail %s %i %o' ]] || fail "Exec is '${keys[Exec]:-}'"
 [[ ${keys[MimeType]} == *';' ]] || fail "MimeType does not end with ';'"
-# Our own types, as pixwell-mime.xml declares them, and ZIP archives, whose
-# type is the standard one.
+# Our own types, as pixwell-mime.xml declares them; not ZIP archives, which
+# Pixwell opens but does not claim (most hold no screens).
 listed=$(tr ';' '\n' <<<"${keys[MimeType]}" | grep -v '^$' | sort)
-declared=$({ grep -o '<mime-type type="[^"]*"' "$data/pixwell-mime.xml" | cut -d'"' -f2; echo application/zip; } | sort)
+declared=$(grep -o '<mime-type type="[^"]*"' "$data/pixwell-mime.xml" | cut -d'"' -f2 | sort)
 [[ $listed == "$declared" ]] || fail "MimeType '$listed' is not the declared '$declared'"
 desktop_types=$(grep '^MimeType=' "$data/pixwell.desktop" | cut -d= -f2- | tr ';' '\n' | grep -v '^$' | sort)
 [[ $desktop_types == "$declared" ]] || fail "the desktop entry's MimeType '$desktop_types' is not '$declared'"

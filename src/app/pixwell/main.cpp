@@ -3,12 +3,14 @@
 #include "core/settings/SettingsLocation.h"
 #include "ui/Program.h"
 #include "ui/platform/Application.h"
+#include "ui/platform/DisplayStart.h"
 #include "ui/platform/TerminationSignals.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +29,21 @@ int main(int argc, char** argv)
     case pxw::CommandLineAction::Run: break;
     }
 
+    // Without a display, one line of ours, not Qt's abort: at once when
+    // nothing names one, else when Qt's platform plugin fails to connect.
+    if (pxw::lacksDisplay(commandLine, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                          std::getenv("WAYLAND_DISPLAY"))) {
+        std::fputs(pxw::noDisplayText().c_str(), stderr);
+        return pxw::kNoDisplayStatus;
+    }
     pxw::keepQtSettingsInMemory();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = pxw::makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pixwell"));
     // Beside the executable for a copy kept in a folder of its own, in the
     // user's configuration folder for an installed one.
-    const std::string settings = pxw::settingsFilePath(QCoreApplication::applicationDirPath().toStdString(),
-                                                       std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string settings =
+        pxw::settingsFilePath(QCoreApplication::applicationDirPath().toStdString(), pxw::installedProgramFolders(),
+                              std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     int status = 0;
     {
         // The file argument's bytes as given: Linux paths need not be valid text.

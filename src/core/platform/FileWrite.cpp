@@ -156,8 +156,11 @@ void takeOverAttributes(int fd, const struct stat& old)
     bool ownerKept = now.st_uid == old.st_uid && now.st_gid == old.st_gid;
     if (!ownerKept) {
         ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-        if (!ownerKept && now.st_gid != old.st_gid)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        // The group alone, where the writer belongs to it; when that fails
+        // too the writer's group stays (the set-ID bits go either way).
+        if (!ownerKept && now.st_gid != old.st_gid) {
+            [[maybe_unused]] const int groupChanged = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        }
     }
     mode_t mode = old.st_mode & kPermissionBits;
     if (!ownerKept)

@@ -3,10 +3,16 @@
 #include "core/platform/FileWrite.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifndef PIXWELL_INSTALL_BINDIR
+#error "PIXWELL_INSTALL_BINDIR must name the bin folder of the install prefix"
+#endif
 
 namespace pxw {
 
@@ -33,14 +39,43 @@ std::string homeFolder(const char* home)
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
+// path with its symbolic links, "." and ".." resolved; "" when it does not
+// exist or cannot be resolved.
+std::string resolvedPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
 }  // namespace
 
-std::string settingsFilePath(const std::string& executableFolder, const char* xdgConfigHome, const char* home)
+std::vector<std::string> installedProgramFolders()
+{
+    return {PIXWELL_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin"};
+}
+
+bool isInstalledProgramFolder(const std::string& folder, std::span<const std::string> installedFolders)
+{
+    const std::string resolved = resolvedPath(folder.empty() ? std::string(".") : folder);
+    if (resolved.empty())
+        return false;
+    for (const std::string& installed : installedFolders) {
+        if (resolvedPath(installed) == resolved)
+            return true;
+    }
+    return false;
+}
+
+std::string settingsFilePath(const std::string& executableFolder, std::span<const std::string> installedFolders,
+                             const char* xdgConfigHome, const char* home)
 {
     const std::string folder = executableFolder.empty() ? std::string(".") : executableFolder;
     const std::string beside = folder + "/" + kSettingsFileName;
-    // Creating a file in a folder takes both write and search permission.
-    if (mayAccess(folder, W_OK | X_OK) || (isRegularFile(beside) && mayAccess(beside, W_OK)))
+    // Creating a file in a folder takes both write and search permission. A
+    // system's bin folder is never the settings' place, even for root, who
+    // may write there: no package owns such a file and removal leaves it.
+    if (!isInstalledProgramFolder(folder, installedFolders) &&
+        (mayAccess(folder, W_OK | X_OK) || (isRegularFile(beside) && mayAccess(beside, W_OK))))
         return beside;
     // A relative XDG_CONFIG_HOME is ignored, as for every XDG base folder.
     std::string config;

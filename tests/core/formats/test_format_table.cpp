@@ -1,9 +1,12 @@
 // The format table against the files that name its extensions and types by
 // hand: the shared MIME description, the desktop entry, the thumbnailer, the
-// open dialog's patterns, pixwell-convert's usage text and the documents. A
-// new row that one of them leaves out fails here.
+// metainfo, the open dialog's patterns, the usage texts and the documents. A
+// new row that one of them leaves out fails here, and so does a document
+// whose list of export formats lags behind the program's.
 #include "core/convert/ConvertOptions.h"
+#include "core/export/Export.h"
 #include "core/formats/Formats.h"
+#include "core/program/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,11 @@ std::vector<std::string_view> allExtensions()
         out.insert(out.end(), f->extensions.begin(), f->extensions.end());
     return out;
 }
+
+// Types of rows Pixwell opens but does not claim on the desktop: a ZIP
+// archive mostly holds other things, and a claim would make Pixwell the
+// opener of every archive where no default is configured.
+const std::set<std::string> kOpenedNotClaimed{"application/zip"};
 
 std::set<std::string> claimedTypes()
 {
@@ -115,10 +123,52 @@ TEST(FormatTable, SharedMimeDescriptionDefinesEveryRowsType)
     EXPECT_EQ(defined, ours);
 }
 
-TEST(FormatTable, DesktopEntryAndThumbnailerClaimEveryRowsType)
+// Every row's type but those opened and not claimed, which must be some
+// row's (an exception for a type no row has any more is stale).
+std::set<std::string> desktopTypes()
 {
-    EXPECT_EQ(mimeTypeLine(sourceFile("data/pixwell.desktop")), claimedTypes());
-    EXPECT_EQ(mimeTypeLine(sourceFile("data/pixwell.thumbnailer")), claimedTypes());
+    std::set<std::string> out;
+    for (const std::string& t : claimedTypes()) {
+        if (!kOpenedNotClaimed.contains(t))
+            out.insert(t);
+    }
+    return out;
+}
+
+TEST(FormatTable, DesktopEntryAndThumbnailerClaimEveryRowsTypeButTheUnclaimed)
+{
+    for (const std::string& t : kOpenedNotClaimed)
+        EXPECT_TRUE(claimedTypes().contains(t)) << t << " is no row's type";
+    EXPECT_EQ(mimeTypeLine(sourceFile("data/pixwell.desktop")), desktopTypes());
+    EXPECT_EQ(mimeTypeLine(sourceFile("data/pixwell.thumbnailer")), desktopTypes());
+}
+
+// The metainfo tells software centres the same types the desktop entry
+// claims.
+TEST(FormatTable, MetainfoProvidesTheDesktopEntrysTypes)
+{
+    const std::string xml = sourceFile("data/org.pixwell.Pixwell.metainfo.xml");
+    std::set<std::string> provided;
+    const std::regex mediatype("<mediatype>([^<]+)</mediatype>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), mediatype); it != std::sregex_iterator(); ++it)
+        provided.insert((*it)[1].str());
+    EXPECT_EQ(provided, desktopTypes());
+}
+
+// An SCL archive without an extension gets its type from its signature, as
+// tapes and snapshots do.
+TEST(FormatTable, SharedMimeDescriptionKnowsTheSclSignature)
+{
+    const std::string xml = sourceFile("data/pixwell-mime.xml");
+    const ContainerFormat* scl = containerFormatByExtension("a.scl");
+    ASSERT_NE(scl, nullptr);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        xml, m, std::regex("<mime-type type=\"" + std::string(scl->mimeType) + "\">([\\s\\S]*?)</mime-type>")));
+    const std::string body = m[1].str();
+    EXPECT_TRUE(std::regex_search(body, std::regex("<match type=\"string\" offset=\"0\" value=\"SINCLAIR\"/>")))
+        << body;
+    EXPECT_NE(body.find("<magic priority=\"50\">"), std::string::npos) << body;
 }
 
 // The open dialog offers every extension, a Hobeta one first; the usage
@@ -132,6 +182,7 @@ TEST(FormatTable, DialogUsageAndDocumentsNameEveryExtension)
         std::string text;
     } documents[] = {
         {"usage", convertUsage()},
+        {"pixwell --help", usageText()},
         {"README.md", sourceFile("README.md")},
         {"man/pixwell.1", sourceFile("man/pixwell.1")},
         {"man/pixwell-convert.1", sourceFile("man/pixwell-convert.1")},
@@ -140,6 +191,46 @@ TEST(FormatTable, DialogUsageAndDocumentsNameEveryExtension)
         EXPECT_NE(patterns.find(";*" + std::string(e) + ";"), std::string::npos) << e;
         for (const auto& d : documents)
             EXPECT_TRUE(namesExtension(d.text, e)) << e << " in " << d.what;
+    }
+}
+
+// The export formats' names as the documents write them.
+std::string formatName(ExportFormat format)
+{
+    std::string name(formatExtension(format).substr(1));
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "JPG" ? "JPEG" : name;
+}
+
+// Every sentence that says what the picture is exported as names every
+// format the export offers (each filter of the save dialog).
+TEST(FormatTable, DocumentsNameEveryExportFormat)
+{
+    std::set<std::string> formats;
+    for (int filter = 1; filter <= 8; ++filter)
+        formats.insert(formatName(exportFormat(filter, "picture")));
+    EXPECT_EQ(formats, (std::set<std::string>{"BMP", "GIF", "JPEG", "PNG"}));
+    const struct {
+        const char* what;
+        std::string text;
+    } documents[] = {
+        {"README.md", sourceFile("README.md")},
+        {"man/pixwell.1", sourceFile("man/pixwell.1")},
+        {"metainfo", sourceFile("data/org.pixwell.Pixwell.metainfo.xml")},
+    };
+    // To the sentence's end: a full stop before a blank or line end (not the
+    // one in "0.32 s"), or the end of an XML element.
+    const std::regex sentence("export(s)?\\s+the\\s+picture\\s+as\\s+([\\s\\S]*?)(\\.\\s|<)", std::regex::icase);
+    for (const auto& d : documents) {
+        std::size_t sentences = 0;
+        for (auto it = std::sregex_iterator(d.text.begin(), d.text.end(), sentence); it != std::sregex_iterator();
+             ++it, ++sentences) {
+            const std::string said = (*it)[2].str();
+            for (const std::string& f : formats)
+                EXPECT_NE(said.find(f), std::string::npos) << f << " in " << d.what << ": " << said;
+        }
+        EXPECT_GT(sentences, 0u) << d.what << " says no export format";
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace pxw {
 namespace {
 
@@ -75,6 +77,73 @@ TEST(CommandLine, TextsNameTheProgramItsArgumentAndItsKeys)
     EXPECT_EQ(versionText(), "pixwell 1.43\n");
     EXPECT_EQ(usageErrorText("--x"), "pixwell: unknown option '--x'\nTry 'pixwell --help' for more information.\n");
     EXPECT_EQ(kUsageErrorStatus, 2);
+}
+
+// Qt's -platform and -display options are noted: either can make a display
+// openable where the environment names none.
+TEST(CommandLine, PlatformAndDisplayOptionsAreNoted)
+{
+    const struct {
+        std::vector<std::string_view> arguments;
+        bool platform;
+        bool display;
+    } cases[] = {
+        {{"game.scr"}, false, false},
+        {{"-platform", "offscreen"}, true, false},
+        {{"--platform=offscreen", "a.scr"}, true, false},
+        {{"-display", ":1"}, false, true},
+        {{"--display=:1", "-platform", "xcb"}, true, true},
+        {{"-platformtheme", "gtk3", "-visual", "x"}, false, false},
+        {{"--", "-platform", "-display"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "" : std::string(c.arguments.front()));
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.namesPlatform, c.platform);
+        EXPECT_EQ(line.namesDisplay, c.display);
+    }
+}
+
+// A display is missing only when nothing names one; whether a named one can
+// be opened is left to Qt.
+TEST(CommandLine, DisplayIsMissingOnlyWhenNothingNamesOne)
+{
+    const CommandLine plain = parseCommandLine({"game.scr"});
+    const CommandLine platformOption = parseCommandLine({"-platform", "offscreen"});
+    const CommandLine displayOption = parseCommandLine({"-display", ":3"});
+    const struct {
+        const char* name;
+        const CommandLine& line;
+        const char* qpaPlatform;
+        const char* display;
+        const char* waylandDisplay;
+        bool lacks;
+    } cases[] = {
+        {"nothing set", plain, nullptr, nullptr, nullptr, true},
+        {"all empty", plain, "", "", "", true},
+        {"DISPLAY", plain, nullptr, ":0", nullptr, false},
+        {"WAYLAND_DISPLAY", plain, nullptr, nullptr, "wayland-0", false},
+        {"both", plain, nullptr, ":0", "wayland-0", false},
+        {"QT_QPA_PLATFORM", plain, "offscreen", nullptr, nullptr, false},
+        {"-platform", platformOption, nullptr, nullptr, nullptr, false},
+        {"-display", displayOption, nullptr, nullptr, nullptr, false},
+        {"DISPLAY that names no server", plain, nullptr, ":99", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lacksDisplay(c.line, c.qpaPlatform, c.display, c.waylandDisplay), c.lacks);
+    }
+    EXPECT_EQ(noDisplayText(),
+              "pixwell: cannot open a display (DISPLAY and WAYLAND_DISPLAY are unset or unusable)\n");
+    EXPECT_EQ(kNoDisplayStatus, 1);
+}
+
+// Every line of the usage text fits a terminal of 80 columns.
+TEST(CommandLine, UsageLinesFitEightyColumns)
+{
+    std::istringstream text(usageText());
+    for (std::string line; std::getline(text, line);)
+        EXPECT_LE(line.size(), 79u) << line;
 }
 
 }  // namespace

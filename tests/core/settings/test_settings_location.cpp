@@ -1,5 +1,6 @@
 // Where the settings file lives: beside the executable when the user may
-// keep it there, else in the user's configuration folder.
+// keep it there and it is no installed copy, else in the user's
+// configuration folder.
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsLocation.h"
 
@@ -7,16 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pxw {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A copy outside every installed program folder: the portable rule holds.
+const std::vector<std::string> kNoInstalledFolders;
 
 mode_t modeOf(const fs::path& p)
 {
@@ -64,13 +70,67 @@ TEST_F(SettingsLocationTest, ConfigurationFolderFollowsTheEnvironment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(settingsFilePath(missing, c.xdgConfigHome, c.home), c.expected);
+        EXPECT_EQ(settingsFilePath(missing, kNoInstalledFolders, c.xdgConfigHome, c.home), c.expected);
     }
 }
 
 TEST_F(SettingsLocationTest, WritableExecutableFolderKeepsTheFile)
 {
-    EXPECT_EQ(settingsFilePath(dir_.string(), "/xdg", "/home/me"), (dir_ / "pxw.ini").string());
+    EXPECT_EQ(settingsFilePath(dir_.string(), kNoInstalledFolders, "/xdg", "/home/me"), (dir_ / "pxw.ini").string());
+}
+
+// An installed copy never keeps the file beside itself, though its folder
+// and a pxw.ini there are writable (as they are for root in /usr/bin): the
+// file would belong to no package and outlive the program's removal. The
+// installed folder here is one the test may write, so the cases hold for
+// every user, root too.
+TEST_F(SettingsLocationTest, InstalledCopyKeepsTheFileInTheConfigurationFolder)
+{
+    const fs::path bin = dir_ / "prefix" / "bin";
+    const fs::path portable = dir_ / "portable";
+    fs::create_directories(bin);
+    fs::create_directories(portable);
+    fs::create_directory_symlink(bin, dir_ / "linked-bin");
+    const std::vector<std::string> installed{"/no/such/prefix/bin", bin.string()};
+    const std::string config = "/xdg/pixwell/pxw.ini";
+    struct Case {
+        const char* name;
+        std::string folder;
+        bool withFile;  // a writable pxw.ini lies in the folder
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"installed folder", bin.string(), false, config},
+        {"installed folder holding a writable pxw.ini", bin.string(), true, config},
+        {"installed folder reached through a symbolic link", (dir_ / "linked-bin").string(), false, config},
+        {"installed folder spelled with . and ..", (dir_ / "portable" / ".." / "prefix" / "." / "bin").string(), false,
+         config},
+        {"installed folder with a trailing slash", bin.string() + "/", false, config},
+        {"folder of its own", portable.string(), false, (portable / "pxw.ini").string()},
+        {"folder of its own holding a writable pxw.ini", portable.string(), true, (portable / "pxw.ini").string()},
+        {"the prefix, not its bin folder", (dir_ / "prefix").string(), false, (dir_ / "prefix" / "pxw.ini").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(fs::path(c.folder) / "pxw.ini");
+        if (c.withFile)
+            std::ofstream(fs::path(c.folder) / "pxw.ini") << "old";
+        EXPECT_EQ(settingsFilePath(c.folder, installed, "/xdg", "/home/me"), c.expected);
+        EXPECT_EQ(isInstalledProgramFolder(c.folder, installed), c.expected == config);
+    }
+}
+
+// The folders a packaged or `make install`ed copy lands in, the build's own
+// prefix among them.
+TEST(SettingsLocation, InstalledProgramFoldersAreTheSystemsAndThePrefixs)
+{
+    const std::vector<std::string> folders = installedProgramFolders();
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin", PIXWELL_INSTALL_BINDIR}) {
+        EXPECT_NE(std::find(folders.begin(), folders.end(), folder), folders.end()) << folder;
+    }
+    EXPECT_TRUE(isInstalledProgramFolder("/usr/bin", folders));
+    EXPECT_FALSE(isInstalledProgramFolder(fs::temp_directory_path().string(), folders));
+    EXPECT_FALSE(isInstalledProgramFolder("/no/such/folder", folders));
 }
 
 TEST_F(SettingsLocationTest, FolderIsCreatedForItsUserAlone)
@@ -135,7 +195,7 @@ TEST_F(SettingsLocationUnprivileged, ExecutableFolderIsUsedWhenTheUserMayKeepThe
         ASSERT_EQ(::chmod(exe.c_str(), c.folderMode), 0);
         const std::string expected =
             c.beside ? (exe / "pxw.ini").string() : std::string("/home/me/.config/pixwell/pxw.ini");
-        EXPECT_EQ(settingsFilePath(exe.string(), nullptr, "/home/me"), expected);
+        EXPECT_EQ(settingsFilePath(exe.string(), kNoInstalledFolders, nullptr, "/home/me"), expected);
         ::chmod(exe.c_str(), 0755);
     }
 }
@@ -150,7 +210,7 @@ TEST_F(SettingsLocationUnprivileged, WritableFileInReadOnlyFolderIsWrittenInPlac
     std::ofstream(path) << "old";
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(::chmod(exe.c_str(), 0555), 0);
-    ASSERT_EQ(settingsFilePath(exe.string(), nullptr, "/home/me"), path.string());
+    ASSERT_EQ(settingsFilePath(exe.string(), kNoInstalledFolders, nullptr, "/home/me"), path.string());
     SettingsState state;
     state.interval = 1234;
     writeSettingsFile(path.string(), state);
