@@ -164,7 +164,8 @@ Run runChild(const std::vector<std::string>& args)
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        std::freopen("/dev/null", "w", stdout);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
     }
