@@ -46,7 +46,7 @@ IndexedPicture picture(int width, int height, const std::function<int(int, int)>
     p.height = height;
     for (int k = 0; k < 4; ++k)
         for (int ch = 0; ch < 3; ++ch)
-            p.palette[static_cast<std::size_t>(k * 3 + ch)] = kColours[k][ch];
+            p.palette.push_back(static_cast<std::uint8_t>(kColours[k][ch]));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             p.indices.push_back(static_cast<std::uint8_t>(index(x, y)));

@@ -347,7 +347,7 @@ private slots:
 
     // A load failing in the slide show stops it before its one box, which
     // names the file: ticks while the box is up bring no more. Auto starts
-    // it again, past the missing file.
+    // it again.
     void aFailingLoadStopsTheSlideShowBeforeItsBox()
     {
         openThree();
@@ -360,7 +360,10 @@ private slots:
         QCOMPARE(dialogs->errors, (std::vector<QString>{"C.scr: File not found"}));
         QVERIFY(!test::action(mainWindow, "autoSlideShowAction")->isChecked());
         QCOMPARE(mainWindow->viewer().currentIndex(), 2);
+        // The file is back (else the show would meet it again on its round).
+        test::writeScreen(path("C.scr"), 1);
         test::action(mainWindow, "autoSlideShowAction")->trigger();
+        QVERIFY(test::action(mainWindow, "autoSlideShowAction")->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow->viewer().currentIndex(), 0, 2000);
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
