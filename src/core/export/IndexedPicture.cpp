@@ -123,9 +123,10 @@ std::vector<std::uint8_t> averagedDownBgr(const IndexedPicture& picture, int wid
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
     if (picture.width <= 0 || picture.height <= 0)
         return out;
-    // Each palette entry's channels in linear light.
-    std::array<double, 16 * 3> linear{};
-    for (std::size_t k = 0; k < linear.size(); ++k)
+    // Each palette entry's channels in linear light (up to 256 entries: own
+    // and blended colours); an index past the palette reads black.
+    std::vector<double> linear(256 * 3, 0.0);
+    for (std::size_t k = 0; k < std::min(linear.size(), picture.palette.size()); ++k)
         linear[k] = linearFromSrgb(picture.palette[k]);
 
     // Across first: every picture row shrunk to width pixels, still summed
@@ -139,7 +140,7 @@ std::vector<std::uint8_t> averagedDownBgr(const IndexedPicture& picture, int wid
         double* row = rows.data() + static_cast<std::size_t>(y) * rowLength;
         for (int x = 0; x < width; ++x) {
             for (const Cover& c : across[static_cast<std::size_t>(x)]) {
-                const double* entry = &linear[static_cast<std::size_t>(in[c.pixel] & 15) * 3];
+                const double* entry = &linear[static_cast<std::size_t>(in[c.pixel]) * 3];
                 for (int ch = 0; ch < 3; ++ch)
                     row[x * 3 + ch] += static_cast<double>(c.weight) * entry[ch];
             }

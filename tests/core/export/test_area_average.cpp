@@ -116,6 +116,22 @@ TEST(AreaAverage, SolidAreasKeepTheirColour)
             EXPECT_EQ(pixelAt(same, 6, x, y), mixed((x + 2 * y) % 4, 1, 0, 0)) << x << ", " << y;
 }
 
+// A picture of more than 16 colours (blended or ULA+ ones) averages its own
+// entries: entry 200 of a 256-entry palette stays itself.
+TEST(AreaAverage, EntriesPastSixteenAreTheirOwnColours)
+{
+    IndexedPicture p = picture(16, 16, [](int, int) { return 0; });
+    p.palette.assign(256 * 3, 0);
+    p.palette[200 * 3] = 30;
+    p.palette[200 * 3 + 1] = 60;
+    p.palette[200 * 3 + 2] = 90;
+    std::fill(p.indices.begin(), p.indices.end(), std::uint8_t{200});
+    const std::vector<std::uint8_t> out = averagedDownBgr(p, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(pixelAt(out, 4, x, y), (std::vector<int>{30, 60, 90}));
+}
+
 // Three columns white, black, white shrunk to two: each result pixel covers
 // one and a half columns, a whole white one and half the black one; and
 // 256 columns shrunk to 85 (a third of a screen) weigh the last column in.
