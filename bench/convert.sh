@@ -61,20 +61,29 @@ screens=$(find "$work/j1" -name '*.png' | wc -l)
 # The same pictures as BMPs for ImageMagick, at 1x and 3x.
 "$convert_program" -j 2 -f bmp -o "$work/bmp1" "${inputs[@]}" >/dev/null
 "$convert_program" -j 2 -f bmp -s 3 -o "$work/bmp3" "${inputs[@]}" >/dev/null
-mapfile -t bmps < <(find "$work/bmp1" -name '*.bmp' | sort)
+# Flattened under unique names: a container's screens lie in a folder of
+# its own, and mogrify -path writes every output into one folder.
+flatten() {
+  local from=$1 to=$2 i=0 f
+  mkdir -p "$to"
+  while IFS= read -r f; do cp "$f" "$to/$((i++)).bmp"; done < <(find "$from" -name '*.bmp' | sort)
+}
+flatten "$work/bmp1" "$work/flat1"
+flatten "$work/bmp3" "$work/flat3"
+mapfile -t bmps < <(find "$work/flat1" -name '*.bmp' | sort)
 magick_each() { for f in "${bmps[@]}"; do "$magick_convert" "$f" "${f%.bmp}.png"; done; }
 measure magick_each
 magick=$wall magick_cpu=$cpu
 mkdir "$work/mogrify1" "$work/mogrify3"
 measure "$magick_mogrify" -format png -path "$work/mogrify1" "${bmps[@]}"
 mogrify=$wall mogrify_cpu=$cpu
-mapfile -t bmps3 < <(find "$work/bmp3" -name '*.bmp' | sort)
+mapfile -t bmps3 < <(find "$work/flat3" -name '*.bmp' | sort)
 "$magick_mogrify" -format png -path "$work/mogrify3" "${bmps3[@]}"
 [[ $(find "$work/mogrify1" -name '*.png' | wc -l) -eq $screens ]] || { echo "convert.sh: mogrify missed files" >&2; exit 1; }
 
 ours_bytes1=$(bytes_of "$work/j1" png)
 ours_bytes3=$(bytes_of "$work/x3" png)
-magick_bytes1=$(bytes_of "$work/bmp1" png)
+magick_bytes1=$(bytes_of "$work/flat1" png)
 magick_bytes3=$(bytes_of "$work/mogrify3" png)
 printf 'screens: %d (%d plain files and samples, %d disk entries in %d .trd)\n' "$screens" \
   "$((screens - disks * per_disk))" "$((disks * per_disk))" "$disks"
