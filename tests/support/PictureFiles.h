@@ -82,6 +82,22 @@ struct DecodedPicture {
     std::vector<std::uint8_t> bgr;
 };
 
+// A 24-bit bottom-up BMP read by its header fields.
+inline DecodedPicture decodeBmp(const std::vector<std::uint8_t>& file)
+{
+    const auto u32 = [&](std::size_t at) {
+        return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+    };
+    DecodedPicture d{static_cast<int>(u32(18)), static_cast<int>(u32(22)), {}};
+    const std::size_t offset = u32(10);
+    const std::size_t rowBytes = (static_cast<std::size_t>(d.width) * 3 + 3) / 4 * 4;
+    for (int y = 0; y < d.height; ++y) {
+        const std::uint8_t* row = &file[offset + static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
+        d.bgr.insert(d.bgr.end(), row, row + static_cast<std::size_t>(d.width) * 3);
+    }
+    return d;
+}
+
 // A PNG file decoded by libpng; empty when it is none.
 inline DecodedPicture decodePng(const std::vector<std::uint8_t>& file)
 {

@@ -16,6 +16,7 @@
 #include "core/sources/EntryNames.h"
 #include "core/sources/Scans.h"
 #include "support/DiskImages.h"
+#include "support/PictureFiles.h"
 #include "support/SpectrumFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,6 @@
 #include <thread>
 #include <sys/wait.h>
 
-#include <png.h>
 
 namespace pxw {
 namespace {
@@ -47,28 +47,9 @@ struct Outcome {
     std::string err;
 };
 
-struct Png {
-    int width = 0;
-    int height = 0;
-    Bytes bgr;
-};
+using Png = test::DecodedPicture;
 
-Png readPng(const std::string& path)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    Png out;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    image.format = PNG_FORMAT_BGR;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.bgr.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.bgr.data(), 0, nullptr))
-        out.bgr.clear();
-    return out;
-}
+Png readPng(const std::string& path) { return test::decodePng(test::fileBytes(path)); }
 
 // The renderer's picture of screen bytes (6144 of them: white on black), scaled.
 Bytes expectedPixels(const Bytes& screen, int scale, const Palette& palette = defaultPalette())

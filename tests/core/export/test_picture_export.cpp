@@ -9,6 +9,7 @@
 #include "core/picture/Picture.h"
 #include "core/platform/PlatformError.h"
 #include "support/DiskImages.h"
+#include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A decoded picture: width x height pixels of blue, green, red.
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    Bytes bgr;
-};
+using Decoded = test::DecodedPicture;
+using test::decodeBmp;
 
 // The picture of a screen's bytes (all 6912 of them, so with colour).
 Picture screenOf(const Bytes& bytes) { return decodeStandardScreen(bytes); }
@@ -146,22 +143,6 @@ Decoded decodeJpeg(const Bytes& file)
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return d;
-}
-
-// A 24-bit bottom-up BMP read by its header fields.
-Decoded decodeBmp(const Bytes& file)
-{
-    const auto u32 = [&](std::size_t at) {
-        return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
-    };
-    Decoded d{static_cast<int>(u32(18)), static_cast<int>(u32(22)), {}};
-    const std::size_t offset = u32(10);
-    const std::size_t rowBytes = (static_cast<std::size_t>(d.width) * 3 + 3) / 4 * 4;
-    for (int y = 0; y < d.height; ++y) {
-        const std::uint8_t* row = &file[offset + static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
-        d.bgr.insert(d.bgr.end(), row, row + static_cast<std::size_t>(d.width) * 3);
-    }
     return d;
 }
 

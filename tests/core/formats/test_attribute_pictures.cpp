@@ -319,6 +319,13 @@ TEST(AttributePictures, WrongLengthsAreRefusedWithTheirSize)
         {"pic.atr", 769, "pic.atr is not an attributes-only picture: 769 bytes, expected 768"},
         {"pic.53c", 6912, "pic.53c is not an attributes-only picture: 6912 bytes, expected 768"},
         {"big.mlt", 100000, "big.mlt is not a multicolour picture: 100000 bytes, expected 12288"},
+        {"pic.bsc", 11135, "pic.bsc is not a border screen: 11135 bytes, expected 11136"},
+        {"pic.bsc", 11904, "pic.bsc is not a border screen: 11904 bytes, expected 11136"},
+        {"pic.BSC", 6912, "pic.BSC is not a border screen: 6912 bytes, expected 11136"},
+        {"pic.bsc", 0, "pic.bsc is not a border screen: 0 bytes, expected 11136"},
+        {"pic.bmc4", 11136, "pic.bmc4 is not a border multicolour picture: 11136 bytes, expected 11904"},
+        {"pic.bmc4", 11905, "pic.bmc4 is not a border multicolour picture: 11905 bytes, expected 11904"},
+        {"big.bsc", 100000, "big.bsc is not a border screen: 100000 bytes, expected 11136"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

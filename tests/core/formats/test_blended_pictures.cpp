@@ -13,10 +13,10 @@
 #include "core/formats/StandardScreen.h"
 #include "core/picture/Picture.h"
 #include "core/platform/PlatformError.h"
+#include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -34,18 +34,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---------------------------------------------------------------- reference
 
-std::size_t line(int y) { return static_cast<std::size_t>((y & 0xC0) << 5 | (y & 7) << 8 | (y & 0x38) << 2); }
-
-Bytes noise(std::size_t size, std::uint32_t seed)
-{
-    Bytes out(size);
-    std::uint32_t s = seed * 2654435761u + 1;
-    for (std::uint8_t& b : out) {
-        s = s * 1664525u + 1013904223u;
-        b = static_cast<std::uint8_t>(s >> 24);
-    }
-    return out;
-}
+using test::differences;
+using test::fileBytes;
+using test::line;
+using test::noise;
+using test::TempFolder;
 
 // The layouts a two-frame file is read by, right and wrong.
 enum class Frames { Img, ImgExchanged, Mg1, Mg1OuterAsRows, Mg2, Mg4, Mg8 };
@@ -107,16 +100,6 @@ std::vector<std::uint8_t> frameCodes(Frames f, const Bytes& file, int frame, int
     return out;
 }
 
-int differences(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want)
-{
-    if (got.size() != want.size())
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        n += got[i] != want[i];
-    return n;
-}
-
 // The default palette's colour of entry as 0xFFRRGGBB parts.
 struct Colour {
     int r, g, b;
@@ -173,35 +156,6 @@ std::vector<TwoFrameCase> twoFrameCases()
 }
 
 // ---------------------------------------------------------------- files
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        root_ = fs::temp_directory_path() / ("pxw-blended-" + std::to_string(::getpid()) + "-" + std::to_string(++n_));
-        fs::create_directories(root_);
-    }
-    ~TempFolder() { fs::remove_all(root_); }
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-    std::string write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string p = path(name);
-        fs::create_directories(fs::path(p).parent_path());
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-
-private:
-    fs::path root_;
-    static inline int n_ = 0;
-};
-
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A PNG decoded: its size, its pixels as 0xFFRRGGBB, and its header's form.
 struct Png {

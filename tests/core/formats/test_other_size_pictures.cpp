@@ -179,24 +179,9 @@ struct TempFolder : test::TempFolder {
 };
 
 using Decoded = test::DecodedPicture;
+using test::decodeBmp;
 using test::decodePng;
 using test::differences;
-
-// A 24-bit bottom-up BMP read by its header fields.
-Decoded decodeBmp(const Bytes& file)
-{
-    const auto u32 = [&](std::size_t at) {
-        return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
-    };
-    Decoded d{static_cast<int>(u32(18)), static_cast<int>(u32(22)), {}};
-    const std::size_t offset = u32(10);
-    const std::size_t rowBytes = (static_cast<std::size_t>(d.width) * 3 + 3) / 4 * 4;
-    for (int y = 0; y < d.height; ++y) {
-        const std::uint8_t* row = &file[offset + static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
-        d.bgr.insert(d.bgr.end(), row, row + static_cast<std::size_t>(d.width) * 3);
-    }
-    return d;
-}
 
 Size2 jpegSize(const Bytes& file)
 {
@@ -374,35 +359,6 @@ TEST(OtherSizePictures, RecognitionByLength)
         EXPECT_EQ(p.width, std::string(c.row) == "Spectrum screen"        ? 256
                            : std::string(c.row) == "Timex hi-res picture" ? 512
                                                                           : 384);
-    }
-}
-
-TEST(OtherSizePictures, WrongLengthsAreRefusedWithTheirSize)
-{
-    TempFolder folder;
-    const struct {
-        const char* name;
-        std::size_t length;
-        const char* message;
-    } cases[] = {
-        {"pic.bsc", 11135, "pic.bsc is not a border screen: 11135 bytes, expected 11136"},
-        {"pic.bsc", 11904, "pic.bsc is not a border screen: 11904 bytes, expected 11136"},
-        {"pic.BSC", 6912, "pic.BSC is not a border screen: 6912 bytes, expected 11136"},
-        {"pic.bsc", 0, "pic.bsc is not a border screen: 0 bytes, expected 11136"},
-        {"pic.bmc4", 11136, "pic.bmc4 is not a border multicolour picture: 11136 bytes, expected 11904"},
-        {"pic.bmc4", 11905, "pic.bmc4 is not a border multicolour picture: 11905 bytes, expected 11904"},
-        {"big.bsc", 100000, "big.bsc is not a border screen: 100000 bytes, expected 11136"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = folder.write(c.name, noise(c.length, 3));
-        EXPECT_EQ(pictureFormatOf(c.name, fileBytes(path)), nullptr);
-        try {
-            readEntryPicture(path);
-            ADD_FAILURE() << "read " << c.length << " bytes";
-        } catch (const PlatformError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
     }
 }
 
