@@ -2,6 +2,8 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,11 @@ constexpr std::size_t kChunkHeader = 8;  // length and type
 constexpr std::size_t kChunkCrc = 4;
 
 constexpr int kDeepestLevel = 9;
+// libdeflate's level for whole pictures: on Spectrum screens at 1x its
+// files come out a little smaller than zlib's level 9 at a quarter of the
+// time of zlib's level 6 (bench/convert.sh). Levels 1 to 4 are faster still
+// but larger than other tools' files.
+constexpr int kLibdeflateLevel = 6;
 constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
 
@@ -90,6 +97,21 @@ void applyFilter(Filter filter, const std::uint8_t* row, const std::uint8_t* abo
             to[i] = static_cast<std::uint8_t>(row[i] - paeth(a, above[i], c));
         }
         break;
+    }
+}
+
+// Writes row to out filtered Up when it equals above (all zeros), else
+// None; above is null for the first row. Up turns a repeated row (every row
+// of a picture scaled up but each first) into zeros; on palette indices any
+// other filter only mixes unrelated colour numbers.
+void filterRepeatsUp(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::uint8_t* out)
+{
+    if (above != nullptr && std::memcmp(row, above, n) == 0) {
+        out[0] = kUp;
+        std::memset(out + 1, 0, n);
+    } else {
+        out[0] = kNone;
+        std::memcpy(out + 1, row, n);
     }
 }
 
@@ -176,19 +198,9 @@ void PngImageData::addRow(const std::uint8_t* row)
     const std::size_t bpp = format_.pixelBytes();
     switch (compression_.filters) {
     case PngFilters::None: applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data()); break;
-    case PngFilters::RepeatsUp: {
-        // Up turns a repeated row (every row of a picture scaled up but each
-        // first) into zeros; on palette indices any other filter only mixes
-        // unrelated colour numbers.
-        const bool repeated = !firstRow_ && std::memcmp(row, previous_.data(), n) == 0;
-        if (repeated) {
-            filtered_[0] = kUp;
-            std::memset(filtered_.data() + 1, 0, n);
-        } else {
-            applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data());
-        }
+    case PngFilters::RepeatsUp:
+        filterRepeatsUp(row, firstRow_ ? nullptr : previous_.data(), n, filtered_.data());
         break;
-    }
     case PngFilters::MinimumSum: {
         applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data());
         std::uint64_t best = magnitude(filtered_.data() + 1, n);
@@ -251,12 +263,85 @@ void PngImageData::emitChunk()
 
 namespace {
 
+// How a whole picture is deflated.
+enum class WholeDeflate {
+    Streamed,  // zlib a row at a time, as PngImageData: the same bytes as a picture written as its rows come
+    Deepest,   // zlib's level 9, a row at a time
+    Libdeflate,
+};
+
+// How a palette picture's rows (rowBytes each, one after another) are
+// deflated: by libdeflate, unless every row comes in a run of at least three
+// equal rows, as in a picture scaled up 3x or more. All but the first row of
+// a run are filtered to zeros and cost next to nothing, and the pixels
+// repeated along the others are found best by zlib's longest match chains:
+// a 3x screen comes out 5 % smaller than at libdeflate's level 9 and 10 %
+// smaller than at libdeflate's level 6. (A picture at 1x whose rows merely
+// often repeat, as in flat art, gains nothing from zlib's level 9 and takes
+// libdeflate's speed.)
+WholeDeflate deflaterFor(const std::uint8_t* rows, std::size_t rowBytes, std::size_t height)
+{
+    constexpr std::size_t kShortestRun = 3;
+    std::size_t run = 1;
+    for (std::size_t y = 1; y <= height; ++y) {
+        if (y < height && std::memcmp(rows + y * rowBytes, rows + (y - 1) * rowBytes, rowBytes) == 0) {
+            ++run;
+            continue;
+        }
+        if (run < kShortestRun)
+            return WholeDeflate::Libdeflate;
+        run = 1;
+    }
+    return WholeDeflate::Deepest;
+}
+
+// This thread's libdeflate compressor, made once: making one costs more
+// than compressing a screen.
+libdeflate_compressor* wholePictureCompressor()
+{
+    struct Owned {
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kLibdeflateLevel);
+        ~Owned() { libdeflate_free_compressor(compressor); }
+    };
+    thread_local Owned owned;
+    if (owned.compressor == nullptr)
+        failEncode("out of memory");
+    return owned.compressor;
+}
+
+// Appends the IDAT chunks of the rows (stride bytes apart), filtered and
+// deflated in one go by libdeflate, in chunks of at most kChunkData bytes as
+// a streamed picture's.
+void appendWholeImageData(std::vector<std::uint8_t>& out, const PngFormat& format, const std::uint8_t* rows,
+                          std::size_t stride)
+{
+    const std::size_t n = format.rowBytes();
+    const auto height = static_cast<std::size_t>(format.height);
+    std::vector<std::uint8_t> filtered((n + 1) * height);
+    for (std::size_t y = 0; y < height; ++y)
+        filterRepeatsUp(rows + y * stride, y == 0 ? nullptr : rows + (y - 1) * stride, n, filtered.data() + y * (n + 1));
+
+    libdeflate_compressor* compressor = wholePictureCompressor();
+    std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
+    const std::size_t length =
+        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), compressed.data(), compressed.size());
+    if (length == 0)
+        failEncode("the picture is too large");
+    for (std::size_t at = 0; at < length; at += kChunkData)
+        appendChunk(out, "IDAT", std::span<const std::uint8_t>(compressed).subspan(at, std::min(kChunkData, length - at)));
+}
+
 // A whole picture's file from rows stride bytes apart.
 std::vector<std::uint8_t> encodeWhole(const PngFormat& format, std::span<const std::uint8_t> palette,
-                                      const std::uint8_t* rows, std::size_t stride, PngCompression compression = {})
+                                      const std::uint8_t* rows, std::size_t stride, WholeDeflate deflater)
 {
     std::vector<std::uint8_t> out = pngHead(format, palette);
-    {
+    if (deflater == WholeDeflate::Libdeflate) {
+        appendWholeImageData(out, format, rows, stride);
+    } else {
+        PngCompression compression;
+        if (deflater == WholeDeflate::Deepest)
+            compression.level = kDeepestLevel;
         PngImageData data(
             format, [&out](std::span<const std::uint8_t> chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); },
             compression);
@@ -267,23 +352,6 @@ std::vector<std::uint8_t> encodeWhole(const PngFormat& format, std::span<const s
     const std::vector<std::uint8_t> end = pngEnd();
     out.insert(out.end(), end.begin(), end.end());
     return out;
-}
-
-// The compression of a picture's rows: the deepest search when at least two
-// rows in three repeat the one above (a picture scaled up 3x or more). Those
-// rows are filtered to zeros and cost deflate next to nothing, and the pixels
-// repeated along the others are found only by its longest match chains
-// (level 6 leaves a 3x screen 9 % larger than level 9). Other pictures take
-// level 6, within 1 % of level 9's bytes at half its time.
-PngCompression compressionFor(const std::uint8_t* rows, std::size_t rowBytes, std::size_t height)
-{
-    std::size_t repeated = 0;
-    for (std::size_t y = 1; y < height; ++y)
-        repeated += std::memcmp(rows + y * rowBytes, rows + (y - 1) * rowBytes, rowBytes) == 0;
-    PngCompression compression;
-    if (3 * repeated >= 2 * height)
-        compression.level = kDeepestLevel;
-    return compression;
 }
 
 // A 3-byte pixel (blue, green, red) as one number, for lookups.
@@ -317,7 +385,7 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
     if (entries > kPaletteEntries) {
         // More than 16 colours (blended or a picture's own): a byte a pixel.
         return encodeWhole({picture.width, picture.height, 8, PngColour::Indexed}, colours, picture.indices.data(),
-                           width, compressionFor(picture.indices.data(), width, height));
+                           width, deflaterFor(picture.indices.data(), width, height));
     }
     const std::size_t rowBytes = (width + 1) / 2;
     std::vector<std::uint8_t> packed(rowBytes * height, 0);
@@ -331,7 +399,7 @@ std::vector<std::uint8_t> encodePng(const IndexedPicture& picture)
             *to = static_cast<std::uint8_t>((from[x] & 0x0F) << 4);
     }
     return encodeWhole({picture.width, picture.height, 4, PngColour::Indexed}, colours, packed.data(), rowBytes,
-                       compressionFor(packed.data(), rowBytes, height));
+                       deflaterFor(packed.data(), rowBytes, height));
 }
 
 bool PngColourIndex::indexRow(const std::uint8_t* row, std::size_t width, std::uint8_t* out)
@@ -378,14 +446,15 @@ std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t
     for (std::size_t y = 0; y < h && fits; ++y)
         fits = colours.indexRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, w, indices.data() + y * w);
     if (fits)
-        return encodeWhole({width, height, 8, PngColour::Indexed}, colours.palette(), indices.data(), w);
+        return encodeWhole({width, height, 8, PngColour::Indexed}, colours.palette(), indices.data(), w,
+                           WholeDeflate::Streamed);
 
     // More colours than a palette holds: red, green, blue bytes.
     indices = {};
     std::vector<std::uint8_t> rgb(w * h * 3);
     for (std::size_t y = 0; y < h; ++y)
         bgrToRgb(pixels + static_cast<std::ptrdiff_t>(y) * stride, w, rgb.data() + y * w * 3);
-    return encodeWhole({width, height, 8, PngColour::Rgb}, {}, rgb.data(), w * 3);
+    return encodeWhole({width, height, 8, PngColour::Rgb}, {}, rgb.data(), w * 3, WholeDeflate::Streamed);
 }
 
 }  // namespace pxw

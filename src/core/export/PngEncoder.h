@@ -1,9 +1,10 @@
 // PNG encoding: an indexed-colour file with the picture's palette, 4 bits
 // per pixel for 16 entries, 8 for more; and any picture of 3-byte pixels
 // (the contact sheet), with an 8-bit palette while it has at most 256
-// colours, in truecolour otherwise. The chunks are written here and the
-// pixel data deflated with zlib, a row at a time, so a picture can also be
-// written as its rows come (PngImageData) without ever being whole in memory.
+// colours, in truecolour otherwise. The chunks are written here. A whole
+// picture's pixel data is deflated in one go by libdeflate; a picture
+// written as its rows come (PngImageData) is deflated with zlib a row at a
+// time, so it is never whole in memory.
 #pragma once
 
 #include "core/export/IndexedPicture.h"
@@ -20,10 +21,11 @@
 namespace pxw {
 
 // The PNG file of picture: colour type palette, the entries of its palette
-// in index order (4 bits per pixel for up to 16, else 8), the default
-// compression, at level 9 when two rows in three repeat the one above. Throws
-// PlatformError "Cannot encode PNG: <reason>" for an empty picture or when
-// zlib fails (memory).
+// in index order (4 bits per pixel for up to 16, else 8), rows filtered as
+// PngFilters::RepeatsUp, deflated by libdeflate, or by zlib at level 9 when
+// every row comes in a run of at least three equal rows (a picture scaled up
+// 3x or more). Throws PlatformError "Cannot encode PNG: <reason>" for an
+// empty picture or when memory runs out.
 std::vector<std::uint8_t> encodePng(const IndexedPicture& picture);
 
 // The most colours the 8-bit palette of encodeRgbPng holds.
@@ -33,8 +35,10 @@ inline constexpr std::size_t kMaxPngPaletteEntries = 256;
 // red) whose rows lie stride bytes apart: colour type palette with 8 bits
 // per pixel and the colours in order of first appearance when there are at
 // most kMaxPngPaletteEntries, else truecolour with 8 bits per channel. The
-// file decodes to exactly those pixels either way. Throws PlatformError
-// "Cannot encode PNG: <reason>" as encodePng does.
+// file decodes to exactly those pixels either way. Deflated by zlib as
+// PngImageData does, so a picture encoded whole and one written as its rows
+// come are the same bytes. Throws PlatformError "Cannot encode PNG:
+// <reason>" as encodePng does.
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, const std::uint8_t* pixels, std::ptrdiff_t stride);
 
 // ---------------------------------------------------------------- pieces
@@ -65,7 +69,6 @@ struct PngFormat {
 // absolute differences came out larger), zlib's default strategy at level 6
 // (run-length matching alone, Z_RLE, gives files 1.5 to 2.5 times larger,
 // Huffman coding alone 2.5 to 7 times, Z_FILTERED larger than the default).
-// encodePng raises the level to 9 for pictures scaled up 3x or more.
 enum class PngFilters {
     RepeatsUp,   // a row equal to the one above Up (all zeros), any other None
     None,        // every row None
