@@ -319,7 +319,8 @@ void appendWholeImageData(std::vector<std::uint8_t>& out, const PngFormat& forma
     const auto height = static_cast<std::size_t>(format.height);
     std::vector<std::uint8_t> filtered((n + 1) * height);
     for (std::size_t y = 0; y < height; ++y)
-        filterRepeatsUp(rows + y * stride, y == 0 ? nullptr : rows + (y - 1) * stride, n, filtered.data() + y * (n + 1));
+        filterRepeatsUp(rows + y * stride, y == 0 ? nullptr : rows + (y - 1) * stride, n,
+                        filtered.data() + y * (n + 1));
 
     libdeflate_compressor* compressor = wholePictureCompressor();
     std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
@@ -328,7 +329,8 @@ void appendWholeImageData(std::vector<std::uint8_t>& out, const PngFormat& forma
     if (length == 0)
         failEncode("the picture is too large");
     for (std::size_t at = 0; at < length; at += kChunkData)
-        appendChunk(out, "IDAT", std::span<const std::uint8_t>(compressed).subspan(at, std::min(kChunkData, length - at)));
+        appendChunk(out, "IDAT",
+                    std::span<const std::uint8_t>(compressed).subspan(at, std::min(kChunkData, length - at)));
 }
 
 // A whole picture's file from rows stride bytes apart.
