@@ -69,10 +69,10 @@ private:
     QColor shown() const { return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96); }
     QProgressDialog* progressDialog() const { return mainWindow->findChild<QProgressDialog*>("listingProgress"); }
 
-    // The keys a user presses on the main window, by what they ask for.
-    void toggleColourByKey() { QTest::keyClick(mainWindow, Qt::Key_C); }
-    void askToOpenByKey() { QTest::keyClick(mainWindow, Qt::Key_F3); }
-    void cancelListingByKey() { QTest::keyClick(mainWindow, Qt::Key_Escape); }
+    // Key presses on the main window, named by key and by what it asks for.
+    void pressCToSwitchColour() { QTest::keyClick(mainWindow, Qt::Key_C); }
+    void pressF3ToOpen() { QTest::keyClick(mainWindow, Qt::Key_F3); }
+    void pressEscapeToCancel() { QTest::keyClick(mainWindow, Qt::Key_Escape); }
 
     // Drives the window from its own event loop while a listing runs: once
     // the listing is held, presses C (Color) and F3, waits for the progress
@@ -102,9 +102,9 @@ private:
                 seen.listingSeen = mainWindow->listing();
                 QAction* color = test::action(mainWindow, "colorAction");
                 const bool before = color->isChecked();
-                toggleColourByKey();
+                pressCToSwitchColour();
                 seen.keyAnswered = color->isChecked() != before;
-                askToOpenByKey();
+                pressF3ToOpen();
                 seen.openRefused = dialogs->openRequests.empty();
                 return;
             }
@@ -118,7 +118,7 @@ private:
                 QVERIFY(button != nullptr);
                 button->click();
             } else {
-                cancelListingByKey();
+                pressEscapeToCancel();
             }
             finish();
         });
@@ -138,7 +138,7 @@ private:
         QDir().mkdir(QString::fromStdString(path("other")));
         test::writeScreen(path("other/pic.scr"), 3);
         dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path("other/pic.scr")), 1});
-        askToOpenByKey();
+        pressF3ToOpen();
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [Pic.scr]"));
         QCOMPARE(shown(), QColor(200, 0, 200));
     }
