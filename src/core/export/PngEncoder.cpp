@@ -5,7 +5,6 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -32,7 +31,7 @@ constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
 
 // PNG's row filters (the byte before each row).
-enum Filter : std::uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
+enum Filter : std::uint8_t { kNone = 0, kUp = 2 };
 
 void putU32(std::uint8_t* at, std::uint32_t v)
 {
@@ -58,48 +57,6 @@ void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::spa
 
 [[noreturn]] void failEncode(const std::string& reason) { throw PlatformError("Cannot encode PNG: " + reason); }
 
-int paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
-}
-
-// Writes row filtered by filter into out (the filter byte, then the bytes),
-// above being the previous row (zeros for the first).
-void applyFilter(Filter filter, const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::size_t bpp,
-                 std::uint8_t* out)
-{
-    out[0] = filter;
-    std::uint8_t* to = out + 1;
-    switch (filter) {
-    case kNone: std::memcpy(to, row, n); break;
-    case kSub:
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = static_cast<std::uint8_t>(row[i] - (i >= bpp ? row[i - bpp] : 0));
-        break;
-    case kUp:
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-        break;
-    case kAverage:
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = static_cast<std::uint8_t>(row[i] - ((i >= bpp ? row[i - bpp] : 0) + above[i]) / 2);
-        break;
-    case kPaeth:
-        for (std::size_t i = 0; i < n; ++i) {
-            const int a = i >= bpp ? row[i - bpp] : 0;
-            const int c = i >= bpp ? above[i - bpp] : 0;
-            to[i] = static_cast<std::uint8_t>(row[i] - paeth(a, above[i], c));
-        }
-        break;
-    }
-}
-
 // Writes row to out filtered Up when it equals above (all zeros), else
 // None; above is null for the first row. Up turns a repeated row (every row
 // of a picture scaled up but each first) into zeros; on palette indices any
@@ -115,27 +72,12 @@ void filterRepeatsUp(const std::uint8_t* row, const std::uint8_t* above, std::si
     }
 }
 
-// The sum of the filtered bytes' magnitudes as signed bytes.
-std::uint64_t magnitude(const std::uint8_t* filtered, std::size_t n)
-{
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += filtered[i] < 128 ? filtered[i] : 256 - filtered[i];
-    return sum;
-}
-
 }  // namespace
 
 std::size_t PngFormat::rowBytes() const
 {
     const std::size_t samples = colour == PngColour::Rgb ? 3 : 1;
     return (static_cast<std::size_t>(std::max(width, 0)) * samples * static_cast<std::size_t>(bitDepth) + 7) / 8;
-}
-
-std::size_t PngFormat::pixelBytes() const
-{
-    const std::size_t samples = colour == PngColour::Rgb ? 3 : 1;
-    return std::max<std::size_t>(1, samples * static_cast<std::size_t>(bitDepth) / 8);
 }
 
 std::vector<std::uint8_t> pngHead(const PngFormat& format, std::span<const std::uint8_t> palette)
@@ -167,17 +109,13 @@ std::vector<std::uint8_t> pngEnd()
     return out;
 }
 
-PngImageData::PngImageData(const PngFormat& format, Sink sink, PngCompression compression)
-    : format_(format), sink_(std::move(sink)), compression_(compression)
+PngImageData::PngImageData(const PngFormat& format, Sink sink, int level) : format_(format), sink_(std::move(sink))
 {
     const std::size_t n = format_.rowBytes();
     previous_.assign(n, 0);
     filtered_.resize(n + 1);
-    if (compression_.filters == PngFilters::MinimumSum)
-        candidate_.resize(n + 1);
     chunk_.resize(kChunkHeader + kChunkData + kChunkCrc);
-    if (deflateInit2(&zlib_, compression_.level, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel, compression_.strategy) !=
-        Z_OK)
+    if (deflateInit2(&zlib_, level, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         failEncode("out of memory");
     started_ = true;
     zlib_.next_out = chunk_.data() + kChunkHeader;
@@ -195,26 +133,7 @@ void PngImageData::addRow(const std::uint8_t* row)
     if (finished_)
         return;
     const std::size_t n = format_.rowBytes();
-    const std::size_t bpp = format_.pixelBytes();
-    switch (compression_.filters) {
-    case PngFilters::None: applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data()); break;
-    case PngFilters::RepeatsUp:
-        filterRepeatsUp(row, firstRow_ ? nullptr : previous_.data(), n, filtered_.data());
-        break;
-    case PngFilters::MinimumSum: {
-        applyFilter(kNone, row, previous_.data(), n, bpp, filtered_.data());
-        std::uint64_t best = magnitude(filtered_.data() + 1, n);
-        for (const Filter f : {kSub, kUp, kAverage, kPaeth}) {
-            applyFilter(f, row, previous_.data(), n, bpp, candidate_.data());
-            const std::uint64_t sum = magnitude(candidate_.data() + 1, n);
-            if (sum < best) {
-                best = sum;
-                std::swap(filtered_, candidate_);
-            }
-        }
-        break;
-    }
-    }
+    filterRepeatsUp(row, firstRow_ ? nullptr : previous_.data(), n, filtered_.data());
     std::memcpy(previous_.data(), row, n);
     firstRow_ = false;
     zlib_.next_in = filtered_.data();
@@ -341,12 +260,9 @@ std::vector<std::uint8_t> encodeWhole(const PngFormat& format, std::span<const s
     if (deflater == WholeDeflate::Libdeflate) {
         appendWholeImageData(out, format, rows, stride);
     } else {
-        PngCompression compression;
-        if (deflater == WholeDeflate::Deepest)
-            compression.level = kDeepestLevel;
         PngImageData data(
             format, [&out](std::span<const std::uint8_t> chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); },
-            compression);
+            deflater == WholeDeflate::Deepest ? kDeepestLevel : kStreamedPngLevel);
         for (int y = 0; y < format.height; ++y)
             data.addRow(rows + static_cast<std::size_t>(y) * stride);
         data.finish();

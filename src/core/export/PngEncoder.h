@@ -21,10 +21,10 @@
 namespace pxw {
 
 // The PNG file of picture: colour type palette, the entries of its palette
-// in index order (4 bits per pixel for up to 16, else 8), rows filtered as
-// PngFilters::RepeatsUp, deflated by libdeflate, or by zlib at level 9 when
-// every row comes in a run of at least three equal rows (a picture scaled up
-// 3x or more). Throws PlatformError "Cannot encode PNG: <reason>" for an
+// in index order (4 bits per pixel for up to 16, else 8), a row equal to
+// the one above filtered Up, deflated by libdeflate, or by zlib at level 9
+// when every row comes in a run of at least three equal rows (a picture
+// scaled up 3x or more). Throws PlatformError "Cannot encode PNG: <reason>" for an
 // empty picture or when memory runs out.
 std::vector<std::uint8_t> encodePng(const IndexedPicture& picture);
 
@@ -56,31 +56,19 @@ struct PngFormat {
     int bitDepth = 8;  // 4 or 8 for a palette, 8 for truecolour
     PngColour colour = PngColour::Indexed;
 
-    // The bytes of one row before filtering, and of one pixel (at least 1)
-    // for the filters.
+    // The bytes of one row before filtering.
     std::size_t rowBytes() const;
-    std::size_t pixelBytes() const;
 };
 
-// How the rows are filtered and deflated. The defaults are what measured
-// best on Spectrum pictures (bench/convert.sh): filter Up for a row equal to
-// the one above, None for any other (on palette indices the other filters
-// only mix unrelated colour numbers: choosing per row by the least sum of
-// absolute differences came out larger), zlib's default strategy at level 6
-// (run-length matching alone, Z_RLE, gives files 1.5 to 2.5 times larger,
-// Huffman coding alone 2.5 to 7 times, Z_FILTERED larger than the default).
-enum class PngFilters {
-    RepeatsUp,   // a row equal to the one above Up (all zeros), any other None
-    None,        // every row None
-    MinimumSum,  // per row the filter whose bytes have the least sum of
-                 // absolute values (as signed bytes), PNG's usual heuristic
-};
-struct PngCompression {
-    PngFilters filters = PngFilters::RepeatsUp;
-    int level = 6;
-    int strategy = Z_DEFAULT_STRATEGY;
-    bool operator==(const PngCompression&) const = default;
-};
+// How rows are filtered: Up for a row equal to the one above (it becomes
+// zeros), None for any other. On palette indices the other filters only mix
+// unrelated colour numbers: choosing per row by the least sum of absolute
+// differences, PNG's usual heuristic, came out larger (bench/convert.sh).
+// zlib's level for a streamed picture: its default strategy at level 6
+// measured best on Spectrum pictures (run-length matching alone, Z_RLE,
+// gives files 1.5 to 2.5 times larger, Huffman coding alone 2.5 to 7 times,
+// Z_FILTERED larger than the default).
+inline constexpr int kStreamedPngLevel = 6;
 
 // The file's head: the signature, IHDR and, for a palette, PLTE from
 // palette (red, green, blue triples, 1 to 256 of them).
@@ -98,7 +86,8 @@ class PngImageData {
 public:
     using Sink = std::function<void(std::span<const std::uint8_t>)>;
 
-    PngImageData(const PngFormat& format, Sink sink, PngCompression compression = {});
+    // level: zlib's, 1 to 9.
+    PngImageData(const PngFormat& format, Sink sink, int level = kStreamedPngLevel);
     ~PngImageData();
     PngImageData(const PngImageData&) = delete;
     PngImageData& operator=(const PngImageData&) = delete;
@@ -117,15 +106,13 @@ private:
 
     PngFormat format_;
     Sink sink_;
-    PngCompression compression_;
     z_stream zlib_{};
     bool started_ = false;
     bool finished_ = false;
     bool firstRow_ = true;
     std::vector<std::uint8_t> previous_;
-    std::vector<std::uint8_t> filtered_;   // filter byte and row
-    std::vector<std::uint8_t> candidate_;  // another filter's bytes, while choosing
-    std::vector<std::uint8_t> chunk_;      // length, "IDAT", data, room for the CRC
+    std::vector<std::uint8_t> filtered_;  // filter byte and row
+    std::vector<std::uint8_t> chunk_;     // length, "IDAT", data, room for the CRC
 };
 
 // Numbers the colours of 3-byte pixels (blue, green, red) in order of first
