@@ -1,11 +1,11 @@
 #include "core/convert/StreamInputs.h"
 
 #include "core/platform/PlatformError.h"
+#include "core/platform/TemporaryFile.h"
 #include "core/sources/EntryNames.h"
 #include "core/sources/Entry.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -92,9 +92,7 @@ void StreamInputs::copy(std::vector<std::string>& inputs)
         if (!isStreamInput(input))
             continue;
         if (folder_.empty()) {
-            const char* tmp = std::getenv("TMPDIR");
-            std::string pattern = (tmp != nullptr && *tmp != '\0' ? std::string(tmp) : std::string("/tmp")) +
-                                  "/pixwell-convert-XXXXXX";
+            std::string pattern = systemTemporaryFolder() + "pixwell-convert-XXXXXX";
             if (::mkdtemp(pattern.data()) == nullptr)
                 throw copyError(input, "cannot keep a copy", errno);
             folder_ = pattern;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>  // renameat2
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -168,13 +167,6 @@ void takeOverAttributes(int fd, const struct stat& old)
     // After fchown, which may clear the set-ID bits.
     if (::fchmod(fd, mode) != 0)
         throw writeErrorFor(errno);
-}
-
-// The folder for temporary files: $TMPDIR when it names one, else /tmp.
-std::string systemTemporaryFolder()
-{
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && dir[0] == '/' ? std::string(dir) + "/" : std::string("/tmp/");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -89,6 +90,12 @@ struct DirCloser {
 };
 
 }  // namespace
+
+std::string systemTemporaryFolder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && dir[0] == '/' ? std::string(dir) + "/" : std::string("/tmp/");
+}
 
 std::string temporaryFileName(const std::string& folder)
 {

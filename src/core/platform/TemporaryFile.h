@@ -21,6 +21,10 @@ inline constexpr std::time_t kAbandonedTemporaryAge = 24 * 60 * 60;
 // and its save must have ended long before.
 inline constexpr std::time_t kDeadWriterGrace = 10 * 60;
 
+// The folder for temporary files, ending in "/": $TMPDIR when it names one
+// by its full path, else /tmp.
+std::string systemTemporaryFolder();
+
 // A new temporary file name in folder (given up to and including its last
 // "/"; empty for the current folder): ".pxw-", this process's id, "-", 16
 // random hexadecimal digits, ".tmp". Hidden, and at most 36 bytes beside the

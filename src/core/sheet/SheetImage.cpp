@@ -3,13 +3,13 @@
 #include "core/export/PngEncoder.h"
 #include "core/platform/FileWrite.h"
 #include "core/platform/PlatformError.h"
+#include "core/platform/TemporaryFile.h"
 #include "core/sheet/PixelFont.h"
 #include "core/sheet/Thumbnail.h"
 #include "core/sources/EntryNames.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -96,11 +96,7 @@ class Spool {
 public:
     explicit Spool(const std::string& folder)
     {
-        std::string where = folder;
-        if (where.empty()) {
-            const char* tmp = std::getenv("TMPDIR");
-            where = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-        }
+        const std::string where = folder.empty() ? systemTemporaryFolder() : folder;
         fd_ = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             // A file system without unnamed files: a named one, unlinked at once.

@@ -85,7 +85,7 @@ SheetCellSource entryCells(const std::vector<std::string>& entries, const Palett
 // one row of cells at a time, so its memory does not grow with the number of
 // entries: the file encodeRgbPng makes of composeSheet's picture, byte for
 // byte. The pixel data of a sheet of at most 256 colours waits in an unnamed
-// temporary file in spoolFolder (empty: $TMPDIR, else /tmp) until its
+// temporary file in spoolFolder (empty: systemTemporaryFolder()) until its
 // palette is known; one of more colours is drawn a second time in
 // truecolour. Throws PlatformError "Contact sheet too large: W x H pixels
 // (at most 32768 x 2147483647)" for a sheet wider than kMaxSheetWidth or
