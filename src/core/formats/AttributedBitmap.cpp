@@ -136,6 +136,4 @@ Picture twoFramePicture(Picture first, Picture second)
     return first;
 }
 
-std::size_t attributeRowOfPixelRow(int y) { return attributeRowAfterBitmap(y); }
-
 }  // namespace pxw

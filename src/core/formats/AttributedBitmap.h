@@ -55,10 +55,4 @@ Picture decodeBitmapFile(std::span<const std::uint8_t> bytes, std::size_t size, 
 // first's.
 Picture twoFramePicture(Picture first, Picture second);
 
-// Rows of 32 attributes, one for every pixel row, after a 6144-byte bitmap:
-// the layout a frame of mixed attribute sizes is decoded through once its
-// attributes are spread out to every pixel row.
-inline constexpr int kRowAttributeLayoutBytes = 6144 + 192 * 32;
-std::size_t attributeRowOfPixelRow(int y);
-
 }  // namespace pxw

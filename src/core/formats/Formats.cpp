@@ -36,10 +36,10 @@ namespace {
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
 const std::array<const PictureFormat*, 17> kPictureFormats{
-    &kHobetaFormat,         &kMulticolour8x1Format,    &kLinearMulticolourFormat, &kTimexHiColourFormat,
-    &kMulticolour8x2Format, &kMulticolour8x4Format,    &kAttributesOnlyFormat,    &kUlaPlusFormat,
-    &kTimexHiResFormat,     &kGigascreenFormat,        &kMultiArtist8x1Format,    &kMultiArtist8x2Format,
-    &kMultiArtist8x4Format, &kMultiArtist8x8Format,    &kBorderScreenFormat,      &kBorderMulticolourFormat,
+    &kHobetaFormat,         &kMulticolour8x1Format, &kLinearMulticolourFormat, &kTimexHiColourFormat,
+    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kUlaPlusFormat,
+    &kTimexHiResFormat,     &kGigascreenFormat,     &kMultiArtist8x1Format,    &kMultiArtist8x2Format,
+    &kMultiArtist8x4Format, &kMultiArtist8x8Format, &kBorderScreenFormat,      &kBorderMulticolourFormat,
     &kStandardScreenFormat,
 };
 
@@ -93,6 +93,12 @@ std::size_t mostFileBytes(const PictureFormat* byName, std::string_view ext)
     return most;
 }
 
+// Whether format is a row of fileName's extension taking files of size bytes.
+bool takesNamedFileOfSize(const PictureFormat& format, std::string_view fileName, std::uint64_t size)
+{
+    return format.exactBytes == size && hasExtension(format, extensionOf(fileName));
+}
+
 // "NAME is not a multicolour picture: 12000 bytes, expected 12288" (or
 // "9216 or 7680" where rows share the extension).
 PlatformError wrongSize(std::string_view fileName, const PictureFormat& byName, std::uint64_t fileSize)
@@ -100,7 +106,7 @@ PlatformError wrongSize(std::string_view fileName, const PictureFormat& byName, 
     // A row of the file's size whose header test fails: "NAME is not a
     // MultiArtist picture: its header is not that of a 18688-byte one".
     for (const PictureFormat* f : kPictureFormats) {
-        if (f->exactBytes == fileSize && hasExtension(*f, extensionOf(fileName)))
+        if (takesNamedFileOfSize(*f, fileName, fileSize))
             return PlatformError(std::string(fileName) + " is not " + std::string(f->kind) +
                                  ": its header is not that of a " + std::to_string(fileSize) + "-byte one");
     }
@@ -193,9 +199,8 @@ bool extensionDecides(std::string_view fileName, std::uint64_t fileSize)
     const PictureFormat* byName = pictureFormatByExtension(fileName);
     if (byName == nullptr || byName->exactBytes == 0)
         return hasKnownExtension(fileName);
-    return std::any_of(kPictureFormats.begin(), kPictureFormats.end(), [&](const PictureFormat* f) {
-        return f->exactBytes == fileSize && hasExtension(*f, extensionOf(fileName));
-    });
+    return std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
+                       [&](const PictureFormat* f) { return takesNamedFileOfSize(*f, fileName, fileSize); });
 }
 
 const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes)
@@ -204,8 +209,7 @@ const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const 
     if (byName != nullptr && byName->exactBytes != 0) {
         for (const PictureFormat* f : kPictureFormats) {
             // A row with a content test (a header) takes only files it holds for.
-            if (f->exactBytes == bytes.size() && hasExtension(*f, extensionOf(fileName)) &&
-                (f->recognises == nullptr || f->recognises(bytes)))
+            if (takesNamedFileOfSize(*f, fileName, bytes.size()) && (f->recognises == nullptr || f->recognises(bytes)))
                 return f;
         }
         return nullptr;

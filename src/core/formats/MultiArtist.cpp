@@ -14,19 +14,23 @@ constexpr std::size_t kVersionAt = 3;
 constexpr std::size_t kHeightAt = 4;
 constexpr std::size_t kHeaderTestBytes = 5;
 
-constexpr AttributeLayout kRowLayout{BitmapOrder::Standard, 1, attributeRowOfPixelRow};
+// Rows of 32 attributes, one for every pixel row, after the bitmap: the
+// layout a frame is decoded through once its attributes are spread out to
+// every pixel row.
+constexpr std::size_t kRowLayoutBytes = kPixelBytes + kScreenHeight * kScreenColumns;
+constexpr AttributeLayout kRowLayout{BitmapOrder::Standard, 1, attributeRowAfterBitmap};
 
 // Frame frame of file: its bitmap as it stands, its attributes spread out
 // to one row of 32 for every pixel row.
 Picture decodeFrame(const std::vector<std::uint8_t>& file, int frame,
                     std::size_t (*attributeAt)(int frame, int y, int c))
 {
-    std::vector<std::uint8_t> spread(kRowAttributeLayoutBytes);
+    std::vector<std::uint8_t> spread(kRowLayoutBytes);
     const std::size_t bitmap = frame == 0 ? kMultiArtistFirstBitmap : kMultiArtistSecondBitmap;
     std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(bitmap), kPixelBytes, spread.begin());
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int c = 0; c < kScreenColumns; ++c)
-            spread[attributeRowOfPixelRow(y) + static_cast<std::size_t>(c)] = file[attributeAt(frame, y, c)];
+            spread[attributeRowAfterBitmap(y) + static_cast<std::size_t>(c)] = file[attributeAt(frame, y, c)];
     }
     return decodeAttributedBitmap(spread.data(), kRowLayout);
 }
