@@ -13,7 +13,7 @@ IndexedPicture indexedPicture(const Picture& picture, const Palette& palette, st
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    if (!isTwoFrame(picture) && !showsOwnPalette(picture, options)) {
+    if (isOrdinary(picture, options)) {
         out.palette.assign(palette.begin(), palette.end());
         const std::array<std::uint8_t, 256> table = shownIndexTable(options);
         const std::vector<std::uint8_t>& codes = shownCodes(picture, flashPhase);

@@ -155,12 +155,6 @@ Rgb paletteColour(const Palette& palette, int k)
     return {bgr[2], bgr[1], bgr[0]};
 }
 
-// Whether the fast path of one 16-colour frame colours picture.
-bool isOrdinary(const Picture& picture, DisplayOptions options)
-{
-    return !isTwoFrame(picture) && !showsOwnPalette(picture, options);
-}
-
 // Writes the sampled keys of picture through colours, in the output's pixel
 // form (pixel(Rgb)), with store(out, x, pixel) placing pixel x of a row.
 template <class Pixel, class Out, class Make, class Store>
@@ -194,6 +188,11 @@ bool showsOwnPalette(const Picture& picture, DisplayOptions options)
 
 bool isTwoFrame(const Picture& picture) { return !picture.secondPixels.empty(); }
 
+bool isOrdinary(const Picture& picture, DisplayOptions options)
+{
+    return !isTwoFrame(picture) && !showsOwnPalette(picture, options);
+}
+
 ShownColours shownColours(const Picture& picture, const Palette& palette, DisplayOptions options)
 {
     ShownColours shown;
@@ -207,7 +206,6 @@ ShownColours shownColours(const Picture& picture, const Palette& palette, Displa
                 c = paletteColour(palette, (code & kInkCode) != 0 ? kWhiteEntry : 0);
             shown.colours[code] = options.inverse ? complementColour(c) : c;
         }
-        shown.keys = static_cast<int>(shown.colours.size());
     } else if (isTwoFrame(picture)) {
         for (int first = 0; first < kPaletteEntries; ++first) {
             for (int second = 0; second < kPaletteEntries; ++second) {
@@ -216,11 +214,9 @@ ShownColours shownColours(const Picture& picture, const Palette& palette, Displa
                     options.inverse ? complementColour(c) : c;
             }
         }
-        shown.keys = kPaletteEntries * kPaletteEntries;
     } else {
         for (int k = 0; k < kPaletteEntries; ++k)
             shown.colours[static_cast<std::size_t>(k)] = paletteColour(palette, k);
-        shown.keys = kPaletteEntries;
     }
     return shown;
 }

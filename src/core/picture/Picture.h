@@ -99,6 +99,11 @@ bool showsOwnPalette(const Picture& picture, DisplayOptions options);
 // True when picture is two frames blended.
 bool isTwoFrame(const Picture& picture);
 
+// True when picture is one frame of the 16 palette colours under options
+// (neither two frames nor in its own palette): its codes map straight to
+// palette indices.
+bool isOrdinary(const Picture& picture, DisplayOptions options);
+
 // True when the shown picture changes with the flash phase: Color on, not
 // in its own palette, and some pixel of either frame flashes.
 bool flashes(const Picture& picture, DisplayOptions options);
@@ -116,7 +121,6 @@ std::array<std::uint8_t, 256> shownIndexTable(DisplayOptions options);
 // blend of the two); a picture in its own palette has its codes as keys.
 struct ShownColours {
     std::array<Rgb, 256> colours{};
-    int keys = 0;  // keys 0..keys-1 are used
 };
 ShownColours shownColours(const Picture& picture, const Palette& palette, DisplayOptions options);
 
