@@ -136,13 +136,15 @@ constexpr option kLongOptions[] = {
 // missing value return ':' instead of printing getopt's own message.
 constexpr const char* kShortOptions = "-:o:f:s:q:j:r";
 
-// The option as the user wrote it, for messages: "-s" or "--sheet".
-std::string optionName(int code, int longIndex)
+// The option of code as the user wrote it, for messages: "-s" or "--sheet"
+// (no option has both forms).
+std::string optionName(int code)
 {
-    if (code < 256 && code != '?' && code != ':')
+    if (code < 256)
         return std::string("-") + static_cast<char>(code);
-    if (longIndex >= 0)
-        return std::string("--") + kLongOptions[longIndex].name;
+    for (const option& opt : kLongOptions)
+        if (opt.name != nullptr && opt.val == code)
+            return std::string("--") + opt.name;
     return {};
 }
 
@@ -177,8 +179,7 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
     optind = 0;  // glibc: start over, forgetting any earlier parse
     opterr = 0;
     for (;;) {
-        int longIndex = -1;
-        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex);
+        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
         if (code == -1)
             break;
         if (code == 1) {
@@ -198,11 +199,10 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
                 out.error = "unknown option " + word.substr(0, word.find('='));
             return out;
         }
-        const std::string name = code == ':' ? std::string() : optionName(code, longIndex);
         if (code == ':') {
             // A missing value: optopt is the short option, or the long one's code.
             const int missing = optopt;
-            std::string what = "a value";
+            std::string what;
             switch (missing) {
             case 'o':
                 what = "a folder";
@@ -219,17 +219,10 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
             default:
                 what = "a number";
             }
-            std::string shown;
-            if (missing < 256) {
-                shown = std::string("-") + static_cast<char>(missing);
-            } else {
-                for (const option& opt : kLongOptions)
-                    if (opt.name != nullptr && opt.val == missing)
-                        shown = std::string("--") + opt.name;
-            }
-            out.error = "option " + shown + " needs " + what;
+            out.error = "option " + optionName(missing) + " needs " + what;
             return out;
         }
+        const std::string name = optionName(code);
         const std::string value = optarg != nullptr ? optarg : "";
         const auto number = [&](int low, int high) -> std::optional<int> {
             const auto n = wholeNumber(value);
