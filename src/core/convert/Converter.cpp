@@ -112,6 +112,12 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
 // The system's text for an error number: "No space left on device".
 std::string reasonText(int code) { return std::generic_category().message(code); }
 
+// "Cannot create file PATH: <the system's reason>".
+std::string cannotCreateText(const std::string& path, const WriteError& error)
+{
+    return std::string(PlatformError::cannotCreateFile(path).what()) + ": " + reasonText(error.code());
+}
+
 // Flushes the file system that holds folder (empty: the current one) to the
 // disk, unless synced (the file systems done already) holds it. A failure
 // names the folder and the reason; a folder that cannot be opened (removed
@@ -165,7 +171,8 @@ public:
     ~OutputFolders()
     {
         // Deepest first, so that a parent made for an empty child goes too.
-        std::sort(made_.begin(), made_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        std::sort(made_.begin(), made_.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
         for (const std::string& folder : made_) {
             std::error_code ec;
             fs::remove(folder, ec);  // only an empty folder is removed
@@ -256,8 +263,7 @@ WriteOutcome writeOutput(const std::string& output, std::span<const std::uint8_t
                          const StopRequest& stop)
 {
     const ReplacementChores batch{.removeStaleTemporaries = false, .flushReplacement = false};
-    FileReplacement file(output, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep,
-                         batch);
+    FileReplacement file(output, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep, batch);
     for (std::size_t at = 0; at < bytes.size(); at += kWritePieceBytes) {
         if (stop.stopped())
             return WriteOutcome::Stopped;
@@ -290,15 +296,15 @@ ItemResult convertOne(const ConvertItem& item, const ConvertOptions& options, co
         folders.prepare(folder);
         switch (writeOutput(item.output, bytes, options.force, stop)) {
         case WriteOutcome::Written: return {Outcome::Converted, {}};
-        case WriteOutcome::Taken: return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
+        case WriteOutcome::Taken:
+            return {Outcome::Skipped, item.output + ": exists, not replaced (--force replaces it)"};
         case WriteOutcome::Stopped: return {Outcome::NotDone, {}};
         }
         return {};
     } catch (const WriteError& e) {
         if (failsEveryOutput(e.code(), folder) && !stop.stopForFailure())
             return {Outcome::NotDone, {}};
-        return {Outcome::Failed, entryFileName(item.entry) + ": " + PlatformError::cannotCreateFile(item.output).what() +
-                                     ": " + reasonText(e.code())};
+        return {Outcome::Failed, entryFileName(item.entry) + ": " + cannotCreateText(item.output, e)};
     } catch (const PlatformError& e) {
         return {Outcome::Failed, entryFileName(item.entry) + ": " + e.what()};
     } catch (const std::exception& e) {
@@ -593,8 +599,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                     try {
                         step();
                     } catch (const WriteError& e) {
-                        throw PlatformError(std::string(PlatformError::cannotCreateFile(output).what()) + ": " +
-                                            reasonText(e.code()));
+                        throw PlatformError(cannotCreateText(output, e));
                     } catch (const PlatformError&) {
                         throw PlatformError::cannotCreateFile(output);
                     }
@@ -604,7 +609,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                     file.emplace(output,
                                  options.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
                 });
-                const std::string folder = fs::path(output).parent_path().string();
+                const std::string folder(folderPart(output));
                 writeSheetPng(
                     static_cast<int>(entries.size()), options.sheetColumns, options.sheetScale,
                     entryCells(entries, palette, options.display, options.sheetScale),
@@ -698,8 +703,8 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const int status = interrupted();
     if (status != 0) {
         const char* name = ::sigabbrev_np(stop.signalNumber());
-        err << kProgram << ": stopped by SIG" << (name != nullptr ? name : std::to_string(stop.signalNumber()))
-            << "; " << notDone << " not converted (a new run converts them)\n";
+        err << kProgram << ": stopped by SIG" << (name != nullptr ? name : std::to_string(stop.signalNumber())) << "; "
+            << notDone << " not converted (a new run converts them)\n";
     }
     out << "converted " << converted << ", skipped " << skipped << ", failed " << failures.size() << "\n";
     if (status != 0)
