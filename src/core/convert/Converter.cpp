@@ -561,6 +561,10 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
             writeThumbnail(options.inputs.front(), options.thumbnailSize, options.thumbnailOutput);
             return kExitConverted;
+        } catch (const WriteError& e) {
+            err << kProgram << ": "
+                << shown(options.inputs.front() + ": " + cannotCreateText(options.thumbnailOutput, e)) << "\n";
+            return kExitFailed;
         } catch (const std::exception& e) {
             err << kProgram << ": " << shown(options.inputs.front() + ": " + e.what()) << "\n";
             return kExitFailed;

@@ -208,6 +208,17 @@ TEST_F(ConvertWritesTest, FolderThatIsAFileStopsTheRunWithOneMessage)
     EXPECT_EQ(namesIn(""), (std::vector<std::string>{"file", "in"}));
 }
 
+// A thumbnail that cannot be written says why, as a conversion does.
+TEST_F(ConvertWritesTest, ThumbnailWriteFailureGivesTheSystemsReason)
+{
+    writeScreens(1);
+    std::ofstream(path("file")) << "x";
+    const RunResult r = run({"--thumbnail", "128", path("in/s0000.scr"), path("file/thumb.png")});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "pixwell-convert: " + path("in/s0000.scr") + ": Cannot create file " + path("file/thumb.png") +
+                         ": Not a directory\n");
+}
+
 // Permission bits do not bind root: ctest runs these again as nobody.
 using ConvertWritesUnprivileged = ConvertWritesTest;
 
