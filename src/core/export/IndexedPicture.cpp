@@ -162,14 +162,16 @@ std::vector<std::uint8_t> averagedDownBgr(const IndexedPicture& picture, int wid
 
 std::vector<std::uint8_t> bgrPixels(const IndexedPicture& picture)
 {
+    // Every index has an entry: black beyond the palette's end.
+    std::array<std::uint8_t, 256 * 3> colours{};
+    std::copy_n(picture.palette.begin(), std::min(picture.palette.size(), colours.size()), colours.begin());
     std::vector<std::uint8_t> out(picture.indices.size() * 3);
     std::uint8_t* o = out.data();
     for (const std::uint8_t index : picture.indices) {
-        const std::size_t at = static_cast<std::size_t>(index) * 3;
-        const bool known = at + 3 <= picture.palette.size();
-        *o++ = known ? picture.palette[at] : 0;
-        *o++ = known ? picture.palette[at + 1] : 0;
-        *o++ = known ? picture.palette[at + 2] : 0;
+        const std::uint8_t* c = &colours[static_cast<std::size_t>(index) * 3];
+        *o++ = c[0];
+        *o++ = c[1];
+        *o++ = c[2];
     }
     return out;
 }
