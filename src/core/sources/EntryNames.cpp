@@ -181,17 +181,29 @@ std::string listLineName(std::string_view entry)
     return printableText(entry);
 }
 
+namespace {
+
+// The safe labels of the steps of inner that name its picture, joined by "-".
+std::string namingLabels(const InnerEntry& inner)
+{
+    std::string out;
+    for (const InnerStep& s : inner.steps) {
+        if (namesPicture(s.kind))
+            out.append(out.empty() ? "" : "-").append(safeFileName(shownLabel(s)));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string pictureName(std::string_view entry)
 {
     if (entry.empty())
         return {};
     if (const auto inner = parseEntry(entry)) {
-        std::string out = safeFileName(fileBaseName(inner->path));
-        for (const InnerStep& s : inner->steps) {
-            if (namesPicture(s.kind))
-                out.append("-").append(safeFileName(shownLabel(s)));
-        }
-        return out;
+        const std::string base = safeFileName(fileBaseName(inner->path));
+        const std::string labels = namingLabels(*inner);
+        return labels.empty() ? base : base + "-" + labels;
     }
     return safeFileName(fileBaseName(entry));
 }
@@ -201,12 +213,8 @@ std::string pictureNameInside(std::string_view entry)
     const auto inner = parseEntry(entry);
     if (!inner)
         return pictureName(entry);
-    std::string out;
-    for (const InnerStep& s : inner->steps) {
-        if (namesPicture(s.kind))
-            out.append(out.empty() ? "" : "-").append(safeFileName(shownLabel(s)));
-    }
-    return out.empty() ? safeFileName(fileBaseName(inner->path)) : out;
+    const std::string labels = namingLabels(*inner);
+    return labels.empty() ? safeFileName(fileBaseName(inner->path)) : labels;
 }
 
 std::string containerFolderName(std::string_view path)
