@@ -563,16 +563,15 @@ ScreenedTape screenTape(std::string_view fileName, std::span<const std::uint8_t>
     return out;
 }
 
-// Reads the tape in bytes. When the library refuses the whole file, the
+// Reads the screened tape. When the library refuses the whole file, the
 // longest run of whole blocks from the start that it reads is kept (found
 // by halving, as a shorter run of a tape it reads is read too), and damage
 // names the first block past it: "the tape ends inside block N" when that
 // block runs past the end of the file, else "the tape is damaged (block
 // N)". Blocks are counted from 1 in the file's own order. The tape is null
 // when not even its start (the header, for TZX and PZX) can be read.
-ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> original)
+ReadTape readScreenedTape(std::string_view fileName, const ScreenedTape& screened)
 {
-    const ScreenedTape screened = screenTape(fileName, original);
     const libspectrum_id_t type = screened.type;
     const std::span<const std::uint8_t> bytes = screened.bytes;
     tapeReads.fetch_add(1, std::memory_order_relaxed);
@@ -607,6 +606,12 @@ ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> origi
             read};
 }
 
+// Reads the tape in bytes, screened first (see screenTape).
+ReadTape readTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
+{
+    return readScreenedTape(fileName, screenTape(fileName, bytes));
+}
+
 // True when the library reads the tape in bytes at least up to its first
 // whole block (or whole, when it has none), as the whole reading would tell
 // (see readTape), but reading that block only where it can. Throws
@@ -617,7 +622,7 @@ bool readsTapeStart(std::string_view fileName, std::span<const std::uint8_t> byt
     if (screened.layout && !screened.layout->blockEnds.empty() &&
         libraryTape(screened.type, screened.bytes.first(screened.layout->blockEnds.front())) != nullptr)
         return true;
-    const ReadTape read = readTape(fileName, bytes);
+    const ReadTape read = readScreenedTape(fileName, screened);
     return read.tape != nullptr && (read.damage.empty() || read.wholeBlocks > 0);
 }
 
