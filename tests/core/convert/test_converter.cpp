@@ -328,6 +328,11 @@ TEST_F(ConverterTest, NamesWithControlBytesArePrintedPrintable)
 // a pipe: a screen or any container, told by its content, named "stdin".
 TEST_F(ConverterTest, StandardInputIsOneInputOfAnyKind)
 {
+    // The copies of standard input are kept in a folder of this test's.
+    fs::create_directories(path("tmp"));
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmp = oldTmp != nullptr ? std::optional<std::string>(oldTmp) : std::nullopt;
+    ::setenv("TMPDIR", path("tmp").c_str(), 1);
     // Runs args with bytes on standard input through a pipe.
     const auto piped = [this](const Bytes& bytes, std::vector<std::string> args) {
         int fds[2];
@@ -379,6 +384,12 @@ TEST_F(ConverterTest, StandardInputIsOneInputOfAnyKind)
     const Outcome thumb = piped(screen, {"--thumbnail", "256", "-", path("thumb.png")});
     EXPECT_EQ(thumb.status, kExitConverted) << thumb.err;
     EXPECT_EQ(readPng(path("thumb.png")).width, 256);
+
+    EXPECT_TRUE(fs::is_empty(path("tmp")));
+    if (savedTmp)
+        ::setenv("TMPDIR", savedTmp->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(ConverterTest, ExitStatuses)
