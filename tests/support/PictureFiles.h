@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -80,7 +81,19 @@ struct DecodedPicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> bgr;
+    bool indexed = false;    // a PNG with a palette
+    int paletteEntries = 0;  // its entries
 };
+
+// A MultiArtist file of size bytes: its header ("MGH", version 1, the
+// attribute height), then noise of seed.
+inline std::vector<std::uint8_t> multiArtistFile(std::size_t size, int height, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> file = noise(size, seed);
+    const std::uint8_t header[] = {'M', 'G', 'H', 1, static_cast<std::uint8_t>(height)};
+    std::copy(std::begin(header), std::end(header), file.begin());
+    return file;
+}
 
 // A 24-bit bottom-up BMP read by its header fields.
 inline DecodedPicture decodeBmp(const std::vector<std::uint8_t>& file)
@@ -98,7 +111,8 @@ inline DecodedPicture decodeBmp(const std::vector<std::uint8_t>& file)
     return d;
 }
 
-// A PNG file decoded by libpng; empty when it is none.
+// A PNG file decoded by libpng, with its palette's form; empty when it is
+// none.
 inline DecodedPicture decodePng(const std::vector<std::uint8_t>& file)
 {
     png_image image;
@@ -107,6 +121,8 @@ inline DecodedPicture decodePng(const std::vector<std::uint8_t>& file)
     DecodedPicture out;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
         return out;
+    out.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    out.paletteEntries = static_cast<int>(image.colormap_entries);
     image.format = PNG_FORMAT_BGR;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);

@@ -6,6 +6,7 @@
 // tests/e2e/convert_signals.sh.
 #include "core/convert/Converter.h"
 #include "support/DiskImages.h"
+#include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
-
-#include <png.h>
 
 namespace pxw {
 namespace {
@@ -38,15 +37,8 @@ struct RunResult {
 // reads every row of it.
 bool isCompleteScreenPng(const std::string& path)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-    return read && image.width == 256 && image.height == 192;
+    const test::DecodedPicture png = test::decodePng(test::fileBytes(path));
+    return png.width == 256 && png.height == 192 && !png.bgr.empty();
 }
 
 // The lines of text that contain needle.

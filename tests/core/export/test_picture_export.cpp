@@ -20,7 +20,6 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <png.h>
 #include <zlib.h>
 
 namespace pxw {
@@ -30,6 +29,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 using Decoded = test::DecodedPicture;
 using test::decodeBmp;
+using test::decodePng;
 
 // The picture of a screen's bytes (all 6912 of them, so with colour).
 Picture screenOf(const Bytes& bytes) { return decodeStandardScreen(bytes); }
@@ -49,31 +49,6 @@ Decoded rendered(const ExportSource& source, int scale, std::uint8_t phase)
         }
     }
     return out;
-}
-
-struct PngInfo {
-    Decoded picture;
-    bool colormapped = false;
-    unsigned entries = 0;
-};
-
-PngInfo decodePng(const Bytes& file)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    PngInfo info;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return info;
-    info.colormapped = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-    info.entries = image.colormap_entries;
-    image.format = PNG_FORMAT_BGR;
-    info.picture.width = static_cast<int>(image.width);
-    info.picture.height = static_cast<int>(image.height);
-    info.picture.bgr.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, info.picture.bgr.data(), 0, nullptr))
-        info.picture.bgr.clear();
-    return info;
 }
 
 struct GifFrames {
@@ -176,12 +151,12 @@ TEST(PictureExport, EveryFormatDecodesBackToTheRenderedPictureAtScales1To8)
             source.flash = false;  // a still GIF of the phase shown
             const Decoded expected = rendered(source, scale, v.phase);
 
-            const PngInfo png = decodePng(encodeExport(ExportFormat::Png, source, scale));
-            EXPECT_TRUE(png.colormapped);
-            EXPECT_EQ(png.entries, 16u);
-            EXPECT_EQ(png.picture.width, expected.width);
-            EXPECT_EQ(png.picture.height, expected.height);
-            EXPECT_TRUE(png.picture.bgr == expected.bgr);
+            const Decoded png = decodePng(encodeExport(ExportFormat::Png, source, scale));
+            EXPECT_TRUE(png.indexed);
+            EXPECT_EQ(png.paletteEntries, 16);
+            EXPECT_EQ(png.width, expected.width);
+            EXPECT_EQ(png.height, expected.height);
+            EXPECT_TRUE(png.bgr == expected.bgr);
 
             const GifFrames gif = decodeGif(encodeExport(ExportFormat::Gif, source, scale));
             ASSERT_EQ(gif.frames.size(), 1u);
@@ -258,8 +233,8 @@ TEST(PictureExport, ScaleIsClampedTo1To8)
         int width;
     } cases[] = {{-3, 256}, {0, 256}, {1, 256}, {8, 2048}, {9, 2048}};
     for (const auto& c : cases) {
-        const PngInfo png = decodePng(encodeExport(ExportFormat::Png, source, c.asked));
-        EXPECT_EQ(png.picture.width, c.width) << c.asked;
+        const Decoded png = decodePng(encodeExport(ExportFormat::Png, source, c.asked));
+        EXPECT_EQ(png.width, c.width) << c.asked;
     }
 }
 
@@ -314,12 +289,12 @@ TEST(PngEncoder, RgbPicturesDecodeToTheirPixelsWithAPaletteOrInTruecolour)
             }
         const Bytes file = encodeRgbPng(c.width, c.height, rows.data(), stride);
         EXPECT_EQ(pngDepthAndColourType(file), std::make_pair(8, c.colourType));
-        const PngInfo png = decodePng(file);
-        EXPECT_EQ(png.picture.width, c.width);
-        EXPECT_EQ(png.picture.height, c.height);
-        EXPECT_TRUE(png.picture.bgr == expected);
+        const Decoded png = decodePng(file);
+        EXPECT_EQ(png.width, c.width);
+        EXPECT_EQ(png.height, c.height);
+        EXPECT_TRUE(png.bgr == expected);
         if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
-            EXPECT_EQ(png.entries, static_cast<unsigned>(c.colours));
+            EXPECT_EQ(png.paletteEntries, c.colours);
         }
     }
 }
@@ -450,13 +425,13 @@ TEST(PngEncoder, FilesAreWellFormedAndRepeatedRowsFilterToZeros)
         }
         EXPECT_GE(repeated, c.leastRepeats);
 
-        const PngInfo png = decodePng(file);
-        ASSERT_EQ(png.picture.width, c.picture.width);
-        ASSERT_EQ(png.picture.height, c.picture.height);
+        const Decoded png = decodePng(file);
+        ASSERT_EQ(png.width, c.picture.width);
+        ASSERT_EQ(png.height, c.picture.height);
         Bytes expected;
         for (const std::uint8_t index : c.picture.indices)
             expected.insert(expected.end(), &c.picture.palette[3 * index], &c.picture.palette[3 * index] + 3);
-        EXPECT_TRUE(png.picture.bgr == expected);
+        EXPECT_TRUE(png.bgr == expected);
     }
 }
 

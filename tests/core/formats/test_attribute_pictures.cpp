@@ -438,16 +438,11 @@ TEST(AttributePictures, EveryPictureRowIsReachedByANameAndLength)
 {
     // The rows other than the 256 x 192 pictures of 16 colours, whose own
     // tests are elsewhere.
-    const auto multiArtist = [](std::size_t size, std::uint8_t height) {
-        Bytes file = noise(size, 1);
-        const std::uint8_t header[] = {'M', 'G', 'H', 1, height};
-        std::copy(std::begin(header), std::end(header), file.begin());
-        return file;
-    };
+    const auto multiArtist = [](std::size_t size, int height) { return test::multiArtistFile(size, height, 1); };
     const std::vector<std::pair<const char*, Bytes>> others = {
-        {"art.scr", noise(6976, 1)},        {"art.img", noise(13824, 1)},    {"art.mg1", multiArtist(19456, 1)},
+        {"art.scr", noise(6976, 1)},        {"art.img", noise(13824, 1)},       {"art.mg1", multiArtist(19456, 1)},
         {"art.mg2", multiArtist(18688, 2)}, {"art.mg4", multiArtist(15616, 4)}, {"art.mg8", multiArtist(14080, 8)},
-        {"art.scr", noise(12289, 1)},       {"art.bsc", noise(11136, 1)},    {"art.bmc4", noise(11904, 1)},
+        {"art.scr", noise(12289, 1)},       {"art.bsc", noise(11136, 1)},       {"art.bmc4", noise(11904, 1)},
     };
     for (const PictureFormat* row : pictureFormats()) {
         bool reached = false;

@@ -17,14 +17,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <png.h>
 
 namespace pxw {
 namespace {
@@ -37,6 +34,7 @@ using Bytes = std::vector<std::uint8_t>;
 using test::differences;
 using test::fileBytes;
 using test::line;
+using test::multiArtistFile;
 using test::noise;
 using test::TempFolder;
 
@@ -68,8 +66,7 @@ std::size_t attributeOf(Frames f, int frame, int x, int y)
         return (frame == 0 ? 12544 : 15616) + row * 16 + (c % 16);
     case Frames::Mg2:
     case Frames::Mg4:
-    case Frames::Mg8:
-        return 12544 + (frame == 0 ? 0 : 6144u >> k(f)) + (row >> k(f)) * 32 + c;
+    case Frames::Mg8: return 12544 + (frame == 0 ? 0 : 6144u >> k(f)) + (row >> k(f)) * 32 + c;
     }
     return 0;
 }
@@ -127,15 +124,6 @@ std::vector<std::uint32_t> rendered(const Picture& p, std::uint8_t phase, Displa
     return out;
 }
 
-// A MultiArtist file: its header, then noise.
-Bytes multiArtistFile(std::size_t size, int height, std::uint32_t seed)
-{
-    Bytes file = noise(size, seed);
-    const std::uint8_t header[] = {'M', 'G', 'H', 1, static_cast<std::uint8_t>(height)};
-    std::copy(std::begin(header), std::end(header), file.begin());
-    return file;
-}
-
 struct TwoFrameCase {
     const char* name;
     Bytes file;
@@ -168,20 +156,12 @@ struct Png {
 
 Png decodePng(const Bytes& file)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    Png out;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return out;
-    out.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-    out.paletteEntries = static_cast<int>(image.colormap_entries);
-    image.format = PNG_FORMAT_BGRA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr))
-        out.pixels.clear();
+    const test::DecodedPicture d = test::decodePng(file);
+    Png out{d.width, d.height, {}, d.indexed, d.paletteEntries};
+    out.pixels.reserve(d.bgr.size() / 3);
+    for (std::size_t i = 0; i + 2 < d.bgr.size(); i += 3)
+        out.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(d.bgr[i + 2]) << 16 |
+                             static_cast<std::uint32_t>(d.bgr[i + 1]) << 8 | d.bgr[i]);
     return out;
 }
 
@@ -204,12 +184,29 @@ TEST(UlaPlus, PaletteBytesToColours)
         std::uint8_t byte;
         Rgb colour;
     } table[] = {
-        {0x00, {0, 0, 0}},     {0xFF, {255, 255, 255}}, {0xE0, {0, 255, 0}},    {0x1C, {255, 0, 0}},
-        {0x03, {0, 0, 255}},   {0x01, {0, 0, 85}},      {0x02, {0, 0, 170}},    {0x04, {36, 0, 0}},
-        {0x08, {73, 0, 0}},    {0x0C, {109, 0, 0}},     {0x10, {146, 0, 0}},    {0x14, {182, 0, 0}},
-        {0x18, {219, 0, 0}},   {0x20, {0, 36, 0}},      {0x40, {0, 73, 0}},     {0x60, {0, 109, 0}},
-        {0x80, {0, 146, 0}},   {0xA0, {0, 182, 0}},     {0xC0, {0, 219, 0}},    {0x49, {73, 73, 85}},
-        {0b10110110, {182, 182, 170}}, {0b01101111, {109, 109, 255}}, {0b11010010, {146, 219, 170}},
+        {0x00, {0, 0, 0}},
+        {0xFF, {255, 255, 255}},
+        {0xE0, {0, 255, 0}},
+        {0x1C, {255, 0, 0}},
+        {0x03, {0, 0, 255}},
+        {0x01, {0, 0, 85}},
+        {0x02, {0, 0, 170}},
+        {0x04, {36, 0, 0}},
+        {0x08, {73, 0, 0}},
+        {0x0C, {109, 0, 0}},
+        {0x10, {146, 0, 0}},
+        {0x14, {182, 0, 0}},
+        {0x18, {219, 0, 0}},
+        {0x20, {0, 36, 0}},
+        {0x40, {0, 73, 0}},
+        {0x60, {0, 109, 0}},
+        {0x80, {0, 146, 0}},
+        {0xA0, {0, 182, 0}},
+        {0xC0, {0, 219, 0}},
+        {0x49, {73, 73, 85}},
+        {0b10110110, {182, 182, 170}},
+        {0b01101111, {109, 109, 255}},
+        {0b11010010, {146, 219, 170}},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(static_cast<int>(t.byte));
@@ -340,8 +337,8 @@ TEST(TwoFramePictures, SwitchesColourEachFrameBeforeTheBlend)
     ASSERT_TRUE(flashes(p, DisplayOptions{}));
     const std::vector<std::uint32_t> phase0 = rendered(p, 0);
     const std::vector<std::uint32_t> phase1 = rendered(p, 1);
-    EXPECT_EQ(phase0[0], blendPixel(10, 0));  // bright red ink with black paper
-    EXPECT_EQ(phase1[0], blendPixel(9, 0));   // bright blue after the exchange
+    EXPECT_EQ(phase0[0], blendPixel(10, 0));   // bright red ink with black paper
+    EXPECT_EQ(phase1[0], blendPixel(9, 0));    // bright blue after the exchange
     EXPECT_EQ(phase0[256], blendPixel(9, 0));  // row 1: paper
     EXPECT_EQ(phase0[8], phase1[8]);           // cell (1, 0) does not flash
     DisplayOptions noBrightness;
