@@ -28,7 +28,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <png.h>
 
 namespace pxw {
 namespace {

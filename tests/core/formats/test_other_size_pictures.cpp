@@ -32,7 +32,6 @@
 #include <sstream>
 
 #include <jpeglib.h>
-#include <png.h>
 
 namespace pxw {
 namespace {
