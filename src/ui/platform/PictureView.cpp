@@ -29,11 +29,11 @@ void PictureView::setDeviceScale(int deviceScale)
 void PictureView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (picture_.isNull() || deviceScale_ == 0) {
-        if (picture_.isNull()) {
-            p.fillRect(rect(), Qt::black);
-            return;
-        }
+    if (picture_.isNull()) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (deviceScale_ == 0) {
         // No SmoothPixmapTransform: Qt scales with nearest-neighbour sampling.
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(rect(), display_);

@@ -17,7 +17,7 @@ public:
     // The picture shown; null until the first setPicture.
     const QImage& picture() const { return picture_; }
 
-    // Shows image, at its own size stretched to the control's bounds, and repaints.
+    // Shows image, drawn as setDeviceScale says, and repaints.
     void setPicture(const QImage& image);
 
     // Each pixel of the picture drawn as deviceScale x deviceScale device
