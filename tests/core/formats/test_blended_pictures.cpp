@@ -401,8 +401,8 @@ TEST(TwoFramePictures, WrongSizesAndHeadersAreRefused)
 TEST(TwoFramePictures, EveryPairOfColoursStaysWithinAnIndexedPalette)
 {
     Bytes file(13824, 0);
-    // Cell c of row 0: frame 1 paper c % 8 (bright when c >= 16, or rather
-    // every pair of 16 entries across the 24 rows), frame 2 paper likewise.
+    // Cell k (of 768): frame 1's paper is palette entry k % 16, frame 2's
+    // entry (k / 16) % 16, so every one of the 256 pairs appears.
     for (int cell = 0; cell < 768; ++cell) {
         const int a = cell % 16;
         const int b = (cell / 16) % 16;
