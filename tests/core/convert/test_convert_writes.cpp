@@ -5,6 +5,7 @@
 // process under SIGINT, SIGTERM and full or read-only file systems is
 // tests/e2e/convert_signals.sh.
 #include "core/convert/Converter.h"
+#include "support/ConvertRun.h"
 #include "support/DiskImages.h"
 #include "support/PictureFiles.h"
 
@@ -27,11 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = test::ConvertRun;
 
 // Whether the file at path is a whole PNG of a 256 x 192 screen: libpng
 // reads every row of it.
@@ -77,13 +74,7 @@ protected:
 
     RunResult run(const std::vector<std::string>& args, const std::atomic<int>* stop = nullptr) const
     {
-        std::ostringstream out;
-        std::ostringstream err;
-        RunResult r;
-        r.status = runConvert(args, out, err, false, stop);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
+        return test::runConverter(args, stop);
     }
 
     // The names in folder: outputs and anything else.

@@ -15,6 +15,7 @@
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
 #include "core/sources/Scans.h"
+#include "support/ConvertRun.h"
 #include "support/DiskImages.h"
 #include "support/PictureFiles.h"
 #include "support/SpectrumFiles.h"
@@ -41,11 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ConvertRun;
 
 using Png = test::DecodedPicture;
 
@@ -96,16 +93,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    Outcome run(std::vector<std::string> args) const
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome r;
-        r.status = runConvert(args, out, err, false);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
+    Outcome run(const std::vector<std::string>& args) const { return test::runConverter(args); }
 
     // Every file under folder, as paths relative to it.
     std::set<std::string> filesUnder(const std::string& folder) const
