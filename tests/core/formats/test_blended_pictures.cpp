@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
 
 namespace pxw {
 namespace {
@@ -66,7 +68,8 @@ std::size_t attributeOf(Frames f, int frame, int x, int y)
         return (frame == 0 ? 12544 : 15616) + row * 16 + (c % 16);
     case Frames::Mg2:
     case Frames::Mg4:
-    case Frames::Mg8: return 12544 + (frame == 0 ? 0 : 6144u >> k(f)) + (row >> k(f)) * 32 + c;
+    case Frames::Mg8:
+        return 12544 + (frame == 0 ? 0 : 6144u >> k(f)) + (row >> k(f)) * 32 + c;
     }
     return 0;
 }
@@ -184,29 +187,12 @@ TEST(UlaPlus, PaletteBytesToColours)
         std::uint8_t byte;
         Rgb colour;
     } table[] = {
-        {0x00, {0, 0, 0}},
-        {0xFF, {255, 255, 255}},
-        {0xE0, {0, 255, 0}},
-        {0x1C, {255, 0, 0}},
-        {0x03, {0, 0, 255}},
-        {0x01, {0, 0, 85}},
-        {0x02, {0, 0, 170}},
-        {0x04, {36, 0, 0}},
-        {0x08, {73, 0, 0}},
-        {0x0C, {109, 0, 0}},
-        {0x10, {146, 0, 0}},
-        {0x14, {182, 0, 0}},
-        {0x18, {219, 0, 0}},
-        {0x20, {0, 36, 0}},
-        {0x40, {0, 73, 0}},
-        {0x60, {0, 109, 0}},
-        {0x80, {0, 146, 0}},
-        {0xA0, {0, 182, 0}},
-        {0xC0, {0, 219, 0}},
-        {0x49, {73, 73, 85}},
-        {0b10110110, {182, 182, 170}},
-        {0b01101111, {109, 109, 255}},
-        {0b11010010, {146, 219, 170}},
+        {0x00, {0, 0, 0}},     {0xFF, {255, 255, 255}}, {0xE0, {0, 255, 0}},    {0x1C, {255, 0, 0}},
+        {0x03, {0, 0, 255}},   {0x01, {0, 0, 85}},      {0x02, {0, 0, 170}},    {0x04, {36, 0, 0}},
+        {0x08, {73, 0, 0}},    {0x0C, {109, 0, 0}},     {0x10, {146, 0, 0}},    {0x14, {182, 0, 0}},
+        {0x18, {219, 0, 0}},   {0x20, {0, 36, 0}},      {0x40, {0, 73, 0}},     {0x60, {0, 109, 0}},
+        {0x80, {0, 146, 0}},   {0xA0, {0, 182, 0}},     {0xC0, {0, 219, 0}},    {0x49, {73, 73, 85}},
+        {0b10110110, {182, 182, 170}}, {0b01101111, {109, 109, 255}}, {0b11010010, {146, 219, 170}},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(static_cast<int>(t.byte));
@@ -337,8 +323,8 @@ TEST(TwoFramePictures, SwitchesColourEachFrameBeforeTheBlend)
     ASSERT_TRUE(flashes(p, DisplayOptions{}));
     const std::vector<std::uint32_t> phase0 = rendered(p, 0);
     const std::vector<std::uint32_t> phase1 = rendered(p, 1);
-    EXPECT_EQ(phase0[0], blendPixel(10, 0));   // bright red ink with black paper
-    EXPECT_EQ(phase1[0], blendPixel(9, 0));    // bright blue after the exchange
+    EXPECT_EQ(phase0[0], blendPixel(10, 0));  // bright red ink with black paper
+    EXPECT_EQ(phase1[0], blendPixel(9, 0));   // bright blue after the exchange
     EXPECT_EQ(phase0[256], blendPixel(9, 0));  // row 1: paper
     EXPECT_EQ(phase0[8], phase1[8]);           // cell (1, 0) does not flash
     DisplayOptions noBrightness;
