@@ -1,5 +1,10 @@
 #include "support/ProgramFixture.h"
 
+#include "support/Children.h"
+#include "ui/filelist/FileListWindow.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/platform/PictureView.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
@@ -8,12 +13,19 @@
 
 namespace pxw::test {
 
+std::vector<std::uint8_t> paperScreen(int paper, std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size, 0);
+    for (std::size_t i = kPixelBytes; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(paper << 3);
+    return bytes;
+}
+
 void writeScreen(const std::string& path, int paper, std::size_t size)
 {
-    std::string bytes(size, '\0');
-    for (std::size_t i = kPixelBytes; i < size; ++i)
-        bytes[i] = static_cast<char>(paper << 3);
-    std::ofstream(path, std::ios::binary) << bytes;
+    const std::vector<std::uint8_t> bytes = paperScreen(paper, size);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void ProgramFixture::reset()
@@ -50,6 +62,19 @@ int ProgramFixture::exitAsUser(const std::function<void(MainWindow&)>& how)
 std::string ProgramFixture::path(const char* name) const
 {
     return dir->filePath(QString::fromLatin1(name)).toStdString();
+}
+
+const EntryList& ProgramFixture::fileList() const { return program->windows.fileListWindow->entries->list(); }
+
+QColor ProgramFixture::shownColour() const
+{
+    return child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96);
+}
+
+void ProgramFixture::openAsUser(const std::string& file)
+{
+    dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(file), 1});
+    QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
 }
 
 }  // namespace pxw::test

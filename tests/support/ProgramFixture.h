@@ -9,14 +9,21 @@
 
 #include <QTemporaryDir>
 
+#include <QColor>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pxw::test {
 
-// Writes a screen of size bytes with no pixels set and every cell's paper
-// in colour number paper.
+// A screen of size bytes with no pixels set and every cell's paper in
+// colour number paper (0..7).
+std::vector<std::uint8_t> paperScreen(int paper, std::size_t size = kScreenBytes);
+
+// Writes paperScreen(paper, size) to path.
 void writeScreen(const std::string& path, int paper, std::size_t size = kScreenBytes);
 
 class ProgramFixture {
@@ -40,6 +47,16 @@ public:
 
     // The path of name inside the fixture's folder.
     std::string path(const char* name) const;
+
+    // The file list's entries.
+    const EntryList& fileList() const;
+
+    // The colour the picture shows at its centre (128, 96).
+    QColor shownColour() const;
+
+    // Opens file as a user does: F3 on the main window, file chosen in the
+    // open dialog.
+    void openAsUser(const std::string& file);
 
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<QTemporaryDir> dir;

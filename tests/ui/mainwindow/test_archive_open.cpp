@@ -16,21 +16,13 @@ using namespace pxw;
 
 namespace {
 
-// A screen of blank pixels on one paper colour (0..7).
-test::Bytes paperScreen(int paper)
-{
-    test::Bytes s(kScreenBytes, 0);
-    std::fill(s.begin() + kPixelBytes, s.end(), static_cast<std::uint8_t>(paper << 3));
-    return s;
-}
-
 // A tape: a header "SCREEN" with a red screen, then a headerless green one.
 test::Bytes twoScreenTape()
 {
     test::Bytes tap;
     test::appendTapBlock(tap, 0x00, test::headerData(3, "SCREEN", 6912));
-    test::appendTapBlock(tap, 0xFF, paperScreen(2));
-    test::appendTapBlock(tap, 0xFF, paperScreen(4));
+    test::appendTapBlock(tap, 0xFF, test::paperScreen(2));
+    test::appendTapBlock(tap, 0xFF, test::paperScreen(4));
     return tap;
 }
 
@@ -46,14 +38,6 @@ class ArchiveOpenTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
-    QColor shown() const { return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96); }
-
-    void open(const std::string& file)
-    {
-        dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(file), 1});
-        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
-    }
 
     // The drag and the drop of files onto the picture, as a file manager's.
     void drop(const std::vector<std::string>& files)
@@ -74,10 +58,10 @@ private slots:
     {
         test::writeZip(path("games.zip"), {{"game.tap", twoScreenTape()},
                                            {"readme.txt", test::Bytes{'x'}},
-                                           {"game.sna", test::sna48(paperScreen(1))}});
-        open(path("games.zip"));
+                                           {"game.sna", test::sna48(test::paperScreen(1))}});
+        openAsUser(path("games.zip"));
         QVERIFY(dialogs->errors.empty());
-        QCOMPARE(list().count(), 3);
+        QCOMPARE(fileList().count(), 3);
         QCOMPARE(program->windows.fileListWindow->windowTitle(), QStringLiteral("File List.  Files: 3"));
         const struct {
             QString title;
@@ -90,7 +74,7 @@ private slots:
         };
         for (const auto& s : steps) {
             QCOMPARE(mainWindow->windowTitle(), s.title);
-            QCOMPARE(shown(), s.colour);
+            QCOMPARE(shownColour(), s.colour);
             QCOMPARE(mainWindow->toolTip(), QString::fromStdString(path("games.zip")));
             QVERIFY(test::action(mainWindow, "colorAction")->isEnabled());
             QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
@@ -104,8 +88,8 @@ private slots:
         writeFile(path("game.tap"), twoScreenTape());
         start(path("game.tap"));
         QTRY_COMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [game.tap/1 SCREEN]"));
-        QCOMPARE(list().count(), 2);
-        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(fileList().count(), 2);
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
     }
 
     void droppedTapeFillsTheList()
@@ -123,38 +107,38 @@ private slots:
             drop({path(c.name)});
             QVERIFY(dialogs->errors.empty());
             QCOMPARE(mainWindow->windowTitle(), c.title);
-            QCOMPARE(list().count(), c.count);
+            QCOMPARE(fileList().count(), c.count);
             QCOMPARE(program->windows.fileListWindow->windowTitle(),
                      QStringLiteral("File List.  Files: %1").arg(c.count));
-            QCOMPARE(shown(), QColor(200, 0, 0));
+            QCOMPARE(shownColour(), QColor(200, 0, 0));
             QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
-            QCOMPARE(shown(), QColor(0, 200, 0));
+            QCOMPARE(shownColour(), QColor(0, 200, 0));
         }
 
         // Several files join the list, a tape with its screens; the shown
         // entry stays current.
-        writeFile(path("A.scr"), paperScreen(6));
+        writeFile(path("A.scr"), test::paperScreen(6));
         drop({path("game.tap"), path("A.scr")});
         QVERIFY(dialogs->errors.empty());
-        QCOMPARE(list().count(), 5);
+        QCOMPARE(fileList().count(), 5);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME/2 SCREEN]"));
     }
 
     void damagedTapeIsReportedAndTheViewerGoesOn()
     {
-        writeFile(path("A.scr"), paperScreen(4));
-        open(path("A.scr"));
-        QCOMPARE(shown(), QColor(0, 200, 0));
+        writeFile(path("A.scr"), test::paperScreen(4));
+        openAsUser(path("A.scr"));
+        QCOMPARE(shownColour(), QColor(0, 200, 0));
         test::Bytes cut = twoScreenTape();
         cut.resize(cut.size() / 2);
         writeFile(path("cut.tap"), cut);
-        open(path("cut.tap"));
+        openAsUser(path("cut.tap"));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
         QVERIFY(dialogs->errors[0].startsWith(QStringLiteral("Cannot read cut.tap: ")));
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [A.scr]"));
-        QCOMPARE(list().count(), 1);
+        QCOMPARE(fileList().count(), 1);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
-        QCOMPARE(shown(), QColor(0, 200, 0));
+        QCOMPARE(shownColour(), QColor(0, 200, 0));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
 
@@ -165,22 +149,22 @@ private slots:
         test::Bytes cut = twoScreenTape();
         cut.resize(cut.size() - 100);
         writeFile(path("cut.tap"), cut);
-        open(path("cut.tap"));
+        openAsUser(path("cut.tap"));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
         QCOMPARE(dialogs->errors[0], QStringLiteral("cut.tap: the tape ends inside block 3"));
-        QCOMPARE(list().count(), 1);
+        QCOMPARE(fileList().count(), 1);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [cut.tap/1 SCREEN]"));
-        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
-        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
 
         // Dropped with another file, it is listed beside it, warned of once.
-        writeFile(path("A.scr"), paperScreen(4));
+        writeFile(path("A.scr"), test::paperScreen(4));
         drop({path("A.scr"), path("cut.tap")});
         QCOMPARE(dialogs->errors.size(), std::size_t(2));
         QCOMPARE(dialogs->errors[1], QStringLiteral("cut.tap: the tape ends inside block 3"));
-        QCOMPARE(list().count(), 2);
+        QCOMPARE(fileList().count(), 2);
     }
 
     // Members that cannot be read are named with their reasons in one box
@@ -193,7 +177,7 @@ private slots:
             const std::string zip = path(withScreen ? "mixed.zip" : "damaged.zip");
             test::writeDamagedMembersZip(zip, withScreen);
             const std::size_t before = dialogs->errors.size();
-            open(zip);
+            openAsUser(zip);
             QCOMPARE(dialogs->errors.size(), before + 1);
             const QString box = dialogs->errors.back();
             QCOMPARE(box.count(QLatin1Char('\n')), members.size() - 1);

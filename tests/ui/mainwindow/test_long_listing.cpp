@@ -41,14 +41,6 @@ void holdAtTenth()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// A screen all of paper colour paper (0..7).
-test::Bytes paperScreen(int paper)
-{
-    test::Bytes s(kScreenBytes, 0);
-    std::fill(s.begin() + kPixelBytes, s.end(), static_cast<std::uint8_t>(paper << 3));
-    return s;
-}
-
 // What happened while the listing was held, seen from inside the window's
 // event loop (openPath returns only once the listing has ended).
 struct WhileListing {
@@ -65,8 +57,6 @@ class LongListingTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
-    QColor shown() const { return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96); }
     QProgressDialog* progressDialog() const { return mainWindow->findChild<QProgressDialog*>("listingProgress"); }
 
     // Key presses on the main window, named by key and by what it asks for.
@@ -140,7 +130,7 @@ private:
         dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path("other/pic.scr")), 1});
         pressF3ToOpen();
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [Pic.scr]"));
-        QCOMPARE(shown(), QColor(200, 0, 200));
+        QCOMPARE(shownColour(), QColor(200, 0, 200));
     }
 
 private slots:
@@ -178,7 +168,7 @@ private slots:
         for (int i = 0; i < kScreens; ++i) {
             const std::string name = "s" + std::to_string(10 + i) + ".scr";
             if (zip)
-                members.emplace_back(name, paperScreen(1 + i % 7));
+                members.emplace_back(name, test::paperScreen(1 + i % 7));
             else
                 test::writeScreen(path(("many/" + name).c_str()), 1 + i % 7);
         }
@@ -198,13 +188,14 @@ private slots:
         QVERIFY2(seen.progressText.contains(QString::fromStdString(opened)), qPrintable(seen.progressText));
         if (zip) {
             // Members are listed in order: the first ten, the first shown.
-            QCOMPARE(list().count(), kHeldAt);
+            QCOMPARE(fileList().count(), kHeldAt);
             QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [many.zip/01 s10.scr]"));
-            QCOMPARE(shown(), QColor(0, 0, 200));
+            QCOMPARE(shownColour(), QColor(0, 0, 200));
         } else {
             // Ten names as the folder gave them, and the picked file, shown.
-            QVERIFY2(list().count() == kHeldAt || list().count() == kHeldAt + 1, qPrintable(QString::number(list().count())));
-            QVERIFY(list().contains(path("many/S49.scr")));
+            const int listed = fileList().count();
+            QVERIFY2(listed == kHeldAt || listed == kHeldAt + 1, qPrintable(QString::number(listed)));
+            QVERIFY(fileList().contains(path("many/S49.scr")));
             QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [S49.scr]"));
         }
         checkWindowStillWorks(closed);
@@ -213,7 +204,7 @@ private slots:
     void closingTheWindowWhileListingEndsTheProgram()
     {
         // The close box during a listing stops it; the program ends as usual.
-        test::writeZip(path("big.zip"), {{"a.scr", paperScreen(5)}, {"b.scr", paperScreen(6)}});
+        test::writeZip(path("big.zip"), {{"a.scr", test::paperScreen(5)}, {"b.scr", test::paperScreen(6)}});
         stepsSeen = kHeldAt - 1;
         const int code = exitAsUser([this](MainWindow& w) {
             QTimer::singleShot(0, &w, [&w] {

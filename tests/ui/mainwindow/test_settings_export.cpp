@@ -104,32 +104,25 @@ private slots:
         std::fill(ula.begin() + 6144, ula.begin() + 6912, char(1 << 3));
         ula[6912 + 9] = char(0xE0);
         std::ofstream(path("ula.scr"), std::ios::binary) << ula;
-        const auto shown = [this] {
-            return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96);
-        };
-        const auto open = [this] {
-            dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path("ula.scr")), 1});
-            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
-        };
         start();
         QAction* item = test::action(mainWindow, "ulaPlusPaletteAction");
         QVERIFY(item->isCheckable() && item->isChecked());
-        open();
-        QCOMPARE(shown(), QColor(0, 255, 0));
+        openAsUser(path("ula.scr"));
+        QCOMPARE(shownColour(), QColor(0, 255, 0));
         item->trigger();
         QVERIFY(!item->isChecked());
-        QCOMPARE(shown(), QColor(0, 0, 200));
+        QCOMPARE(shownColour(), QColor(0, 0, 200));
         QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
         QVERIFY(contents(path("pxw.ini")).ends_with("Contact Sheet Scale=2\r\nULA+ Palette=0\r\n"));
 
         start();
         item = test::action(mainWindow, "ulaPlusPaletteAction");
         QVERIFY(!item->isChecked());
-        open();
-        QCOMPARE(shown(), QColor(0, 0, 200));
+        openAsUser(path("ula.scr"));
+        QCOMPARE(shownColour(), QColor(0, 0, 200));
         item->trigger();
         QVERIFY(item->isChecked());
-        QCOMPARE(shown(), QColor(0, 255, 0));
+        QCOMPARE(shownColour(), QColor(0, 255, 0));
         QVERIFY(dialogs->errors.empty());
         stop();
         QVERIFY(contents(path("pxw.ini")).ends_with("ULA+ Palette=1\r\n"));

@@ -33,14 +33,6 @@ class ViewerTest : public QObject, public test::ProgramFixture {
     Q_OBJECT
 
 private:
-    const EntryList& list() const { return program->windows.fileListWindow->entries->list(); }
-    QColor shown() const { return test::child<PictureView>(mainWindow, "pictureView")->picture().pixelColor(128, 96); }
-
-    void open(const std::string& file)
-    {
-        dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(file), 1});
-        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
-    }
 
     // Three screens: A.scr red, B.scr green, C.scr blue.
     void openThree()
@@ -48,7 +40,7 @@ private:
         test::writeScreen(path("A.scr"), 2);
         test::writeScreen(path("B.scr"), 4);
         test::writeScreen(path("C.scr"), 1);
-        open(path("B.scr"));
+        openAsUser(path("B.scr"));
     }
 
 private slots:
@@ -67,11 +59,11 @@ private slots:
         const FileDialogRequest& r = dialogs->openRequests[0];
         QCOMPARE(r.title, QStringLiteral("Open Spectrum Screen..."));
         QVERIFY(r.fileMustExist);
-        QCOMPARE(list().count(), 3);
+        QCOMPARE(fileList().count(), 3);
         QCOMPARE(mainWindow->viewer().currentIndex(), 1);
         QCOMPARE(mainWindow->viewer().currentEntry(), path("B.scr"));
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [B.scr]"));
-        QCOMPARE(shown(), QColor(0, 200, 0));
+        QCOMPARE(shownColour(), QColor(0, 200, 0));
         QVERIFY(dialogs->errors.empty());
 
         // A cancelled dialog changes nothing.
@@ -88,11 +80,11 @@ private slots:
         for (std::size_t i = 4096 + kPixelBytes; i < image.size(); ++i)
             image[i] = 6 << 3;  // yellow
         std::ofstream(path("GAMES.TRD"), std::ios::binary) << image;
-        open(path("GAMES.TRD"));
-        QCOMPARE(list().count(), 1);
+        openAsUser(path("GAMES.TRD"));
+        QCOMPARE(fileList().count(), 1);
         QCOMPARE(mainWindow->viewer().currentEntry(), path("GAMES.TRD") + "/PICTURE  > 4096,6912");
         QCOMPARE(program->windows.fileListWindow->windowTitle(), QStringLiteral("File List.  Files: 1"));
-        QCOMPARE(shown(), QColor(200, 200, 0));
+        QCOMPARE(shownColour(), QColor(200, 200, 0));
     }
 
     // GAME.SCR beside Game.scr: both list as the one normalised name, yet
@@ -101,17 +93,17 @@ private slots:
     {
         test::writeScreen(path("GAME.SCR"), 2);  // red
         test::writeScreen(path("Game.scr"), 4);  // green
-        open(path("GAME.SCR"));
-        QCOMPARE(list().count(), 1);
+        openAsUser(path("GAME.SCR"));
+        QCOMPARE(fileList().count(), 1);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
-        QCOMPARE(shown(), QColor(200, 0, 0));
-        open(path("Game.scr"));
-        QCOMPARE(shown(), QColor(0, 200, 0));
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
+        openAsUser(path("Game.scr"));
+        QCOMPARE(shownColour(), QColor(0, 200, 0));
 
         stop();
         start(path("GAME.SCR"));
         QTRY_COMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
-        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
     }
 
     // A multicolour picture lists and shows beside the screens of its
@@ -123,16 +115,16 @@ private slots:
         std::ofstream(path("art.mlt"), std::ios::binary) << art;
         std::ofstream(path("bad.mlt"), std::ios::binary) << std::string(12000, '\0');
         test::writeScreen(path("pic.scr"), 2);  // red
-        open(path("art.mlt"));
-        QCOMPARE(list().count(), 3);
-        QCOMPARE(shown(), QColor(0, 200, 0));
+        openAsUser(path("art.mlt"));
+        QCOMPARE(fileList().count(), 3);
+        QCOMPARE(shownColour(), QColor(0, 200, 0));
         QVERIFY(dialogs->errors.empty());
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         QCOMPARE(dialogs->errors,
                  (std::vector<QString>{"bad.mlt is not a multicolour picture: 12000 bytes, expected 12288"}));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         QCOMPARE(mainWindow->viewer().currentIndex(), 2);
-        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
     }
 
@@ -149,22 +141,22 @@ private slots:
         std::fill(img.begin() + 6144, img.begin() + 6912, flashing);
         std::fill(img.begin() + 6912 + 6144, img.end(), char(4 << 3));  // green paper
         std::ofstream(path("b.img"), std::ios::binary) << img;
-        open(path("a.mlt"));
+        openAsUser(path("a.mlt"));
         test::setChecked(mainWindow, "flashAction", true);
         const auto tick = [this] { emit test::child<Timer>(mainWindow, "flashTimer")->timeout(); };
         const auto phase = [this] { return mainWindow->viewer().flashPhase(); };
 
         if (phase() != 0)
             tick();
-        QCOMPARE(shown(), QColor(200, 0, 0));
+        QCOMPARE(shownColour(), QColor(200, 0, 0));
         tick();
-        QCOMPARE(shown(), QColor(0, 0, 200));
-        open(path("b.img"));
+        QCOMPARE(shownColour(), QColor(0, 0, 200));
+        openAsUser(path("b.img"));
         if (phase() != 0)
             tick();
-        QCOMPARE(shown(), QColor(100, 100, 0));  // red and green
+        QCOMPARE(shownColour(), QColor(100, 100, 0));  // red and green
         tick();
-        QCOMPARE(shown(), QColor(0, 100, 100));  // blue and green
+        QCOMPARE(shownColour(), QColor(0, 100, 100));  // blue and green
         QVERIFY(dialogs->errors.empty());
     }
 
@@ -186,8 +178,8 @@ private slots:
         const auto client = [this] { return QSize(mainWindow->clientWidth(), mainWindow->clientHeight()); };
         const auto label = [this](const char* name) { return test::child<QLabel>(mainWindow, name)->text(); };
 
-        open(path("a.scr"));
-        QCOMPARE(list().count(), 3);
+        openAsUser(path("a.scr"));
+        QCOMPARE(fileList().count(), 3);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_1);
         QCOMPARE(client(), QSize(256, 192 + 66));
 
@@ -259,7 +251,7 @@ private slots:
     void openAnEmptyDiskIntoAnEmptyListIsTheIndexError()
     {
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');
-        open(path("EMPTY.TRD"));
+        openAsUser(path("EMPTY.TRD"));
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (0)"}));
         QVERIFY(mainWindow->viewer().currentEntry().empty());  // nothing listed: the entry stays as it was
         QVERIFY(!mainWindow->viewer().screenLoaded());
@@ -287,7 +279,7 @@ private slots:
         for (const Step& s : steps) {
             QTest::keyEvent(QTest::Click, mainWindow, s.key);
             QCOMPARE(mainWindow->viewer().currentIndex(), s.index);
-            QCOMPARE(shown(), s.colour);
+            QCOMPARE(shownColour(), s.colour);
         }
         test::child<QToolButton>(mainWindow, "nextButton")->click();
         QCOMPARE(mainWindow->viewer().currentIndex(), 2);
@@ -297,15 +289,15 @@ private slots:
         // An index left past the end by deletions fails after moving on.
         for (const char* name : {"D.scr", "E.scr", "F.scr"})
             test::writeScreen(path(name), 3);
-        open(path("F.scr"));
+        openAsUser(path("F.scr"));
         QCOMPARE(mainWindow->viewer().currentIndex(), 5);
-        FileListWindow* fileList = program->windows.fileListWindow;
-        fileList->show();
+        FileListWindow* listWindow = program->windows.fileListWindow;
+        listWindow->show();
         for (int k = 0; k < 3; ++k) {
-            fileList->listView->setCurrentIndex(fileList->entries->index(0));
-            QTest::keyEvent(QTest::Click, fileList->listView, Qt::Key_Delete);
+            listWindow->listView->setCurrentIndex(listWindow->entries->index(0));
+            QTest::keyEvent(QTest::Click, listWindow->listView, Qt::Key_Delete);
         }
-        QCOMPARE(list().count(), 3);
+        QCOMPARE(fileList().count(), 3);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
         QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (6)"}));
         QCOMPARE(mainWindow->viewer().currentIndex(), 6);
@@ -419,7 +411,7 @@ private slots:
         writeSettingsFile(path("pxw.ini"), settings);
         start();
         test::writeScreen(path("GAME.SCR"), 2);
-        open(path("GAME.SCR"));
+        openAsUser(path("GAME.SCR"));
         QCOMPARE(mainWindow->viewer().zoomFactor(), 1.5);
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_4);
         QVERIFY(test::action(mainWindow, "borderlessAction")->isChecked());
@@ -607,7 +599,7 @@ private slots:
     {
         test::writeScreen(path("a.scr"), 2);
         std::ofstream(path("b.bsc"), std::ios::binary) << std::string(11136, '\0');
-        open(path("a.scr"));
+        openAsUser(path("a.scr"));
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_3);
         QTRY_VERIFY(mainWindow->width() > 256);
         QWidget* panel = test::child<QWidget>(mainWindow, "picturePanel");
