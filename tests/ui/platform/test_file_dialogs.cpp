@@ -61,6 +61,26 @@ void chooseFilter(QFileDialog& dialog, int index)
     QCOMPARE(box->currentIndex(), index);
 }
 
+// Presses Return in name, answering with answer any message box that
+// accept() shows meanwhile (from the event loop, as it is modal); the box's
+// text, or empty when none came.
+QString pressReturnAnswering(QLineEdit* name, QMessageBox::StandardButton answer)
+{
+    QString text;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, name, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(answer)->click();
+        }
+    });
+    answerer.start();
+    QTest::keyEvent(QTest::Click, name, Qt::Key_Return);
+    answerer.stop();
+    return text;
+}
+
 }  // namespace
 
 class FileDialogsTest : public QObject, public test::ProgramFixture {
@@ -179,18 +199,7 @@ private slots:
             name->clear();
             QTest::keyClicks(name, c.typed);
 
-            QString message;
-            QTimer answerer;
-            answerer.setInterval(10);
-            connect(&answerer, &QTimer::timeout, this, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    message = box->text();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            });
-            answerer.start();
-            QTest::keyEvent(QTest::Click, name, Qt::Key_Return);
-            answerer.stop();
+            const QString message = pressReturnAnswering(name, QMessageBox::Ok);
 
             const QString context = c.typed + QStringLiteral(" in filter ") + QString::number(c.filter);
             if (c.missing.isEmpty())
@@ -247,19 +256,8 @@ private slots:
             const QString target = folder() + QLatin1Char('/') + QString::fromLatin1(c.path);
             QCOMPARE(dialog->selectedFiles(), QStringList{target});
 
-            // The question is a modal box inside accept(); answer it from the event loop.
-            QString question;
-            QTimer answerer;
-            answerer.setInterval(10);
-            connect(&answerer, &QTimer::timeout, this, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    question = box->text();
-                    box->button(c.answer == QMessageBox::NoButton ? QMessageBox::No : c.answer)->click();
-                }
-            });
-            answerer.start();
-            QTest::keyEvent(QTest::Click, name, Qt::Key_Return);
-            answerer.stop();
+            const QString question =
+                pressReturnAnswering(name, c.answer == QMessageBox::NoButton ? QMessageBox::No : c.answer);
 
             QCOMPARE(question.contains(QString::fromLatin1(c.path) + QStringLiteral(" already exists")),
                      c.answer != QMessageBox::NoButton);
