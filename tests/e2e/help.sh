@@ -45,12 +45,12 @@ sleep 0.3
 text_area "$help" "$e2e_tmp/stopped1.png"
 sleep 0.6
 text_area "$help" "$e2e_tmp/stopped2.png"
-[[ $(compare -metric AE "$e2e_tmp/stopped1.png" "$e2e_tmp/stopped2.png" null: 2>&1) == 0 ]] ||
+same_image "$e2e_tmp/stopped1.png" "$e2e_tmp/stopped2.png" ||
   fail "the text moved after Z"
 xdotool key z
 sleep 0.6
 text_area "$help" "$e2e_tmp/moving.png"
-[[ $(compare -metric AE "$e2e_tmp/stopped2.png" "$e2e_tmp/moving.png" null: 2>&1) != 0 ]] ||
+! same_image "$e2e_tmp/stopped2.png" "$e2e_tmp/moving.png" ||
   fail "the text did not move after the second Z"
 
 xdotool key Escape

@@ -51,7 +51,7 @@ wait_picture() {
   for _ in $(seq 25); do
     screenshot "$win" "$e2e_tmp/shot.png"
     for expected in "$@"; do
-      [[ $(compare -metric AE "$e2e_tmp/shot.png" "$expected" null: 2>&1 || true) == 0 ]] && return 0
+      same_image "$e2e_tmp/shot.png" "$expected" && return 0
     done
     sleep 0.2
   done

@@ -177,6 +177,9 @@ pixel() {
 # Prints "width height" of image $1.
 image_size() { identify -format '%w %h\n' "$1"; }
 
+# True when images $1 and $2 are the same pixel for pixel.
+same_image() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
+
 # Waits up to 5 s until pixel ($3,$4) of window $1 reads "$2" ("r,g,b");
 # leaves the last screenshot in $e2e_tmp/wait.png.
 wait_pixel() {

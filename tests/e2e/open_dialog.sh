@@ -104,7 +104,7 @@ card_shown() {
     read -r _ h < <(image_size "$e2e_tmp/shot.png")
     convert "$e2e_tmp/shot.png" -crop "256x192+0+$((h - 25 - 192))" +repage "$e2e_tmp/picture.png"
     for phase in 0 1; do
-      [[ $(compare -metric AE "$e2e_tmp/picture.png" "$e2e_tmp/card$phase.bmp" null: 2>&1 || true) == 0 ]] && return 0
+      same_image "$e2e_tmp/picture.png" "$e2e_tmp/card$phase.bmp" && return 0
     done
     sleep 0.2
   done

@@ -106,7 +106,7 @@ wait_window_is() {
     kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$e2e_tmp/pixwell.log")"
     if size=$(shoot); then
       for expected in "${@:1:$#-1}"; do
-        [[ $(compare -metric AE "$e2e_tmp/window.png" "$expected" null: 2>&1 || true) == 0 ]] && return 0
+        same_image "$e2e_tmp/window.png" "$expected" && return 0
       done
     fi
     sleep 0.2
