@@ -4,7 +4,8 @@
 # test runs as root) the way a file manager starts it, on a screen file and
 # on a disk image. Each picture is the renderer's, pixel for pixel, with no
 # error box; Esc writes the settings to ~/.config/pixwell/pxw.ini, and the
-# second start reads the option the first one changed.
+# second start reads the option the first one changed. The installed
+# pixwell-convert then converts the disk as the same user.
 # Usage: installed.sh BUILD-DIR PATH-TO-SAMPLES PATH-TO-RENDER_ENTRY
 source "$(dirname "$0")/lib.sh"
 build=$1
@@ -95,4 +96,15 @@ xdotool key Escape
 wait_exit "$app"
 (( e2e_status == 0 )) || fail "the program exited with status $e2e_status"
 [[ $(sed -n 16p "$settings" | tr -d '\r') == "Inverse=1" ]] || fail "the second run lost the inverse setting"
+
+# The installed converter, run by the user: the disk's screens as whole PNG
+# files in a folder named after the disk, the first the renderer's picture.
+"$render" "$files/screens.trd" "$e2e_tmp/bands.bmp" 0
+"${as_user[@]}" env HOME="$user_home" "$prefix/bin/pixwell-convert" -o "$user_home/out" "$files/screens.trd" \
+  >"$e2e_tmp/convert.log" 2>&1 || fail "the installed pixwell-convert failed: $(cat "$e2e_tmp/convert.log")"
+outputs=("$user_home"/out/screens.trd/*.png)
+(( ${#outputs[@]} == 3 )) || fail "the converter wrote ${#outputs[@]} pictures, not 3: ${outputs[*]}"
+pngcheck -q "${outputs[@]}" >/dev/null || fail "the converter's PNG files are not whole: $(pngcheck "${outputs[@]}")"
+same_image "$user_home/out/screens.trd/bands.png" "$e2e_tmp/bands.bmp" ||
+  fail "the converted first screen is not the picture drawn"
 echo "e2e installed: ok"
