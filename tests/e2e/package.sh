@@ -3,8 +3,9 @@
 # program, its desktop entry, file types, icons, metainfo, compressed manual
 # pages, copyright and changelog under /usr, depends on the libraries the
 # program links, recommends the Wayland platform plugin, its desktop entry
-# and metainfo pass their validators, and lintian finds no error or warning
-# in it (nor the info tags of hardening and stripping).
+# and metainfo pass their validators, its stripped programs start and
+# convert, and lintian finds no error or warning in it (nor the info tags of
+# hardening and stripping).
 # Usage: package.sh BUILD-DIR
 set -euo pipefail
 build=$1
@@ -67,6 +68,18 @@ grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$tmp/root/usr/shar
   fail "the metainfo names no release $(dpkg-deb -f "$deb" Version)"
 [[ $(zcat "$tmp/root/usr/share/doc/pixwell/changelog.gz" | head -n 1) == \
    "pixwell ($(dpkg-deb -f "$deb" Version)) "* ]] || fail "the changelog's latest entry is not version $(dpkg-deb -f "$deb" Version)"
+
+# The packaged programs, stripped as they are, start: both name their
+# version, and the converter turns a screen into a whole PNG file.
+version=$(dpkg-deb -f "$deb" Version)
+for program in pixwell pixwell-convert; do
+  [[ $("$tmp/root/usr/bin/$program" --version 2>&1 | head -n 1) == *"$version"* ]] ||
+    fail "the packaged $program does not start: $("$tmp/root/usr/bin/$program" --version 2>&1)"
+done
+head -c 6912 /dev/urandom >"$tmp/noise.scr"
+"$tmp/root/usr/bin/pixwell-convert" -o "$tmp/converted" "$tmp/noise.scr" >"$tmp/convert.log" 2>&1 ||
+  fail "the packaged pixwell-convert failed: $(cat "$tmp/convert.log")"
+pngcheck -q "$tmp/converted/noise.png" >/dev/null || fail "the packaged converter's PNG is not whole"
 
 # lintian, with explanations, pedantic and info tags shown: no error or
 # warning, and none of the hardening and stripping tags. Whatever it cannot
