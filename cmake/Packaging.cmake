@@ -32,11 +32,13 @@ command line, and a thumbnailer shows previews in file managers.")
 # The Depends line is computed from the libraries the programs link
 # (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so no library link names it: the X11 platform plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Fonts the windows ask for by name; the Wayland platform plugin, without
-# which a Wayland session runs the program through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-dejavu-core, qt6-wayland")
+# Loaded at run time, so no library link names it: the X11 platform plugin;
+# and the font the windows ask for by name (Liberation Sans), without which
+# a wider face takes its place and cuts their texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# The Wayland platform plugin, without which a Wayland session runs the
+# program through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 # Debian's documentation files: the copyright in the machine-readable
 # format, and the changelog of a native package, compressed as Debian

@@ -33,7 +33,7 @@ done
 [[ $(dpkg-deb -f "$deb" Package) == pixwell ]] || fail "the package is not named pixwell"
 [[ $(dpkg-deb -f "$deb" Section) == graphics ]] || fail "the package's section is not graphics"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo zlib1g libdeflate0 libgif7 libc6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo zlib1g libdeflate0 libgif7 libc6 qt6-qpa-plugins fonts-liberation; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -16,9 +16,15 @@ StatusTexts statusTexts(int width, int height, Size picture)
     };
 }
 
+OverlayParts overlayParts(std::string_view entry, int width, int height)
+{
+    return {"File: [", overlayName(entry), "]  Dx: " + std::to_string(width) + "  Dy: " + std::to_string(height)};
+}
+
 std::string overlayText(std::string_view entry, int width, int height)
 {
-    return "File: [" + overlayName(entry) + "]  Dx: " + std::to_string(width) + "  Dy: " + std::to_string(height);
+    const OverlayParts parts = overlayParts(entry, width, height);
+    return parts.before + parts.name + parts.after;
 }
 
 }  // namespace pxw

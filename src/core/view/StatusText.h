@@ -21,7 +21,14 @@ struct StatusTexts {
 // toward zero, and defined for any int size.
 StatusTexts statusTexts(int width, int height, Size picture);
 
-// The overlay's text: "File: [" + overlayName(entry) + "]  Dx: " + width + "  Dy: " + height.
+// The overlay's text in three parts, so that a window can shorten the name
+// alone: "File: [", overlayName(entry), "]  Dx: " + width + "  Dy: " + height.
+struct OverlayParts {
+    std::string before, name, after;
+};
+OverlayParts overlayParts(std::string_view entry, int width, int height);
+
+// The overlay's text: the three parts joined.
 std::string overlayText(std::string_view entry, int width, int height);
 
 }  // namespace pxw

@@ -15,6 +15,15 @@ bool ViewerState::step(const EntryList& list, int step)
     return true;
 }
 
+bool ViewerState::goTo(const EntryList& list, int index)
+{
+    if (list.count() == 0)
+        return false;
+    currentEntry_ = list.get(index);
+    currentIndex_ = index;
+    return true;
+}
+
 void ViewerState::setCommandLineFile(const std::string& path)
 {
     commandLineLoadPending_ = !path.empty();

@@ -32,6 +32,9 @@ public:
     // changed, for an empty list. Throws as list.get for an index that was
     // already outside the list.
     bool step(const EntryList& list, int step);
+    // Makes the entry at index (inside list) current; false, with nothing
+    // changed, for an empty list.
+    bool goTo(const EntryList& list, int index);
 
     // The file named on the command line ("" for none) becomes the current
     // entry, for the first deferred load to open.

@@ -115,6 +115,39 @@ std::optional<Size> borderlessClientSize(double zoomFactor, Size picture, double
                 zoomedSide(zoomFactor, picture.height, devicePixelRatio)};
 }
 
+FullScreenFit fullScreenFit(Size picture, int panelWidth, int panelHeight, double devicePixelRatio)
+{
+    FullScreenFit fit;
+    if (picture.width <= 0 || picture.height <= 0 || panelWidth <= 0 || panelHeight <= 0 ||
+        !(devicePixelRatio > 0.0))
+        return fit;
+    // In device pixels, where the scale must be whole.
+    const double deviceWidth = std::floor(panelWidth * devicePixelRatio + 1e-6);
+    const double deviceHeight = std::floor(panelHeight * devicePixelRatio + 1e-6);
+    const double across = std::floor(deviceWidth / picture.width);
+    const double down = std::floor(deviceHeight / picture.height);
+    const double scale = std::min({across, down, double(kMaxPictureSide)});
+    double shownWidth = 0, shownHeight = 0;
+    if (scale >= 1.0) {
+        fit.deviceScale = static_cast<int>(scale);
+        fit.zoomFactor = scale / devicePixelRatio;
+        shownWidth = scale * picture.width;
+        shownHeight = scale * picture.height;
+    } else {
+        const double n = std::max(std::ceil(picture.width / deviceWidth), std::ceil(picture.height / deviceHeight));
+        fit.zoomFactor = 1.0 / (n * devicePixelRatio);
+        shownWidth = std::floor(picture.width / n);
+        shownHeight = std::floor(picture.height / n);
+    }
+    // Whole logical pixels that hold every device pixel of the picture.
+    fit.image.width = static_cast<int>(std::min(std::ceil(shownWidth / devicePixelRatio - 1e-6), double(panelWidth)));
+    fit.image.height =
+        static_cast<int>(std::min(std::ceil(shownHeight / devicePixelRatio - 1e-6), double(panelHeight)));
+    fit.image.left = (panelWidth - fit.image.width) / 2;
+    fit.image.top = (panelHeight - fit.image.height) / 2;
+    return fit;
+}
+
 Rect panStep(Pan& pan, int x, int y, Rect image, int panelWidth, int panelHeight)
 {
     image.left = panAxis(x - pan.startX, pan.imageLeft, image.left, image.width, panelWidth);

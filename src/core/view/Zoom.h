@@ -65,6 +65,18 @@ int windowScaleClientHeight(int pictureHeight, bool statusLineVisible, int statu
 // 1 <= z <= 2, nothing (size left alone) otherwise (NaN included).
 std::optional<Size> borderlessClientSize(double zoomFactor, Size picture, double devicePixelRatio = 1.0);
 
+// Where full screen lays a picture in a panel of panelWidth x panelHeight
+// logical pixels: centred, at the largest whole number of device pixels a
+// pixel that fits (deviceScale); a picture larger than the panel even at
+// one device pixel a pixel is shown at the largest fraction 1/n that fits,
+// stretched (deviceScale 0). zoomFactor is the zoom that shows.
+struct FullScreenFit {
+    Rect image;
+    int deviceScale = 0;
+    double zoomFactor = 1.0;
+};
+FullScreenFit fullScreenFit(Size picture, int panelWidth, int panelHeight, double devicePixelRatio = 1.0);
+
 // A drag of the picture in progress.
 struct Pan {
     int startX = 0, startY = 0;          // pointer at the press, in picture coordinates

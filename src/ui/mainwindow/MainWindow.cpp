@@ -5,6 +5,7 @@
 #include "ui/filelist/FileListWindow.h"
 #include "ui/help/AboutDialog.h"
 #include "ui/help/HelpWindow.h"
+#include "ui/help/ShortcutsDialog.h"
 #include "ui/mainwindow/MainWindowMetrics.h"
 #include "ui/palette/PaletteDialog.h"
 #include "ui/sheet/ContactSheetWindow.h"
@@ -33,6 +34,8 @@ MainWindow::MainWindow(std::string firstArgument, std::string settingsPath, QWid
     setFont(windowFont());
     setAcceptDrops(true);
 
+    // The menus first: the tool bar's tool tips name their actions' keys.
+    createMenus();
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +47,6 @@ MainWindow::MainWindow(std::string firstArgument, std::string settingsPath, QWid
     column->addWidget(picturePanel_, 1);
     column->addWidget(statusLine_);
     setCentralWidget(client);
-    createMenus();
 
     flashTimer_ = new Timer(500, this);
     flashTimer_->setObjectName(QStringLiteral("flashTimer"));
@@ -100,8 +102,15 @@ void MainWindow::startUp()
     if (maximizedAction_->isChecked())
         maximize();
     if (!firstArgument_.empty()) {
+        // Borderless whatever the settings said; chosen there, it stays the
+        // user's choice with the bars it hid.
+        const bool chosen = borderlessAction_->isChecked();
+        const Bars before = barsBeforeBorderless_;
         borderlessAction_->setChecked(false);
         toggleBorderless();
+        if (chosen)
+            barsBeforeBorderless_ = before;
+        borderlessForCommandLine_ = !chosen;
     }
     viewer_.setCommandLineFile(firstArgument_);
     if (centerWindowAction_->isChecked() || savedPositionUnusable_) {
@@ -206,14 +215,25 @@ void MainWindow::keepContactSheetSettings(const ContactSheetSettings& settings)
 
 void MainWindow::exitProgram()
 {
-    // Esc stops a listing first; pressed again it ends the program.
-    if (!cancelListing())
+    // Esc stops a listing first, then leaves full screen; pressed again it
+    // ends the program.
+    if (cancelListing())
+        return;
+    if (fullScreenShown())
+        toggleFullScreen();
+    else
         close();
 }
 
 void MainWindow::showAbout() { dialogs().showModal(windows_.aboutDialog); }
 
 void MainWindow::showHelp() { dialogs().showModal(windows_.helpWindow); }
+
+void MainWindow::showKeyboardShortcuts()
+{
+    ShortcutsDialog dialog(actions(), this);
+    dialogs().showModal(&dialog);
+}
 
 void MainWindow::tunePalette()
 {

@@ -12,6 +12,8 @@
 #include "ui/platform/Timer.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPoint>
@@ -162,11 +164,17 @@ private:
 
     // Window chrome and status display (MainWindowChrome.cpp).
     void createMenus();
+    // The keys every image viewer shares, added beside the menu keys.
+    void addCommonKeys();
     void createToolBar(QWidget* parent);
     void createPanel(QWidget* parent);
     void createStatusLine(QWidget* parent);
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
-    QToolButton* toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph);
+    // An action of the window alone (no menu entry), found by name like the menus' own.
+    QAction* windowAction(const char* name, const QString& caption, const QList<QKeySequence>& shortcuts);
+    // A tool bar button; its tool tip names the keys of action, which does the same.
+    QToolButton* toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph,
+                            const QAction* action);
     void updateStatus();
     void toggleToolBar();
     void toggleStatusLine();
@@ -174,6 +182,14 @@ private:
     void toggleBorderless();
     // Applies the frame of the borderless mode or the normal one.
     void applyFrame(bool borderless);
+    // The window caption for the current entry's name, its middle elided
+    // to fit the window's width.
+    void showCaption();
+    // Full screen: the picture centred on black at a whole scale; the menus
+    // and bars come back as they were when it is left.
+    void toggleFullScreen();
+    bool fullScreenShown() const { return fullScreenAction_->isChecked(); }
+    void showKeyboardShortcuts();
 
     // The picture: drawing, zoom, window scales, centring, panning (MainWindowView.cpp).
     void renderPicture();
@@ -203,6 +219,9 @@ private:
     // Moves the window to the middle of its screen, by its outer size once
     // the window manager has framed it.
     void centreOnScreen();
+    // Moves a window that has grown past an edge of its screen back onto
+    // it, up and to the left as far as needed.
+    void keepOnScreen();
     // Moves the window to the place the settings file gave, when the window
     // system applies places and its top edge is on a screen there.
     void moveToSavedPosition();
@@ -236,6 +255,10 @@ private:
     void runDeferredLoads();
     void showNextPicture();
     void showPreviousPicture();
+    void showFirstPicture();
+    void showLastPicture();
+    // Shows the entry at index of the file list (nothing for an empty list).
+    void showEntryAt(int index);
     void slideShowTick();
     void toggleSlideShow();
     void showIntervalDialog();
@@ -269,6 +292,7 @@ private:
     QAction* exportScaleActions_[8];  // 1x .. 8x, radio items
     QAction* copyAction_;             // Ctrl+C: the picture to the clipboard
     QAction* exitAction_;
+    QAction* quitAction_;  // Ctrl+Q: ends the program also in full screen
     QMenu* toolsMenu_;
     QMenu* colorsMenu_;
     QAction* colorAction_;
@@ -281,6 +305,8 @@ private:
     QMenu* slideShowMenu_;
     QAction* nextPictureAction_;
     QAction* previousPictureAction_;
+    QAction* firstPictureAction_;
+    QAction* lastPictureAction_;
     QAction* autoSlideShowAction_;
     QAction* setupIntervalAction_;
     QMenu* windowMenu_;
@@ -298,8 +324,10 @@ private:
     QAction* showFileListAction_;
     QAction* clearFileListAction_;
     QAction* contactSheetAction_;
+    QAction* fullScreenAction_;
     QMenu* helpMenu_;
     QAction* helpAction_;
+    QAction* keyboardShortcutsAction_;
     QAction* aboutAction_;
 
     // The picture's right-click menu.
@@ -339,6 +367,30 @@ private:
     OtherWindows windows_;
     bool pictureFitted_ = true;
     bool resizableFrame_ = false;  // set once the borderless mode has been used
+    // The bars shown before the borderless mode began.
+    struct Bars {
+        bool toolBar = true;
+        bool statusLine = true;
+    };
+    Bars barsBeforeBorderless_;
+    // The borderless mode a file on the command line began: it is not the
+    // user's choice, so the settings file keeps what it had, and leaving it
+    // brings the bars back.
+    bool borderlessForCommandLine_ = false;
+    // What full screen hides and brings back when it is left.
+    struct BeforeFullScreen {
+        bool menuBar = true;
+        bool toolBar = true;
+        bool statusLine = true;
+        bool maximized = false;
+        QPoint position;       // the client area's place
+        QPoint framePosition;  // the window's, frame included
+    };
+    BeforeFullScreen beforeFullScreen_;
+    // A picture was given to show (showPicture): the empty window's hint goes.
+    bool pictureGiven_ = false;
+    // The name the caption shows, before eliding.
+    QString captionName_;
     // The on-disk names of the folder listed last, so that loading a listed
     // (normalised) name needs no folder read.
     FolderNames folderNames_;
@@ -362,6 +414,7 @@ private:
     bool savedPositionUnusable_ = false;
     Pan pan_;
     int wheelAccumulator_ = 0;
+    int zoomWheelAccumulator_ = 0;  // Ctrl+wheel
 };
 
 }  // namespace pxw

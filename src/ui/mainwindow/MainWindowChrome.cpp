@@ -14,6 +14,7 @@
 #include "ui/platform/WindowPlacement.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +23,9 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace pxw {
 
@@ -34,6 +38,15 @@ QAction* MainWindow::menuItem(QMenu* menu, const char* name, const QString& capt
     a->setShortcut(shortcut);
     menu->addAction(a);
     // Also on the window itself, so the keys act while the menu bar is hidden.
+    addAction(a);
+    return a;
+}
+
+QAction* MainWindow::windowAction(const char* name, const QString& caption, const QList<QKeySequence>& shortcuts)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcuts(shortcuts);
     addAction(a);
     return a;
 }
@@ -77,12 +90,10 @@ void MainWindow::createMenus()
         exportScaleActions_[k - 1] = a;
     }
     // Ctrl+C is a key of the window alone; the menus stay as they were.
-    copyAction_ = new QAction(QStringLiteral("Copy picture"), this);
-    copyAction_->setObjectName(QStringLiteral("copyAction"));
-    copyAction_->setShortcut(QKeySequence::Copy);
-    addAction(copyAction_);
+    copyAction_ = windowAction("copyAction", QStringLiteral("Copy picture"), {QKeySequence(QKeySequence::Copy)});
     separator(fileMenu_, "fileSeparator", false);
     exitAction_ = menuItem(fileMenu_, "exitAction", QStringLiteral("E&xit"), Qt::Key_Escape);
+    quitAction_ = windowAction("quitAction", QStringLiteral("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     toolsMenu_ = bar->addMenu(QStringLiteral("&Tools"));
     toolsMenu_->setObjectName(QStringLiteral("toolsMenu"));
@@ -106,6 +117,8 @@ void MainWindow::createMenus()
         menuItem(slideShowMenu_, "nextPictureAction", QStringLiteral("&Next picture    "), Qt::Key_Space);
     previousPictureAction_ =
         menuItem(slideShowMenu_, "previousPictureAction", QStringLiteral("&Prv picture"), Qt::Key_Backspace);
+    firstPictureAction_ = menuItem(slideShowMenu_, "firstPictureAction", QStringLiteral("&First picture"), Qt::Key_Home);
+    lastPictureAction_ = menuItem(slideShowMenu_, "lastPictureAction", QStringLiteral("&Last picture"), Qt::Key_End);
     autoSlideShowAction_ = check(menuItem(slideShowMenu_, "autoSlideShowAction", QStringLiteral("Auto")), false);
     setupIntervalAction_ = menuItem(slideShowMenu_, "setupIntervalAction", QStringLiteral("Setup Interval..."));
 
@@ -136,11 +149,15 @@ void MainWindow::createMenus()
     clearFileListAction_ = menuItem(windowMenu_, "clearFileListAction", QStringLiteral("Clear File List"), Qt::Key_F6);
     contactSheetAction_ =
         check(menuItem(windowMenu_, "contactSheetAction", QStringLiteral("Contact sheet"), Qt::Key_F7), false);
+    fullScreenAction_ =
+        check(menuItem(windowMenu_, "fullScreenAction", QStringLiteral("F&ull screen"), Qt::Key_F11), false);
 
     helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
     helpMenu_->setObjectName(QStringLiteral("helpMenu"));
     helpAction_ = menuItem(helpMenu_, "helpAction", QStringLiteral("Help"), Qt::Key_F1);
     aboutAction_ = menuItem(helpMenu_, "aboutAction", QStringLiteral("&About   "), QKeySequence(Qt::ALT | Qt::Key_F1));
+    keyboardShortcutsAction_ = menuItem(helpMenu_, "keyboardShortcutsAction", QStringLiteral("&Keyboard shortcuts"));
+    addCommonKeys();
 
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("contextMenu"));
@@ -154,11 +171,26 @@ void MainWindow::createMenus()
     contextScale100Action_ = popupItem("contextScale100Action", QStringLiteral("100%"));
     contextScale200Action_ = popupItem("contextScale200Action", QStringLiteral("200%"));
     contextMaximizeAction_ = popupItem("contextMaximizeAction", QStringLiteral("Full screen..."));
+    // Then what every viewer's picture menu offers, with the keys shown.
+    const std::initializer_list<QAction*> common = {nullptr, openAction_, exportAction_, copyAction_, nullptr,
+                                                    previousPictureAction_, nextPictureAction_, fullScreenAction_,
+                                                    nullptr, quitAction_};
+    for (QAction* a : common) {
+        if (a != nullptr)
+            contextMenu_->addAction(a);
+        else
+            contextMenu_->addSeparator();
+    }
 
     onTriggered(openAction_, this, [this] { openFile(); });
     onTriggered(exportAction_, this, [this] { exportPicture(); });
     onTriggered(copyAction_, this, [this] { copyPicture(); });
     onTriggered(exitAction_, this, [this] { exitProgram(); });
+    onTriggered(quitAction_, this, [this] { close(); });
+    onTriggered(firstPictureAction_, this, [this] { showFirstPicture(); });
+    onTriggered(lastPictureAction_, this, [this] { showLastPicture(); });
+    onTriggered(fullScreenAction_, this, [this] { toggleFullScreen(); });
+    onTriggered(keyboardShortcutsAction_, this, [this] { showKeyboardShortcuts(); });
     onTriggered(nextPictureAction_, this, [this] { showNextPicture(); });
     onTriggered(previousPictureAction_, this, [this] { showPreviousPicture(); });
     onTriggered(autoSlideShowAction_, this, [this] { toggleSlideShow(); });
@@ -191,7 +223,23 @@ void MainWindow::createMenus()
     onTriggered(aboutAction_, this, [this] { showAbout(); });
 }
 
-QToolButton* MainWindow::toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph)
+void MainWindow::addCommonKeys()
+{
+    // Each action keeps its own key first: the menus show that one.
+    const auto add = [](QAction* a, std::initializer_list<QKeySequence> keys) {
+        QList<QKeySequence> all = a->shortcuts();
+        all.append(keys);
+        a->setShortcuts(all);
+    };
+    add(openAction_, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    add(nextPictureAction_, {Qt::Key_Right, Qt::Key_PageDown});
+    add(previousPictureAction_, {Qt::Key_Left, Qt::Key_PageUp});
+    add(zoomInAction_, {Qt::Key_Plus, Qt::Key_Equal});
+    add(zoomOutAction_, {Qt::Key_Minus});
+}
+
+QToolButton* MainWindow::toolButton(QWidget* bar, const char* name, int x, const QString& hint, int glyph,
+                                    const QAction* action)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -200,7 +248,10 @@ QToolButton* MainWindow::toolButton(QWidget* bar, const char* name, int x, const
     b->setGeometry(x, 2, kButtonSize, kButtonSize);
     b->setIcon(toolGlyph(static_cast<Glyph>(glyph)));
     b->setIconSize(QSize(24, 24));
-    b->setToolTip(hint);
+    QStringList keys;
+    for (const QKeySequence& k : action->shortcuts())
+        keys << k.toString(QKeySequence::NativeText);
+    b->setToolTip(keys.isEmpty() ? hint : hint + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')');
     b->installEventFilter(this);  // tool tips follow showToolTips
     return b;
 }
@@ -211,13 +262,18 @@ void MainWindow::createToolBar(QWidget* parent)
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     toolBar_->setFixedHeight(kToolBarHeight);
-    openButton_ = toolButton(toolBar_, "openButton", 4, QStringLiteral("Open file..."), int(Glyph::Open));
-    exportButton_ = toolButton(toolBar_, "exportButton", 40, QStringLiteral("Export to..."), int(Glyph::Export));
-    previousButton_ =
-        toolButton(toolBar_, "previousButton", 92, QStringLiteral("Previous picture"), int(Glyph::Previous));
-    nextButton_ = toolButton(toolBar_, "nextButton", 128, QStringLiteral("Next picture"), int(Glyph::Next));
-    zoomInButton_ = toolButton(toolBar_, "zoomInButton", 180, QStringLiteral("Zoom In"), int(Glyph::ZoomIn));
-    zoomOutButton_ = toolButton(toolBar_, "zoomOutButton", 216, QStringLiteral("Zoom Out"), int(Glyph::ZoomOut));
+    openButton_ =
+        toolButton(toolBar_, "openButton", 4, QStringLiteral("Open file..."), int(Glyph::Open), openAction_);
+    exportButton_ =
+        toolButton(toolBar_, "exportButton", 40, QStringLiteral("Export to..."), int(Glyph::Export), exportAction_);
+    previousButton_ = toolButton(toolBar_, "previousButton", 92, QStringLiteral("Previous picture"),
+                                 int(Glyph::Previous), previousPictureAction_);
+    nextButton_ = toolButton(toolBar_, "nextButton", 128, QStringLiteral("Next picture"), int(Glyph::Next),
+                             nextPictureAction_);
+    zoomInButton_ =
+        toolButton(toolBar_, "zoomInButton", 180, QStringLiteral("Zoom In"), int(Glyph::ZoomIn), zoomInAction_);
+    zoomOutButton_ =
+        toolButton(toolBar_, "zoomOutButton", 216, QStringLiteral("Zoom Out"), int(Glyph::ZoomOut), zoomOutAction_);
     const auto click = [this](QToolButton* b, void (MainWindow::*handler)()) {
         connect(b, &QToolButton::clicked, this,
                 [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
@@ -326,10 +382,19 @@ void MainWindow::updateStatus()
     zoomYLabel_->setText(QString::fromStdString(t.zoomY));
     for (QLabel* l : {widthLabel_, heightLabel_, zoomXLabel_, zoomYLabel_})
         l->adjustSize();
-    if (borderlessAction_->isChecked() && statusOverlayAction_->isChecked() && viewer_.screenLoaded()) {
+    const bool empty = !viewer_.screenLoaded() && !pictureGiven_;
+    pictureView_->setHint(empty ? QStringLiteral("Open a screen with F3, or drop one here") : QString());
+    const bool chromeless = borderlessAction_->isChecked() || fullScreenShown();
+    if (chromeless && statusOverlayAction_->isChecked() && viewer_.screenLoaded()) {
+        // A long name loses its middle, so that both its ends and the sizes show.
+        const QFontMetrics metrics(font());
+        const OverlayParts parts = overlayParts(viewer_.currentEntry(), shown.width(), shown.height());
+        const QString before = QString::fromStdString(parts.before);
+        const QString after = QString::fromStdString(parts.after);
+        const int room = picturePanel_->width() - kOverlayMargin - metrics.horizontalAdvance(before + after);
         const QString text =
-            displayText(overlayText(viewer_.currentEntry(), shown.width(), shown.height()));
-        const int w = QFontMetrics(font()).horizontalAdvance(text);
+            before + metrics.elidedText(displayText(parts.name), Qt::ElideMiddle, std::max(room, 0)) + after;
+        const int w = metrics.horizontalAdvance(text);
         statusOverlay_->setText(text);
         statusOverlay_->move((frameGeometry().width() - w) / 2, picturePanel_->height() - kOverlayRise);
         statusOverlay_->raise();
@@ -339,22 +404,46 @@ void MainWindow::updateStatus()
     }
 }
 
+void MainWindow::showCaption()
+{
+    if (captionName_.isEmpty())
+        return;
+    // Title bars cut a long title at its end, where a name tells its
+    // entries apart: the middle goes instead, to fit the window's width.
+    const QFontMetrics metrics(QApplication::font());
+    const int room = std::max(width() - kCaptionReserve, kCaptionMinimum);
+    const QString caption =
+        QStringLiteral("Pixwell - [") + metrics.elidedText(captionName_, Qt::ElideMiddle, room) + QLatin1Char(']');
+    setWindowTitle(caption);
+    setApplicationTitle(caption);
+}
+
 void MainWindow::toggleToolBar()
 {
-    const int h = clientHeight();
-    const bool visible = toolBar_->isHidden();
-    toolBar_->setVisible(visible);
-    setClientSize(clientWidth(), visible ? h + kToolBarStep : h - kToolBarStep);
+    const bool visible = !showToolBarAction_->isChecked();
     showToolBarAction_->setChecked(visible);
+    // Full screen shows no bars; the choice applies when it is left.
+    if (fullScreenShown()) {
+        beforeFullScreen_.toolBar = visible;
+        return;
+    }
+    // The window changes by the bar's own height, so the picture keeps its size.
+    const int h = clientHeight();
+    toolBar_->setVisible(visible);
+    setClientSize(clientWidth(), visible ? h + kToolBarHeight : h - kToolBarHeight);
 }
 
 void MainWindow::toggleStatusLine()
 {
-    const int h = clientHeight();
-    const bool visible = statusLine_->isHidden();
-    statusLine_->setVisible(visible);
-    setClientSize(clientWidth(), visible ? h + kStatusLineStep : h - kStatusLineStep);
+    const bool visible = !showStatusLineAction_->isChecked();
     showStatusLineAction_->setChecked(visible);
+    if (fullScreenShown()) {
+        beforeFullScreen_.statusLine = visible;
+        return;
+    }
+    const int h = clientHeight();
+    statusLine_->setVisible(visible);
+    setClientSize(clientWidth(), visible ? h + kStatusLineHeight : h - kStatusLineHeight);
 }
 
 void MainWindow::toggleStatusOverlay()
@@ -392,6 +481,7 @@ void MainWindow::toggleBorderless()
     borderlessAction_->setChecked(!borderlessAction_->isChecked());
     const bool borderless = borderlessAction_->isChecked();
     if (borderless) {
+        barsBeforeBorderless_ = {showToolBarAction_->isChecked(), showStatusLineAction_->isChecked()};
         statusLine_->hide();
         showStatusLineAction_->setChecked(false);
         toolBar_->hide();
@@ -401,6 +491,17 @@ void MainWindow::toggleBorderless()
     if (const auto size = borderlessClientSize(viewer_.zoomFactor(), viewer_.pictureSize(), pictureDeviceRatio())) {
         setClientSize(size->width, size->height);
         pictureView_->move(0, 0);
+    }
+    // Left after a command-line start, the window looks as it did before
+    // it: the bars that were shown come back, and the picture keeps its size.
+    if (!borderless && std::exchange(borderlessForCommandLine_, false)) {
+        const Bars bars = barsBeforeBorderless_;
+        const int added = (bars.toolBar ? kToolBarHeight : 0) + (bars.statusLine ? kStatusLineHeight : 0);
+        toolBar_->setVisible(bars.toolBar);
+        showToolBarAction_->setChecked(bars.toolBar);
+        statusLine_->setVisible(bars.statusLine);
+        showStatusLineAction_->setChecked(bars.statusLine);
+        setClientSize(clientWidth(), clientHeight() + added);
     }
     updateStatus();
 }

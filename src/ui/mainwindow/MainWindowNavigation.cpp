@@ -65,6 +65,15 @@ void showListingWarnings(QWidget* parent, const std::vector<std::string>& warnin
 
 void MainWindow::wheelEvent(QWheelEvent* event)
 {
+    // Ctrl+wheel zooms, a turn away from the user zooming in; the plain
+    // wheel steps through the list.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int steps = wheelSteps(zoomWheelAccumulator_, event->angleDelta().y());
+        for (int i = 0; i < std::abs(steps); ++i)
+            guarded(this, [this, steps] { steps > 0 ? zoomIn() : zoomOut(); });
+        event->accept();
+        return;
+    }
     const int steps = wheelSteps(wheelAccumulator_, event->angleDelta().y());
     for (int i = 0; i < std::abs(steps); ++i)
         guarded(this, [this, steps] { steps > 0 ? showPreviousPicture() : showNextPicture(); });
@@ -95,10 +104,9 @@ void MainWindow::loadCurrentEntry()
     const Size before = viewer_.pictureSize();
     viewer_.beginLoad();
     const EntryLabel label = entryLabel(viewer_.currentEntry());
-    const QString caption = QStringLiteral("Pixwell - [") + displayText(label.name) + QLatin1Char(']');
-    setWindowTitle(caption);
+    captionName_ = displayText(label.name);
+    showCaption();
     setToolTip(displayText(label.hint));
-    setApplicationTitle(caption);
     try {
         viewer_.showLoadedPicture(readEntryPicture(viewer_.currentEntry(), &folderNames_));
     } catch (...) {
@@ -116,6 +124,7 @@ void MainWindow::showPicture(Picture picture)
 {
     const Size before = viewer_.pictureSize();
     viewer_.showPicture(std::move(picture));
+    pictureGiven_ = true;
     followPictureSize(before);
     renderPicture();
     updateStatus();
@@ -345,6 +354,19 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::showNextPicture() { stepThroughList(+1); }
 
 void MainWindow::showPreviousPicture() { stepThroughList(-1); }
+
+void MainWindow::showFirstPicture() { showEntryAt(0); }
+
+void MainWindow::showLastPicture() { showEntryAt(windows_.fileListWindow->entries->list().count() - 1); }
+
+void MainWindow::showEntryAt(int index)
+{
+    if (!viewer_.goTo(windows_.fileListWindow->entries->list(), index))
+        return;
+    loadCurrentEntry();
+    updateStatus();
+    renderPicture();
+}
 
 void MainWindow::stepThroughList(int step)
 {

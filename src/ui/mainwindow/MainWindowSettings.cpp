@@ -117,7 +117,10 @@ SettingsState MainWindow::settingsState() const
 {
     SettingsState s;
     s.center = centerWindowAction_->isChecked();
-    const QPoint at = onWayland() || !topEdgeOnScreen(frameGeometry()) ? savedPosition_ : pos();
+    // Full screen is left out: the window is written where it was before it.
+    const QPoint at = fullScreenShown()                                        ? beforeFullScreen_.framePosition
+                      : onWayland() || !topEdgeOnScreen(frameGeometry()) ? savedPosition_
+                                                                           : pos();
     s.windowLeft = at.x();
     s.windowTop = at.y();
     s.showToolBar = showToolBarAction_->isChecked();
@@ -127,6 +130,13 @@ SettingsState MainWindow::settingsState() const
     s.zoomFactor = viewer_.zoomFactor();
     s.windowScale = scale100Action_->isChecked() ? 1 : scale200Action_->isChecked() ? 2 : 3;
     s.borderless = borderlessAction_->isChecked();
+    // A file opened from the command line shows borderless, but the next
+    // plain start must look like the one before it.
+    if (s.borderless && borderlessForCommandLine_) {
+        s.borderless = false;
+        s.showToolBar = barsBeforeBorderless_.toolBar;
+        s.showStatusLine = barsBeforeBorderless_.statusLine;
+    }
     s.colors = viewer_.colorsMark();
     s.brightness = viewer_.displayOptions().brightness;
     s.flash = viewer_.flash();

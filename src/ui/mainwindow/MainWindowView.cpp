@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -25,8 +26,21 @@ using namespace metrics;
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picturePanel_ && event->type() == QEvent::Resize && pictureFitted_)
+    if (watched == picturePanel_ && event->type() == QEvent::Resize && pictureFitted_) {
         layFittedPicture();
+        // Full screen comes when the window system has applied it.
+        if (fullScreenShown())
+            updateStatus();
+    }
+    // A double-click on the picture or the black around it toggles full screen.
+    if ((watched == pictureView_ || watched == picturePanel_) && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        guarded(this, [this] {
+            endPan();
+            toggleFullScreen();
+        });
+        return true;
+    }
     if (watched == pictureView_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -70,10 +84,18 @@ double MainWindow::pictureDeviceRatio() const { return pictureView_->devicePixel
 
 void MainWindow::layFittedPicture()
 {
-    pictureView_->setGeometry(picturePanel_->rect());
-    const double zoom = viewer_.zoomFactor();
     const double ratio = pictureDeviceRatio();
     const Size picture = viewer_.pictureSize();
+    if (fullScreenShown()) {
+        const FullScreenFit fit =
+            fullScreenFit(picture, picturePanel_->width(), picturePanel_->height(), ratio);
+        pictureView_->setGeometry(fit.image.left, fit.image.top, fit.image.width, fit.image.height);
+        pictureView_->setDeviceScale(fit.deviceScale);
+        viewer_.setZoomFactor(fit.zoomFactor);
+        return;
+    }
+    pictureView_->setGeometry(picturePanel_->rect());
+    const double zoom = viewer_.zoomFactor();
     const bool scaleChosen = scale100Action_ != nullptr && scale200Action_ != nullptr &&
                              (scale100Action_->isChecked() || scale200Action_->isChecked());
     const bool scaleSized = scaleChosen &&
@@ -143,6 +165,61 @@ void MainWindow::applyWindowScale(QAction* item, double zoom)
     if (wasMaximized && positionBeforeMaximizing_)
         setGeometry(QRect(*positionBeforeMaximizing_, size()));
     positionBeforeMaximizing_.reset();
+    if (centerWindowAction_->isChecked())
+        keepOnScreen();
+    updateStatus();
+}
+
+void MainWindow::keepOnScreen()
+{
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QScreen* on = screen() ? screen() : QApplication::primaryScreen();
+    const QRect free = on->availableGeometry();
+    const QRect outer = geometry().marginsAdded(knownFrame());
+    // Up and to the left as far as the window reaches past the right and
+    // bottom edges, but never past the left and top ones.
+    const int dx = std::max(std::min(0, free.right() - outer.right()), std::min(0, free.left() - outer.left()));
+    const int dy = std::max(std::min(0, free.bottom() - outer.bottom()), std::min(0, free.top() - outer.top()));
+    if (dx != 0 || dy != 0)
+        move(pos() + QPoint(dx, dy));
+}
+
+void MainWindow::toggleFullScreen()
+{
+    const bool on = !fullScreenAction_->isChecked();
+    fullScreenAction_->setChecked(on);
+    if (on) {
+        beforeFullScreen_ = {!menuBar()->isHidden(), showToolBarAction_->isChecked(),
+                             showStatusLineAction_->isChecked(), isMaximized(), geometry().topLeft(), pos()};
+        awaitingMaximizedSize_ = false;
+        centringPending_ = false;
+        menuBar()->hide();
+        toolBar_->hide();
+        statusLine_->hide();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        fitPicture();
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+        updateStatus();
+        return;
+    }
+    const BeforeFullScreen before = beforeFullScreen_;
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    menuBar()->setVisible(before.menuBar);
+    toolBar_->setVisible(before.toolBar);
+    statusLine_->setVisible(before.statusLine);
+    if (maximizedAction_->isChecked() || before.maximized) {
+        positionBeforeMaximizing_.reset();
+        maximize();
+    } else {
+        // The window scale sizes the window again, back where it was.
+        if (scale200Action_->isChecked())
+            setScale200();
+        else
+            setScale100();
+        setGeometry(QRect(before.position, size()));
+    }
     updateStatus();
 }
 
@@ -200,6 +277,7 @@ void MainWindow::followPictureSize(Size before)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    showCaption();
     if (awaitingMaximizedSize_ && isMaximized() && event->size() != sizeBeforeMaximizing_) {
         awaitingMaximizedSize_ = false;
         // A zoom the user chose meanwhile stays.

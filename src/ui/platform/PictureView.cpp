@@ -26,7 +26,25 @@ void PictureView::setDeviceScale(int deviceScale)
     update();
 }
 
+void PictureView::setHint(const QString& hint)
+{
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent* event)
+{
+    paintPicture(event);
+    if (hint_.isEmpty())
+        return;
+    QPainter p(this);
+    p.setPen(QColor(160, 160, 160));
+    p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, hint_);
+}
+
+void PictureView::paintPicture(QPaintEvent* event)
 {
     QPainter p(this);
     if (picture_.isNull()) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 namespace pxw {
@@ -27,15 +28,23 @@ public:
     void setDeviceScale(int deviceScale);
     int deviceScale() const { return deviceScale_; }
 
+    // A line of text drawn over the middle of the picture, in grey, wrapped
+    // to the control's width; empty for none.
+    void setHint(const QString& hint);
+    const QString& hint() const { return hint_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintPicture(QPaintEvent* event);
+
     QImage picture_;
     // The picture in the display's own 32-bit form: Qt scales it several
     // times faster than 24-bit rows, which matters at large zooms.
     QImage display_;
     int deviceScale_ = 0;
+    QString hint_;
 };
 
 }  // namespace pxw

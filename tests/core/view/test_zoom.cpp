@@ -340,5 +340,37 @@ TEST(Zoom, WheelStepsAccumulatePartialNotches)
     }
 }
 
+TEST(Zoom, FullScreenShowsTheLargestWholeScaleCentred)
+{
+    struct Case {
+        const char* name;
+        Size picture;
+        int panelWidth, panelHeight;
+        double ratio;
+        Rect image;
+        int deviceScale;
+        double zoom;
+    };
+    const std::vector<Case> cases = {
+        // 1920 x 1080: 7.5 across but 5.625 down, so 5; black margins around.
+        {"screen on 1080p", {256, 192}, 1920, 1080, 1.0, {320, 60, 1280, 960}, 5, 5.0},
+        {"hi-res on 1080p", {512, 384}, 1920, 1080, 1.0, {448, 156, 1024, 768}, 2, 2.0},
+        {"exact fit", {256, 192}, 768, 576, 1.0, {0, 0, 768, 576}, 3, 3.0},
+        // 1920 x 1080 device pixels at a ratio of 1.5: still 5 device pixels a
+        // pixel, in whole logical pixels that hold them.
+        {"ratio 1.5", {256, 192}, 1280, 720, 1.5, {213, 40, 854, 640}, 5, 5.0 / 1.5},
+        // Larger than the screen even at one device pixel a pixel: 1/2.
+        {"larger than the screen", {640, 512}, 600, 400, 1.0, {140, 72, 320, 256}, 0, 0.5},
+        {"no panel", {256, 192}, 0, 0, 1.0, {0, 0, 0, 0}, 0, 1.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const FullScreenFit fit = fullScreenFit(k.picture, k.panelWidth, k.panelHeight, k.ratio);
+        EXPECT_EQ(fit.image, k.image);
+        EXPECT_EQ(fit.deviceScale, k.deviceScale);
+        EXPECT_DOUBLE_EQ(fit.zoomFactor, k.zoom);
+    }
+}
+
 }  // namespace
 }  // namespace pxw

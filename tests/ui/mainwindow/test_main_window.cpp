@@ -114,10 +114,13 @@ private slots:
                 QCOMPARE(pic.pixelColor(x, y), QColor(Qt::black));
         QCOMPARE(paletteColorValue(mainWindow->viewer().palette(), 1), 13107200u);
 
-        // The picture on screen: black pixels inside the window.
+        // The picture on screen: black pixels inside the window, with a line
+        // across the middle that says how to begin.
         const QImage shot = mainWindow->grab().toImage();
-        const QPoint centre = test::child<PictureView>(mainWindow, "pictureView")->mapTo(mainWindow, QPoint(128, 96));
-        QCOMPARE(shot.pixelColor(centre), QColor(Qt::black));
+        const auto* view = test::child<PictureView>(mainWindow, "pictureView");
+        for (const QPoint p : {QPoint(2, 2), QPoint(128, 20), QPoint(253, 189)})
+            QCOMPARE(shot.pixelColor(view->mapTo(mainWindow, p)), QColor(Qt::black));
+        QCOMPARE(view->hint(), QStringLiteral("Open a screen with F3, or drop one here"));
     }
 
     // A picture of another size than a screen's: the window's scales, zoom,
@@ -175,12 +178,13 @@ private slots:
             const char* hint;
         };
         const Button buttons[] = {
-            {test::child<QToolButton>(mainWindow, "openButton"), 4, "Open file..."},
-            {test::child<QToolButton>(mainWindow, "exportButton"), 40, "Export to..."},
-            {test::child<QToolButton>(mainWindow, "previousButton"), 92, "Previous picture"},
-            {test::child<QToolButton>(mainWindow, "nextButton"), 128, "Next picture"},
-            {test::child<QToolButton>(mainWindow, "zoomInButton"), 180, "Zoom In"},
-            {test::child<QToolButton>(mainWindow, "zoomOutButton"), 216, "Zoom Out"},
+            // Each hint names the keys of the command.
+            {test::child<QToolButton>(mainWindow, "openButton"), 4, "Open file... (F3, Ctrl+O)"},
+            {test::child<QToolButton>(mainWindow, "exportButton"), 40, "Export to... (F2)"},
+            {test::child<QToolButton>(mainWindow, "previousButton"), 92, "Previous picture (Backspace, Left, PgUp)"},
+            {test::child<QToolButton>(mainWindow, "nextButton"), 128, "Next picture (Space, Right, PgDown)"},
+            {test::child<QToolButton>(mainWindow, "zoomInButton"), 180, "Zoom In (., +, =)"},
+            {test::child<QToolButton>(mainWindow, "zoomOutButton"), 216, "Zoom Out (,, -)"},
         };
         for (const Button& b : buttons) {
             QCOMPARE(b.button->geometry(), QRect(b.x, 2, 37, 37));
@@ -212,6 +216,8 @@ private slots:
             {"shortcutsAction", "S&hortcuts...", {}, false, false},
             {"nextPictureAction", "&Next picture    ", Qt::Key_Space, false, true},
             {"previousPictureAction", "&Prv picture", Qt::Key_Backspace, false, true},
+            {"firstPictureAction", "&First picture", Qt::Key_Home, false, true},
+            {"lastPictureAction", "&Last picture", Qt::Key_End, false, true},
             {"autoSlideShowAction", "Auto", {}, false, true},
             {"setupIntervalAction", "Setup Interval...", {}, false, true},
             {"zoomInAction", "Zoom &in", Qt::Key_Period, false, true},
@@ -229,8 +235,11 @@ private slots:
             {"showFileListAction", "Show File List", Qt::Key_F5, false, true},
             {"clearFileListAction", "Clear File List", Qt::Key_F6, false, true},
             {"contactSheetAction", "Contact sheet", Qt::Key_F7, false, true},
+            {"fullScreenAction", "F&ull screen", Qt::Key_F11, false, true},
             {"helpAction", "Help", Qt::Key_F1, false, true},
             {"aboutAction", "&About   ", QKeySequence(Qt::ALT | Qt::Key_F1), false, true},
+            {"keyboardShortcutsAction", "&Keyboard shortcuts", {}, false, true},
+            {"quitAction", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), false, true},
             {"contextZoomInAction", "Zoom in...", {}, false, true},
             {"contextZoomOutAction", "Zoom out...", {}, false, true},
             {"contextScale100Action", "100%", {}, false, true},
@@ -264,7 +273,7 @@ private slots:
                                       "maximizedAction", "borderlessAction", "statusOverlayAction", "barsSeparator",
                                       "showToolBarAction", "showStatusLineAction", "centerWindowAction",
                                       "fileListSeparator", "showFileListAction", "clearFileListAction",
-                                      "contactSheetAction"}));
+                                      "contactSheetAction", "fullScreenAction"}));
     }
 
     void windowScaleItemsAreOneRadioGroup()

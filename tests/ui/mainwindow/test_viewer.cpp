@@ -376,13 +376,15 @@ private slots:
         QVERIFY(seen != 1);
     }
 
-    void barsHideAndShowWithTheirSteps()
+    void barsHideAndShowWithTheirHeights()
     {
+        // The window changes by each bar's own height, so the picture panel
+        // keeps its size and the picture its scale.
         QCOMPARE(QSize(mainWindow->clientWidth(), mainWindow->clientHeight()), QSize(256, 258));
         test::action(mainWindow, "showToolBarAction")->trigger();
         QVERIFY(!test::action(mainWindow, "showToolBarAction")->isChecked());
-        QCOMPARE(mainWindow->clientHeight(), 216);
-        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), 191);
+        QCOMPARE(mainWindow->clientHeight(), 217);
+        QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), 192);
         test::action(mainWindow, "showStatusLineAction")->trigger();
         QCOMPARE(mainWindow->clientHeight(), 192);
         QCOMPARE(test::child<QWidget>(mainWindow, "picturePanel")->height(), 192);
