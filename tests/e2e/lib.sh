@@ -26,9 +26,10 @@ mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 # Starts Xvfb on a display it picks itself (so tests running side by side
 # never share one) and exports DISPLAY; then the window manager that
 # PIXWELL_E2E_WM names, if any. -noreset: without it the server resets when
-# its last client leaves, and a client connecting meanwhile is dropped.
+# its last client leaves, and a client connecting meanwhile is dropped. The
+# screen is 1280 x 1024 unless PIXWELL_E2E_SCREEN names another size.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${PIXWELL_E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   for _ in $(seq 100); do
     [[ -s $e2e_tmp/display ]] && break

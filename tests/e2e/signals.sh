@@ -23,11 +23,11 @@ for sig in TERM HUP INT; do
   [[ $(sed -n 16p "$settings" | tr -d '\r') == "Inverse=0" ]] || fail "no first-run settings file"
   focus "$main"
   xdotool key i
-  # The key has acted once the picture is bright white (its centre lies 25
-  # + 96 pixels above the window's bottom).
+  # The key has acted once the picture is bright white (read 25 + 160
+  # pixels above the window's bottom, above the empty window's line of text).
   screenshot "$main" "$e2e_tmp/shot.png"
   read -r _ h < <(image_size "$e2e_tmp/shot.png")
-  wait_pixel "$main" 255,255,255 128 $((h - 25 - 96)) || fail "I did not invert the picture"
+  wait_pixel "$main" 255,255,255 128 $((h - 25 - 160)) || fail "I did not invert the picture"
   kill -"$sig" "$app"
   wait_exit "$app"
   (( e2e_status == 0 )) || fail "SIG$sig ended the program with status $e2e_status"

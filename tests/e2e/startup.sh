@@ -14,13 +14,14 @@ win=$(wait_window '^Pixwell$')
 focus "$win"
 sleep 0.5
 
-# The picture sits above the 25-pixel status line; read its centre from the
-# bottom of the window so the menu bar's height does not matter.
+# The picture sits above the 25-pixel status line; read it from the bottom
+# of the window so the menu bar's height does not matter, above the line of
+# text across its middle that says how to begin.
 centre_of_picture() {
   local w h
   read -r w h < <(image_size "$1")
   (( w == 256 )) || fail "window is $w pixels wide, not 256"
-  echo "128 $((h - 25 - 96))"
+  echo "128 $((h - 25 - 160))"
 }
 
 screenshot "$win" "$e2e_tmp/start.png"
