@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int kEntries = 100000;
+// The answer a user takes for immediate.
+constexpr double kTargetSeconds = 0.1;
 
 // A folder of 100 000 screens: hard links to two busy screens (file systems
 // allow some 65 000 links to a file). Made once; removed when the program
@@ -67,13 +69,17 @@ const BigFolder& bigFolder()
     return folder;
 }
 
-// The progress dialog has been seen; until then the listing waits at its
-// first entry, so that every run shows the dialog whatever the disk's speed.
+// The progress dialog has been seen; until then (at most 10 s) the listing
+// waits at its first entry, so that every run shows the dialog whatever the
+// disk's speed.
 std::atomic<bool> dialogSeen{false};
 
 void holdUntilTheDialogShows()
 {
-    while (!dialogSeen.load())
+    if (dialogSeen.load())
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!dialogSeen.load() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -148,8 +154,11 @@ void BM_KeyAfterListing(benchmark::State& state)
     state.counters["entries"] = kEntries;
     state.counters["median_ms"] = median * 1e3;
     state.counters["worst_ms"] = latencies.back() * 1e3;
-    std::printf("key answered %.1f ms (median of %zu, worst %.1f ms) after a %d-screen listing\n", median * 1e3,
-                latencies.size(), latencies.back() * 1e3, kEntries);
+    state.counters["ratio_to_target"] = median / kTargetSeconds;
+    std::printf("key answered %.1f ms (median of %zu, worst %.1f ms) after a %d-screen listing; "
+                "%.2fx the %.0f ms target\n",
+                median * 1e3, latencies.size(), latencies.back() * 1e3, kEntries, median / kTargetSeconds,
+                kTargetSeconds * 1e3);
 }
 BENCHMARK(BM_KeyAfterListing)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
