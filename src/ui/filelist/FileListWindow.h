@@ -32,8 +32,8 @@ public:
     // Sets the horizontal extent to the width of the widest entry in view
     // + 5 pixels, as selecting an entry after a scan asks; the rows that come
     // into view later (scrolled to, the window shown or made taller) widen it
-    // as they come. Only the names shown are measured: a list of 100 000
-    // entries costs no more than one of 40.
+    // as they come. Only the names shown are measured, so a list of 100 000
+    // entries costs no more to measure than a list of 40.
     void measureExtent();
 
     // The caption "File List.  Files: N"; without the blank before N after a
