@@ -5,9 +5,6 @@
 #include <QSize>
 
 namespace pxw {
-namespace {
-constexpr int kRowHeight = 13;
-}
 
 QString displayText(const std::string& bytes)
 {
@@ -34,9 +31,11 @@ void EntryListModel::setRowWidth(int width)
 {
     if (width == rowWidth_)
         return;
-    beginResetModel();  // the views cache the uniform row size
+    // The views cache the uniform row size until their items are laid out
+    // again, which a layout change asks for.
+    emit layoutAboutToBeChanged();
     rowWidth_ = width;
-    endResetModel();
+    emit layoutChanged();
 }
 
 int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.count(); }

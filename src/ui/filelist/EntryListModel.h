@@ -18,6 +18,9 @@ QString displayText(const std::string& bytes);
 class EntryListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The height of every row.
+    static constexpr int kRowHeight = 13;
+
     explicit EntryListModel(QObject* parent);
 
     const EntryList& list() const { return list_; }
@@ -40,7 +43,8 @@ public:
     // Removes the entry at row; nothing happens for an invalid row.
     void removeEntry(int row);
 
-    // The width every row reports, which sets the views' horizontal extent.
+    // The width every row reports, which sets the views' horizontal extent;
+    // the views keep their selection and scroll position.
     void setRowWidth(int width);
     int rowWidth() const { return rowWidth_; }
 

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ FileListWindow::FileListWindow(MainWindow* mainWindow, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(listView);
+    connect(listView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { guarded(this, [this] { widenToRowsInView(); }); });
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, [this] { guarded(this, [this] { widenToRowsInView(); }); });
 
     guarded(this, [this] { initialize(); });
 }
@@ -61,13 +65,30 @@ void FileListWindow::handleListKey(int key)
     showCount(false);
 }
 
-void FileListWindow::measureExtent()
+void FileListWindow::measureExtent() { entries->setRowWidth(widestInView() + 5); }
+
+int FileListWindow::widestInView() const
 {
+    const int rowHeight = EntryListModel::kRowHeight;
+    const int offset = listView->verticalScrollBar()->value();
+    const int first = listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? offset : offset / rowHeight;
+    // A view not shown yet has not had its size worked out: the window's
+    // height, which holds it, bounds what it will show.
+    const int height = listView->isVisible() ? listView->viewport()->height() : this->height();
+    const std::vector<std::string>& names = entries->list().entries();
+    const std::size_t end = std::min(names.size(), static_cast<std::size_t>(std::max(0, first) + height / rowHeight + 2));
     const QFontMetrics metrics(listView->font());
     int widest = 0;
-    for (const std::string& e : entries->list().entries())
-        widest = std::max(widest, metrics.horizontalAdvance(displayText(fileListName(e))));
-    entries->setRowWidth(widest + 5);
+    for (std::size_t row = static_cast<std::size_t>(std::max(0, first)); row < end; ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(displayText(fileListName(names[row]))));
+    return widest;
+}
+
+void FileListWindow::widenToRowsInView()
+{
+    const int width = widestInView() + 5;
+    if (width > entries->rowWidth())
+        entries->setRowWidth(width);
 }
 
 void FileListWindow::showCount(bool blankBeforeCount)
@@ -86,7 +107,10 @@ void FileListWindow::closeEvent(QCloseEvent* event)
 
 bool FileListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == listView && event->type() == QEvent::KeyPress) {
+    if (watched == listView->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        // Shown or made taller, the list shows rows it may not have measured.
+        guarded(this, [this] { widenToRowsInView(); });
+    } else if (watched == listView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         guarded(this, [this, key] { handleListKey(key); });
     } else if (watched == listView->viewport() && event->type() == QEvent::MouseButtonDblClick) {

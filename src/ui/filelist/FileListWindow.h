@@ -29,8 +29,11 @@ public:
     void pickEntry(int index);
     void handleListKey(int key);
 
-    // Sets the horizontal extent to the width of the widest entry + 5 pixels,
-    // as selecting an entry after a scan asks.
+    // Sets the horizontal extent to the width of the widest entry in view
+    // + 5 pixels, as selecting an entry after a scan asks; the rows that come
+    // into view later (scrolled to, the window shown or made taller) widen it
+    // as they come. Only the names shown are measured, so a list of 100 000
+    // entries costs no more to measure than a list of 40.
     void measureExtent();
 
     // The caption "File List.  Files: N"; without the blank before N after a
@@ -45,6 +48,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widest name of the rows in view, the last part-shown one included;
+    // before the window is first shown, of those it shows at its height.
+    int widestInView() const;
+    // Widens the extent to the rows in view; it never narrows meanwhile.
+    void widenToRowsInView();
+
     MainWindow* mainWindow_;
 };
 

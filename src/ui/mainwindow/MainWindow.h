@@ -246,10 +246,15 @@ private:
     // Runs work (a listing of what path names) on a thread of its own while
     // the window keeps answering; a progress dialog shows the count after
     // half a second, and its Cancel button or Esc stops the listing at its
-    // next item. Returns once work has ended: false when it was cancelled.
-    // What work throws is thrown here, and its listing warnings go to this
-    // thread's collector.
-    bool listOffThread(const std::string& path, const std::function<void()>& work);
+    // next item. Once work has ended, finish(whole) takes its result on the
+    // window's thread (whole false when it was cancelled), its listing
+    // warnings gone to this thread's collector first; returns after that.
+    // What work throws is thrown here instead of running finish. A modal
+    // window opened meanwhile (Help) runs an event loop of its own above the
+    // listing's, which cannot end before it: the listing then ends, and
+    // finish runs, from inside that loop, errors shown in the error box.
+    void listOffThread(const std::string& path, const std::function<void()>& work,
+                       const std::function<void(bool whole)>& finish);
     // Asks the listing running, if any, to stop; false when none runs.
     bool cancelListing();
     void runDeferredLoads();

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -154,13 +155,19 @@ bool MainWindow::cancelListing()
     return true;
 }
 
-bool MainWindow::listOffThread(const std::string& path, const std::function<void()>& work)
+void MainWindow::listOffThread(const std::string& path, const std::function<void()>& work,
+                               const std::function<void(bool whole)>& finish)
 {
     ListingProgress progress;
     std::exception_ptr failure;
     std::vector<std::string> warned;
     QEventLoop loop;
+    // The level of the thread's event loops while the listing's own runs:
+    // a modal window's loop above it makes the level higher.
+    const int ownLevel = QThread::currentThread()->loopLevel() + 1;
     std::atomic<bool> done{false};
+    bool ended = false;
+    std::function<void()> whenDone;
     std::thread worker([&] {
         {
             const ListingProgressScope scope(progress);
@@ -173,7 +180,7 @@ bool MainWindow::listOffThread(const std::string& path, const std::function<void
             }
         }
         done.store(true);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&loop, [&whenDone] { whenDone(); }, Qt::QueuedConnection);
     });
     // However this ends (the program quitting meanwhile ends the loop
     // early), the listing is stopped and waited for before what it uses
@@ -221,24 +228,42 @@ bool MainWindow::listOffThread(const std::string& path, const std::function<void
         if (dialog)
             dialog->setLabelText(progressText());
     });
+
+    // The end of the listing: under a modal window it leaves the keyboard
+    // where it is.
+    const auto end = [&](bool underModalWindow) {
+        ended = true;
+        countTimer.stop();
+        showTimer.stop();
+        // The keys go back to the window, which the dialog may have taken
+        // them from (showing it without activating it is only a wish to the
+        // system).
+        const bool dialogShown = dialog != nullptr;
+        dialog.reset();
+        if (dialogShown && !underModalWindow && QApplication::activeWindow() != this)
+            activateWindow();
+        join.reset();
+
+        if (failure)
+            std::rethrow_exception(failure);
+        for (std::string& warning : warned)
+            warnWhileListing(std::move(warning));
+        finish(!cancelled);
+    };
+    whenDone = [&] {
+        if (ended)
+            return;
+        loop.quit();
+        // The listing's loop ends only once every loop above it has: the
+        // result is taken now, not when the modal window closes.
+        if (QThread::currentThread()->loopLevel() > ownLevel)
+            guarded(this, [&] { end(true); });
+    };
     showTimer.start(kListingProgressDelayMs);
     countTimer.start(kListingProgressIntervalMs);
     loop.exec();
-    countTimer.stop();
-    showTimer.stop();
-    // The keys go back to the window, which the dialog may have taken them
-    // from (showing it without activating it is only a wish to the system).
-    const bool dialogShown = dialog != nullptr;
-    dialog.reset();
-    if (dialogShown && QApplication::activeWindow() != this)
-        activateWindow();
-    join.reset();
-
-    if (failure)
-        std::rethrow_exception(failure);
-    for (std::string& warning : warned)
-        warnWhileListing(std::move(warning));
-    return !cancelled;
+    if (!ended)
+        end(false);
 }
 
 void MainWindow::openFile()
@@ -270,25 +295,27 @@ void MainWindow::openPath(const std::string& path, ShownName name)
     // nothing.
     ListingWarnings warnings;
     SourceListing listing;
-    const bool whole = listOffThread(path, [&] { listing = listSource(path, true); });
-    if (!whole && listing.texts.empty()) {
+    listOffThread(path, [&] { listing = listSource(path, true); }, [&](bool whole) {
+        if (!whole && listing.texts.empty()) {
+            showListingWarnings(this, warnings.take());
+            return;
+        }
+        const std::optional<std::string> listed = scanIntoFileList([&](EntryList& l, Selection& s) {
+            return installSource(l, path, std::move(listing), s, &folderNames_);
+        });
+        if (listed)
+            viewer_.setCurrentEntry(*listed);
+        const bool container = listed != path;
+        // The listed text is the normalised name; of two files that differ
+        // only in letter case the one the user picked is shown.
+        if (container || name == ShownName::AsListed)
+            viewer_.setCurrentEntry(entryToLoad(windows_.fileListWindow->entries->list().get(viewer_.currentIndex()),
+                                                path, folderNames_));
+        loadCurrentEntry();
+        renderPicture();
+        updateStatus();
         showListingWarnings(this, warnings.take());
-        return;
-    }
-    const std::optional<std::string> listed = scanIntoFileList(
-        [&](EntryList& l, Selection& s) { return installSource(l, path, std::move(listing), s, &folderNames_); });
-    if (listed)
-        viewer_.setCurrentEntry(*listed);
-    const bool container = listed != path;
-    // The listed text is the normalised name; of two files that differ only
-    // in letter case the one the user picked is shown.
-    if (container || name == ShownName::AsListed)
-        viewer_.setCurrentEntry(
-            entryToLoad(windows_.fileListWindow->entries->list().get(viewer_.currentIndex()), path, folderNames_));
-    loadCurrentEntry();
-    renderPicture();
-    updateStatus();
-    showListingWarnings(this, warnings.take());
+    });
 }
 
 void MainWindow::addToFileList(const std::vector<std::string>& paths)
@@ -299,29 +326,33 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
     // cancelled reading adds what it read.
     ListingWarnings warnings;
     std::vector<std::string> texts;
-    listOffThread(paths.empty() ? std::string() : paths.front(), [&] {
-        for (const std::string& path : paths) {
-            if (listingCancelled())
-                break;
-            if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
-                std::vector<std::string> entries = containerEntries(path, std::move(file));
-                texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
-                             std::make_move_iterator(entries.end()));
-            } else {
-                texts.push_back(path);
-                countListed();
+    listOffThread(
+        paths.empty() ? std::string() : paths.front(),
+        [&] {
+            for (const std::string& path : paths) {
+                if (listingCancelled())
+                    break;
+                if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
+                    std::vector<std::string> entries = containerEntries(path, std::move(file));
+                    texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
+                                 std::make_move_iterator(entries.end()));
+                } else {
+                    texts.push_back(path);
+                    countListed();
+                }
             }
-        }
-    });
-    const std::string shown = viewer_.currentEntry();
-    scanIntoFileList([&](EntryList& l, Selection& s) {
-        l.addAbsent(std::move(texts));
-        // The entry shown keeps its place as the current one.
-        selectEntryIndex(l, l.count(), shown, s);
-        s.measureExtent = true;
-        return 0;
-    });
-    showListingWarnings(this, warnings.take());
+        },
+        [&](bool) {
+            const std::string shown = viewer_.currentEntry();
+            scanIntoFileList([&](EntryList& l, Selection& s) {
+                l.addAbsent(std::move(texts));
+                // The entry shown keeps its place as the current one.
+                selectEntryIndex(l, l.count(), shown, s);
+                s.measureExtent = true;
+                return 0;
+            });
+            showListingWarnings(this, warnings.take());
+        });
 }
 
 void MainWindow::openDroppedFiles(const std::vector<std::string>& paths)

@@ -2,11 +2,14 @@
 // double-click then the deferred reload, Delete, F5, F6, the close box and
 // the file named on the command line.
 #include "core/platform/PlatformError.h"
+#include "core/sources/EntryNames.h"
 #include "support/Children.h"
 #include "support/ProgramFixture.h"
 #include "ui/filelist/FileListWindow.h"
 
+#include <QDir>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,6 +246,51 @@ private slots:
             widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(e)));
         QCOMPARE(list->entries->rowWidth(), widest + 5);
         QCOMPARE(list->listView->sizeHintForIndex(list->entries->index(0)).width(), widest + 5);
+    }
+
+    // Only the names the list shows are measured: a long name far down the
+    // list is not, until it is scrolled into view; then the extent lets the
+    // user scroll to its end, and the list keeps its selection and place.
+    void onlyTheRowsInViewSetTheHorizontalExtent()
+    {
+        start();
+        QDir().mkdir(QString::fromStdString(path("many")));
+        for (int i = 100; i < 400; ++i)
+            test::writeScreen(path(("many/s" + std::to_string(i) + ".scr").c_str()), 1);
+        test::writeScreen(path(("many/s250" + std::string(80, 'x') + ".scr").c_str()), 1);
+        mainWindow->openPath(path("many/s100.scr"));
+        const std::vector<std::string>& entries = list->entries->list().entries();
+        QCOMPARE(entries.size(), std::size_t(301));
+        const QFontMetrics fm(list->listView->font());
+        const auto width = [&](const std::string& e) { return fm.horizontalAdvance(displayText(fileListName(e))); };
+        const auto longEntry = std::find_if(entries.begin(), entries.end(),
+                                            [](const std::string& e) { return e.find("xxxx") != std::string::npos; });
+        const int longRow = int(longEntry - entries.begin());
+        QVERIFY(longRow > 100);
+        int widestShort = 0;
+        for (const std::string& e : entries)
+            widestShort = std::max(widestShort, &e == &*longEntry ? 0 : width(e));
+        QVERIFY(width(*longEntry) > widestShort + 100);
+
+        // Listed with the window closed: the first rows are measured, not the
+        // long name.
+        QVERIFY(list->entries->rowWidth() >= width(entries.front()) + 5);
+        QVERIFY(list->entries->rowWidth() <= widestShort + 5);
+
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(list->entries->rowWidth() <= widestShort + 5);
+        list->listView->setCurrentIndex(list->entries->index(3));
+        list->listView->scrollTo(list->entries->index(longRow));
+        const int place = list->listView->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+        QCOMPARE(list->entries->rowWidth(), width(*longEntry) + 5);
+        QCOMPARE(list->listView->sizeHintForIndex(list->entries->index(0)).width(), width(*longEntry) + 5);
+        QScrollBar* across = list->listView->horizontalScrollBar();
+        QTRY_VERIFY(across->maximum() + list->listView->viewport()->width() >= width(*longEntry) + 5);
+        QCOMPARE(list->selectedIndex(), 3);
+        QCOMPARE(list->listView->verticalScrollBar()->value(), place);
+        QVERIFY(list->listView->visualRect(list->entries->index(longRow)).intersects(list->listView->viewport()->rect()));
     }
 
     void diskImageEntriesAreListedAndShown()

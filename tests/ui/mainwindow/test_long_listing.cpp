@@ -1,12 +1,14 @@
 // Long listings in the real main window: a big folder or ZIP archive is
 // listed off the window's thread, held part way by the listers' step hook,
 // so that the window's answer to a key, the progress dialog, refusing a
-// second open and cancelling are seen without depending on timing.
+// second open, cancelling and a listing ending under the Help window are
+// seen without depending on timing.
 #include "core/sources/ListingProgress.h"
 #include "support/Children.h"
 #include "support/ProgramFixture.h"
 #include "support/SpectrumFiles.h"
 #include "ui/filelist/FileListWindow.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -25,21 +27,31 @@ using namespace pxw;
 namespace {
 
 // The folder and archive hold this many screens; the hook holds the
-// listing once kHeldAt of them are listed, until it is cancelled.
+// listing once kHeldAt of them are listed, until it is cancelled or let go.
 constexpr int kScreens = 40;
 constexpr int kHeldAt = 10;
 
 std::atomic<int> stepsSeen{0};
 std::atomic<bool> held{false};
+std::atomic<bool> letGo{false};
 
 void holdAtTenth()
 {
     if (++stepsSeen < kHeldAt)
         return;
     held = true;
-    while (!listingCancelled())
+    while (!listingCancelled() && !letGo)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+
+// What the Help window saw while it was open over a listing.
+struct UnderHelp {
+    bool shown = false;
+    int listed = 0;
+    bool listingRan = true;
+    QString caption;
+    bool timedOut = false;
+};
 
 // What happened while the listing was held, seen from inside the window's
 // event loop (openPath returns only once the listing has ended).
@@ -140,6 +152,7 @@ private slots:
         start();
         stepsSeen = 0;
         held = false;
+        letGo = false;
         setListingStepHook(holdAtTenth);
     }
 
@@ -198,6 +211,69 @@ private slots:
             QVERIFY(fileList().contains(path("many/S49.scr")));
             QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [S49.scr]"));
         }
+        checkWindowStillWorks(closed);
+    }
+
+    // Help (F1) opened while a folder is listed runs its own modal loop,
+    // as it always does, above the listing's: the listing, let go then,
+    // still ends and its screens are listed and shown while Help is open.
+    void listingEndsWhileHelpIsOpen()
+    {
+        QDir().mkdir(QString::fromStdString(path("many")));
+        for (int i = 0; i < kScreens; ++i)
+            test::writeScreen(path(("many/s" + std::to_string(10 + i) + ".scr").c_str()), 1 + i % 7);
+
+        const QSignalSpy closed(mainWindow, &MainWindow::closed);
+        UnderHelp seen;
+        dialogs->whileModal = [this, &seen](QDialog* help) {
+            seen.shown = true;
+            auto* poll = new QTimer(help);
+            QElapsedTimer clock;
+            clock.start();
+            QObject::connect(poll, &QTimer::timeout, help, [this, &seen, help, poll, &clock] {
+                seen.timedOut = clock.elapsed() > 10000;
+                if (fileList().count() < kScreens && !seen.timedOut)
+                    return;
+                poll->stop();
+                seen.listed = fileList().count();
+                seen.listingRan = mainWindow->listing();
+                seen.caption = mainWindow->windowTitle();
+                help->reject();
+            });
+            poll->start(5);
+            letGo = true;
+            // Shown modally as the program's own dialogs show it.
+            help->hide();
+            const int result = help->exec();
+            delete poll;
+            return result;
+        };
+        // Once the listing is held, F1 opens Help.
+        auto* poll = new QTimer(mainWindow);
+        QObject::connect(poll, &QTimer::timeout, mainWindow, [this, poll] {
+            if (!held)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::keyClick(mainWindow, Qt::Key_F1);
+        });
+        poll->start(5);
+        mainWindow->openPath(path("many/s49.scr"));
+
+        QVERIFY(seen.shown);
+        QCOMPARE(dialogs->modalDialogs, (std::vector<QDialog*>{program->windows.helpWindow}));
+        QVERIFY(!seen.timedOut);
+        QCOMPARE(seen.listed, kScreens);
+        QVERIFY(!seen.listingRan);
+        QCOMPARE(seen.caption, QStringLiteral("Pixwell - [S49.scr]"));
+        // Nothing more happens once Help closes.
+        QCOMPARE(fileList().count(), kScreens);
+        QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [S49.scr]"));
+        QCOMPARE(shownColour(), QColor(0, 200, 200));
+        QVERIFY(dialogs->errors.empty());
+        // The offscreen platform has no window manager to give the keyboard
+        // back once Help has closed: the user clicks the window.
+        mainWindow->activateWindow();
         checkWindowStillWorks(closed);
     }
 
