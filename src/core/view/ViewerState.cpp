@@ -8,11 +8,28 @@ ViewerState::ViewerState() : picture_(blankScreen()) {}
 
 bool ViewerState::step(const EntryList& list, int step)
 {
-    if (list.count() == 0)
+    const int count = list.count();
+    if (count == 0)
         return false;
-    currentIndex_ = steppedIndex(currentIndex_, step, list.count());
+    // A removed current entry stands between its two neighbours: forward
+    // is the one now at its index, back the one before.
+    int from = currentRemoved_ && step > 0 ? currentIndex_ - 1 : currentIndex_;
+    if (from < -1 || from >= count)
+        from = step > 0 ? -1 : count;
+    currentIndex_ = steppedIndex(from, step, count);
+    currentRemoved_ = false;
     currentEntry_ = list.get(currentIndex_);
     return true;
+}
+
+void ViewerState::entryRemoved(int index)
+{
+    if (index < 0)
+        return;
+    if (index < currentIndex_)
+        --currentIndex_;
+    else if (index == currentIndex_)
+        currentRemoved_ = true;
 }
 
 void ViewerState::setCommandLineFile(const std::string& path)
@@ -27,7 +44,7 @@ void ViewerState::pickEntry(const EntryList& list, int index)
     // Set first: a pick outside the list still reads the shown entry again.
     reloadPending_ = true;
     currentEntry_ = list.get(index);
-    currentIndex_ = index;
+    setCurrentIndex(index);
 }
 
 void ViewerState::beginLoad()

@@ -123,6 +123,8 @@ void MainWindow::showPicture(Picture picture)
 
 void MainWindow::pickEntry(int index) { viewer_.pickEntry(windows_.fileListWindow->entries->list(), index); }
 
+void MainWindow::fileListEntryRemoved(int index) { viewer_.entryRemoved(index); }
+
 template <class Scan>
 auto MainWindow::scanIntoFileList(Scan&& scan)
 {

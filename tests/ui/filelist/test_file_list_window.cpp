@@ -125,13 +125,15 @@ private slots:
         QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files:4"));
         QVERIFY(!list->entries->list().contains(first));
+        // The entry shown stays current, one place up.
         QCOMPARE(mainWindow->viewer().currentEntry(), current);
-        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex);
+        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex - 1);
+        QCOMPARE(list->entries->list().get(currentIndex - 1), current);
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F6);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
         QCOMPARE(list->entries->list().count(), 0);
-        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex);
+        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex - 1);
 
         // Delete in an empty list does nothing, caption included.
         QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
