@@ -61,6 +61,20 @@ void showListingWarnings(QWidget* parent, const std::vector<std::string>& warnin
     dialogs().showError(parent, lines.join(QLatin1Char('\n')));
 }
 
+// Runs read, which lists the file at path, so that what it throws names
+// the file, and a container without screens is said to hold none.
+template <class Read>
+auto namingFile(const std::string& path, Read&& read)
+{
+    try {
+        return read();
+    } catch (const NoScreensError& e) {
+        throw PlatformError::holdsNoScreens(e.name());
+    } catch (const std::exception& e) {
+        throw PlatformError::ofFile(std::string(fileNamePart(path)), e.what());
+    }
+}
+
 }  // namespace
 
 void MainWindow::wheelEvent(QWheelEvent* event)
@@ -99,10 +113,14 @@ void MainWindow::loadCurrentEntry()
     setWindowTitle(caption);
     setToolTip(displayText(label.hint));
     setApplicationTitle(caption);
+    // A failing read names the entry as the window does, once.
     try {
         viewer_.showLoadedPicture(readEntryPicture(viewer_.currentEntry(), &folderNames_));
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The blank screen shown instead has a size of its own.
+        followPictureSize(before);
+        throw PlatformError::ofFile(overlayName(viewer_.currentEntry()), e.what());
+    } catch (...) {
         followPictureSize(before);
         throw;
     }
@@ -263,13 +281,25 @@ void MainWindow::openPath(const std::string& path, ShownName name)
     // nothing.
     ListingWarnings warnings;
     SourceListing listing;
-    const bool whole = listOffThread(path, [&] { listing = listSource(path, true); });
+    const bool whole =
+        listOffThread(path, [&] { listing = namingFile(path, [&] { return listSource(path, true); }); });
     if (!whole && listing.texts.empty()) {
         showListingWarnings(this, warnings.take());
         return;
     }
     const std::optional<std::string> listed = scanIntoFileList(
         [&](EntryList& l, Selection& s) { return installSource(l, path, std::move(listing), s, &folderNames_); });
+    if (!listed && windows_.fileListWindow->entries->list().count() == 0) {
+        // A disk image or archive that listed nothing into an empty list
+        // leaves nothing to show; what could not be listed, if anything,
+        // says why.
+        std::vector<std::string> warned = warnings.take();
+        if (!warned.empty()) {
+            showListingWarnings(this, warned);
+            return;
+        }
+        throw PlatformError::holdsNoScreens(std::string(fileNamePart(path)));
+    }
     if (listed)
         viewer_.setCurrentEntry(*listed);
     const bool container = listed != path;
@@ -296,14 +326,16 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
         for (const std::string& path : paths) {
             if (listingCancelled())
                 break;
-            if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
-                std::vector<std::string> entries = containerEntries(path, std::move(file));
-                texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
-                             std::make_move_iterator(entries.end()));
-            } else {
-                texts.push_back(path);
-                countListed();
-            }
+            namingFile(path, [&] {
+                if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
+                    std::vector<std::string> entries = containerEntries(path, std::move(file));
+                    texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
+                                 std::make_move_iterator(entries.end()));
+                } else {
+                    texts.push_back(path);
+                    countListed();
+                }
+            });
         }
     });
     const std::string shown = viewer_.currentEntry();
@@ -369,13 +401,12 @@ void MainWindow::slideShowTick()
     } restore{viewer_};
     try {
         showNextPicture();
-    } catch (const std::exception& e) {
-        // The show stops before its error is shown, or each tick while the
-        // box is up would bring one more; the user starts it again as usual.
+    } catch (...) {
+        // The show stops before its error, which names the entry, is
+        // shown, or each tick while the box is up would bring one more; the
+        // user starts it again as usual.
         autoSlideShowAction_->setChecked(false);
-        const std::string name = entryLabel(viewer_.currentEntry()).name;
-        const std::string message = e.what();
-        throw PlatformError(message.find(name) == std::string::npos ? name + ": " + message : message);
+        throw;
     }
 }
 

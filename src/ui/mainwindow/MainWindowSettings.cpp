@@ -2,6 +2,7 @@
 // reader that applies the file to the window line by line.
 #include "ui/mainwindow/MainWindow.h"
 
+#include "core/platform/PlatformError.h"
 #include "core/settings/SettingsLocation.h"
 #include "ui/platform/Guard.h"
 #include "ui/platform/ShadowLabel.h"
@@ -101,9 +102,14 @@ void MainWindow::readSettings()
 
 void MainWindow::writeSettings()
 {
+    // A failure names the settings file, whose place the user may not know.
     const auto write = [this] {
-        createSettingsFolder(settingsPath_);
-        writeSettingsFile(settingsPath_, settingsState());
+        try {
+            createSettingsFolder(settingsPath_);
+            writeSettingsFile(settingsPath_, settingsState());
+        } catch (const std::exception& e) {
+            throw PlatformError::ofFile(settingsPath_, e.what());
+        }
     };
     // The first-run file could not be written (a folder the user may not
     // write): say so once, and let start-up still show the user's file.

@@ -6,6 +6,7 @@
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/filelist/FileListWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -326,6 +327,19 @@ private slots:
         // The name is written as the dialog gave it: nothing is added.
         QVERIFY(!QFile::exists(QString::fromStdString(path("river.bmp"))));
         QVERIFY(dialogs->errors.empty());
+    }
+
+    // Writing the settings at exit fails naming the file, whose place the
+    // user may not know.
+    void aSettingsWriteErrorNamesTheSettingsFile()
+    {
+        start();
+        QVERIFY(QFile::remove(QString::fromStdString(path("pxw.ini"))));
+        QVERIFY(QDir().mkpath(QString::fromStdString(path("pxw.ini/in the way"))));
+        stop();
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+        QVERIFY2(dialogs->errors[0].startsWith(QString::fromStdString(path("pxw.ini") + ": ")),
+                 qPrintable(dialogs->errors[0]));
     }
 
     void exportIntoAMissingFolderIsCannotCreate()

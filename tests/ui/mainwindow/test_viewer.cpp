@@ -248,11 +248,11 @@ private slots:
         QVERIFY(dialogs->errors.empty());
     }
 
-    void openAnEmptyDiskIntoAnEmptyListIsTheIndexError()
+    void openAnEmptyDiskIntoAnEmptyListSaysItHoldsNoScreens()
     {
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');
         openAsUser(path("EMPTY.TRD"));
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (0)"}));
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"EMPTY.TRD holds no screens"}));
         QVERIFY(mainWindow->viewer().currentEntry().empty());  // nothing listed: the entry stays as it was
         QVERIFY(!mainWindow->viewer().screenLoaded());
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));
