@@ -227,6 +227,31 @@ private slots:
         }
     }
 
+    // Stored and tape names show the Spectrum's own characters in the
+    // caption and the status overlay; the export still offers ASCII.
+    void storedAndTapeNamesShowTheSpectrumsCharacters()
+    {
+        writeFile(path("d.trd"), test::trdImage({{"\x7F" "84 `^", test::patternScreen(1)}}));
+        test::Bytes tap;
+        test::appendTapBlock(tap, 0x00, test::headerData(3, "\x7F" "84 `^", 6912));
+        test::appendTapBlock(tap, 0xFF, test::paperScreen(2));
+        writeFile(path("t.tap"), tap);
+        const struct {
+            const char* file;
+            const char* caption;
+            const char* exportName;
+        } cases[] = {
+            {"d.trd", "\xC2\xA9" "84 \xC2\xA3\xE2\x86\x91  ", "d-_84 `^"},
+            {"t.tap", "t.tap/1 \xC2\xA9" "84 \xC2\xA3\xE2\x86\x91", "t-1 _84 `^"},
+        };
+        for (const auto& c : cases) {
+            openAsUser(path(c.file));
+            QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [%1]").arg(QString::fromUtf8(c.caption)));
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F2);  // no answer queued: cancelled
+            QCOMPARE(dialogs->saveRequests.back().fileName, QString::fromUtf8(c.exportName));
+        }
+        QVERIFY(dialogs->errors.empty());
+    }
 };
 
 QTEST_MAIN(ArchiveOpenTest)
