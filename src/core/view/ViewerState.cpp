@@ -1,6 +1,8 @@
 #include "core/view/ViewerState.h"
 
 #include "core/formats/StandardScreen.h"
+#include "core/sources/EntryNames.h"
+#include "core/sources/Scans.h"
 
 namespace pxw {
 
@@ -69,6 +71,13 @@ bool ViewerState::flashTick()
         return false;
     flashPhase_ ^= 1;
     return true;
+}
+
+std::string ViewerState::exportStartFolder() const
+{
+    if (!exportFolder_.empty())
+        return exportFolder_;
+    return std::string(folderPart(entryLabel(currentEntry_).hint));
 }
 
 ExportSource ViewerState::exportSource() const

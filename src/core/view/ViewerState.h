@@ -116,6 +116,14 @@ public:
     bool colorsMark() const { return colorsMark_; }
     void setColorsMark(bool on) { colorsMark_ = on; }
 
+    // The folder of the last export ("" before the first), kept in the
+    // settings file; and the folder the export dialog starts in: that one,
+    // else the folder of the current entry's file (for an entry inside a
+    // disk image or archive, the container's folder); "" for none.
+    const std::string& exportFolder() const { return exportFolder_; }
+    void setExportFolder(std::string folder) { exportFolder_ = std::move(folder); }
+    std::string exportStartFolder() const;
+
     // The contact sheet window's settings as read, and as it left them when
     // it was destroyed.
     const ContactSheetSettings& contactSheetSettings() const { return contactSheetSettings_; }
@@ -139,6 +147,7 @@ private:
     bool panning_ = false;
     bool showToolTips_ = true;
     bool colorsMark_ = false;
+    std::string exportFolder_;
     ContactSheetSettings contactSheetSettings_;
 };
 

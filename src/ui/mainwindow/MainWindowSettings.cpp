@@ -76,6 +76,7 @@ public:
         w_.viewer_.setOwnPalette(on);
         w_.showSwitches();
     }
+    void setExportFolder(const std::string& folder) override { w_.viewer_.setExportFolder(folder); }
     void setContactSheet(const ContactSheetSettings& settings) override
     {
         w_.viewer_.setContactSheetSettings(settings);
@@ -142,6 +143,7 @@ SettingsState MainWindow::settingsState() const
     s.interval = slideShowTimer_->interval();
     s.palette = viewer_.palette();
     s.exportScale = exportScale();
+    s.exportFolder = viewer_.exportFolder();
     s.contactSheet =
         windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : viewer_.contactSheetSettings();
     s.contactSheet.open = contactSheetAction_->isChecked();
