@@ -71,6 +71,15 @@ public:
         calls.push_back("contactSheet");
     }
     void setUlaPlusPalette(bool on) override { add("ulaPlusPalette", state.ulaPlusPalette = on); }
+    void setExportFolder(const std::string& folder) override
+    {
+        // A line holds no CR, and the file ends at a Ctrl+Z: what is read
+        // can always be written back.
+        if (folder.empty() || folder.find_first_of("\r\x1A") != std::string::npos)
+            std::abort();
+        state.exportFolder = folder;
+        calls.push_back("exportFolder " + folder);
+    }
     void writeSettings() override
     {
         replaced = true;
@@ -118,7 +127,8 @@ Calls fixedLineCalls(Calls calls)
 {
     std::erase_if(calls,
                   [](const std::string& c) {
-                      return c.starts_with("exportScale ") || c.starts_with("ulaPlusPalette ") || c == "contactSheet";
+                      return c.starts_with("exportScale ") || c.starts_with("ulaPlusPalette ") ||
+                             c.starts_with("exportFolder ") || c == "contactSheet";
                   });
     return calls;
 }

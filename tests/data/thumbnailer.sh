@@ -24,10 +24,12 @@ done
 [[ ${keys[TryExec]:-} == pixwell-convert ]] || fail "TryExec is '${keys[TryExec]:-}'"
 [[ ${keys[Exec]:-} == 'pixwell-convert --thumbnail %s %i %o' ]] || fail "Exec is '${keys[Exec]:-}'"
 [[ ${keys[MimeType]} == *';' ]] || fail "MimeType does not end with ';'"
-# Our own types, as pixwell-mime.xml declares them; not ZIP archives, which
-# Pixwell opens but does not claim (most hold no screens).
+# Our own types, as pixwell-mime.xml declares them (with a comment; a base
+# type it only adds magic to is not ours); not ZIP archives, which Pixwell
+# opens but does not claim (most hold no screens).
 listed=$(tr ';' '\n' <<<"${keys[MimeType]}" | grep -v '^$' | sort)
-declared=$(grep -o '<mime-type type="[^"]*"' "$data/pixwell-mime.xml" | cut -d'"' -f2 | sort)
+declared=$(grep -A1 '<mime-type type="' "$data/pixwell-mime.xml" | grep -B1 '<comment>' |
+  grep -o '<mime-type type="[^"]*"' | cut -d'"' -f2 | sort)
 [[ $listed == "$declared" ]] || fail "MimeType '$listed' is not the declared '$declared'"
 desktop_types=$(grep '^MimeType=' "$data/pixwell.desktop" | cut -d= -f2- | tr ';' '\n' | grep -v '^$' | sort)
 [[ $desktop_types == "$declared" ]] || fail "the desktop entry's MimeType '$desktop_types' is not '$declared'"

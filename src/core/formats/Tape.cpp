@@ -42,7 +42,7 @@ std::vector<ContainerItem> tapeItems(std::string_view fileName, const TapeListin
     out.reserve(screens.size());
     for (std::size_t i = 0; i < screens.size(); ++i)
         out.push_back(
-            {{InnerStep::Kind::TapeBlock, screens[i].block, 0, orderedLabel(i + 1, screens.size(), screens[i].name)},
+            {{InnerStep::Kind::TapeBlock, screens[i].block, 0, orderedLabel(i + 1, screens.size(), spectrumLabel(screens[i].name))},
              false,
              {}});
     return out;

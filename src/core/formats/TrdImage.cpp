@@ -40,7 +40,7 @@ std::vector<ContainerItem> diskFileItems(const std::vector<DiskFile>& files)
     std::vector<ContainerItem> out;
     out.reserve(files.size());
     for (const DiskFile& f : files)
-        out.push_back({{InnerStep::Kind::DiskFile, f.offset, f.size, printableLabel(f.name)}, false, f.name});
+        out.push_back({{InnerStep::Kind::DiskFile, f.offset, f.size, spectrumLabel(f.name)}, false, f.name});
     return out;
 }
 

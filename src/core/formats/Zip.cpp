@@ -48,7 +48,7 @@ ZipItems zipItems(const ZipArchive& archive)
     for (std::size_t i = 0; i < members.size(); ++i) {
         ArchiveMember& m = members[i];
         std::string fileName(fileNamePart(m.name));
-        out.items.push_back({{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), m.name)},
+        out.items.push_back({{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), printableLabel(m.name))},
                              true,
                              std::move(fileName),
                              m.size});

@@ -27,6 +27,25 @@ public:
     // pipe, device or socket where a file's bytes are wanted.
     static PlatformError notRegularFile(const std::string& path);
     static PlatformError jpegError(int code);
+    // "<name> holds no screens": the viewer's word for a container opened
+    // that lists nothing.
+    static PlatformError holdsNoScreens(const std::string& name);
+    // message as an error of the file called name: "<name>: <message>",
+    // name without its trailing blanks, unless message names it already
+    // (as "Cannot read game.tzx: ..." does), so it is never named twice.
+    static PlatformError ofFile(const std::string& name, const std::string& message);
+};
+
+// "No screens in <name>": a container that lists no screen, nothing having
+// failed while it was listed. name() is the container's file name, for
+// wording the message otherwise.
+class NoScreensError : public PlatformError {
+public:
+    explicit NoScreensError(const std::string& name) : PlatformError("No screens in " + name), name_(name) {}
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
 };
 
 }  // namespace pxw

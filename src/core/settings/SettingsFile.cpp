@@ -90,6 +90,7 @@ constexpr std::string_view kContactSheetWidthKey = "Contact Sheet Width";
 constexpr std::string_view kContactSheetHeightKey = "Contact Sheet Height";
 constexpr std::string_view kContactSheetScaleKey = "Contact Sheet Scale";
 constexpr std::string_view kUlaPlusPaletteKey = "ULA+ Palette";
+constexpr std::string_view kExportFolderKey = "Export Folder";
 
 // The value text of an added line when it is key's ("Key=value"), else nothing.
 std::optional<std::string_view> addedLineValue(std::string_view line, std::string_view key)
@@ -117,6 +118,11 @@ void applyAddedLine(std::string_view line, SettingsTarget& target, ContactSheetL
     }
     if (const auto v = addedLineValue(line, kUlaPlusPaletteKey)) {
         target.setUlaPlusPalette(strToInt(*v) == 1);
+        return;
+    }
+    if (const auto v = addedLineValue(line, kExportFolderKey)) {
+        if (!v->empty())
+            target.setExportFolder(std::string(*v));
         return;
     }
     const struct {
@@ -168,6 +174,7 @@ public:
     void setExportScale(int scale) override { state.exportScale = scale; }
     void setContactSheet(const ContactSheetSettings& sheet) override { state.contactSheet = sheet; }
     void setUlaPlusPalette(bool on) override { state.ulaPlusPalette = on; }
+    void setExportFolder(const std::string& folder) override { state.exportFolder = folder; }
     void writeSettings() override { foreign = true; }
 };
 
@@ -220,6 +227,10 @@ std::string settingsText(const SettingsState& state)
     addSetting(out, kContactSheetHeightKey, std::max(0, sheet.height));
     addSetting(out, kContactSheetScaleKey, validSheetScale(sheet.scale));
     addSetting(out, kUlaPlusPaletteKey, state.ulaPlusPalette ? 1 : 0);
+    // A CR would end the line and a Ctrl+Z the file as they are read back:
+    // such a folder is not kept.
+    const bool keepable = state.exportFolder.find_first_of("\r\x1A") == std::string::npos;
+    addLine(out, std::string(kExportFolderKey) + "=" + (keepable ? state.exportFolder : std::string()));
     return out;
 }
 

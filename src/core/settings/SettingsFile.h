@@ -22,6 +22,8 @@
 //  39  "Contact Sheet Top="  40 "Contact Sheet Width="  41 "Contact Sheet Height="
 //  42  "Contact Sheet Scale=" (4 1/4 x, 2 1/2 x, 1 1 x)
 //  43  "ULA+ Palette=" (1 on: a ULA+ screen shows in its own 64 colours)
+//  44  "Export Folder=" (the folder of the last export, as its bytes; empty
+//      before the first, or for a folder whose name holds CR or Ctrl+Z)
 #pragma once
 
 #include "core/screen/Palette.h"
@@ -75,6 +77,7 @@ struct SettingsState {
     int exportScale = 1;                // added line "Export Scale="
     ContactSheetSettings contactSheet;  // added lines "Contact Sheet..."
     bool ulaPlusPalette = true;         // added line "ULA+ Palette="
+    std::string exportFolder;           // added line "Export Folder="
     bool operator==(const SettingsState&) const = default;
 };
 
@@ -123,6 +126,8 @@ public:
     // line: those found, with defaults for the missing ones.
     virtual void setContactSheet(const ContactSheetSettings& sheet) = 0;
     virtual void setUlaPlusPalette(bool on) = 0;
+    // Only for a line with a folder; an empty value calls nothing.
+    virtual void setExportFolder(const std::string& folder) = 0;
     // Writes the file from the current state (writeSettings).
     virtual void writeSettings() = 0;
 };

@@ -219,7 +219,7 @@ SheetCellSource entryCells(const std::vector<std::string>& entries, const Palett
                            int divisor, const FolderNames* names)
 {
     SheetCellSource source;
-    source.name = [&entries](int i) { return overlayName(entries[static_cast<std::size_t>(i)]); };
+    source.name = [&entries](int i) { return overlayName(entries[static_cast<std::size_t>(i)], SpectrumCharacters::Ascii); };
     source.drawThumbnail = [&entries, &palette, switches, divisor, names](int i, std::uint8_t* rows,
                                                                           std::ptrdiff_t stride) {
         const SheetScreen s = readSheetScreen(entries[static_cast<std::size_t>(i)], names);

@@ -33,17 +33,17 @@ bool holdsSpectrumText(InnerStep::Kind kind)
 }
 
 // A step's label as names show it.
-std::string shownLabel(const InnerStep& step)
+std::string shownLabel(const InnerStep& step, SpectrumCharacters characters = SpectrumCharacters::Unicode)
 {
-    return holdsSpectrumText(step.kind) ? spectrumText(step.label) : step.label;
+    return holdsSpectrumText(step.kind) ? spectrumText(step.label, characters) : step.label;
 }
 
 // The path's file name and every label, joined by "/".
-std::string innerDisplayName(const InnerEntry& inner)
+std::string innerDisplayName(const InnerEntry& inner, SpectrumCharacters characters = SpectrumCharacters::Unicode)
 {
     std::string out(fileNamePart(inner.path));
     for (const InnerStep& s : inner.steps)
-        out.append("/").append(shownLabel(s));
+        out.append("/").append(shownLabel(s, characters));
     return out;
 }
 
@@ -148,14 +148,14 @@ EntryLabel entryLabel(std::string_view entry)
     return {std::string(fileNamePart(entry)), std::string(entry)};
 }
 
-std::string overlayName(std::string_view entry)
+std::string overlayName(std::string_view entry, SpectrumCharacters characters)
 {
     if (entry.empty())
         return std::string(kNoFile);
     // Folders are left out, but a stored name keeps its container's file name
     // so that the overlay still tells which image it came from.
     if (const auto inner = parseEntry(entry))
-        return innerDisplayName(*inner);
+        return innerDisplayName(*inner, characters);
     return std::string(fileNamePart(entry));
 }
 
@@ -183,13 +183,15 @@ std::string listLineName(std::string_view entry)
 
 namespace {
 
-// The safe labels of the steps of inner that name its picture, joined by "-".
+// The safe labels of the steps of inner that name its picture, joined by
+// "-". Written names keep the Spectrum's characters in ASCII, as they
+// always were.
 std::string namingLabels(const InnerEntry& inner)
 {
     std::string out;
     for (const InnerStep& s : inner.steps) {
         if (namesPicture(s.kind))
-            out.append(out.empty() ? "" : "-").append(safeFileName(shownLabel(s)));
+            out.append(out.empty() ? "" : "-").append(safeFileName(shownLabel(s, SpectrumCharacters::Ascii)));
     }
     return out;
 }
@@ -267,14 +269,26 @@ std::string PictureNames::claimName(const std::string& folder, const std::string
     return path;
 }
 
-std::string spectrumText(std::string_view text)
+std::string spectrumText(std::string_view text, SpectrumCharacters characters)
 {
     static constexpr char kUdgLetters[] = "ABCDEFGHIJKLMNOPQRSTU";
+    // The three codes where the Spectrum's characters differ from ASCII,
+    // in UTF-8.
+    static constexpr std::string_view kUpArrow = "\xE2\x86\x91";  // U+2191 for 0x5E
+    static constexpr std::string_view kPound = "\xC2\xA3";        // U+00A3 for 0x60
+    static constexpr std::string_view kCopyright = "\xC2\xA9";    // U+00A9 for 0x7F
+    const bool unicode = characters == SpectrumCharacters::Unicode;
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);
-        if (isControlCode(code))
+        if (unicode && code == 0x5E)
+            out.append(kUpArrow);
+        else if (unicode && code == 0x60)
+            out.append(kPound);
+        else if (unicode && code == 0x7F)
+            out.append(kCopyright);
+        else if (isControlCode(code))
             out.push_back(kUnprintable);
         else if (code < 0x80)
             out.push_back(c);

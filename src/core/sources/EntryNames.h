@@ -18,12 +18,19 @@ struct EntryLabel {
 };
 EntryLabel entryLabel(std::string_view entry);
 
+// How the Spectrum's own characters in its text (stored disk names, tape
+// names) are written: as the Unicode characters they are (0x5E the up
+// arrow, 0x60 the pound sign, 0x7F the copyright sign), wherever names are
+// shown; or as ASCII (^, ` and ?), where only ASCII will do: the picture
+// names written and the contact sheet's pixel font.
+enum class SpectrumCharacters { Unicode, Ascii };
+
 // The name the status overlay and the contact sheet show: the file-name
 // part of a plain entry; for a disk entry the container's file name, "/"
 // and the stored name (DISK.TRD/SCREEN  ); for an inner entry the file name
 // and every label (GAMES.ZIP/03 MANIC.TAP/1 SCREEN); "NO FILE" for an
 // empty entry.
-std::string overlayName(std::string_view entry);
+std::string overlayName(std::string_view entry, SpectrumCharacters characters = SpectrumCharacters::Unicode);
 
 // The file list's line for an entry: the whole entry, since it is what the
 // saved list holds and only all of it tells apart two stored files of one
@@ -94,10 +101,12 @@ inline constexpr std::size_t kFileNameBytes = 255;
 std::string fileNameWithin(std::string_view stem, std::string_view suffix, std::string_view extension);
 
 // Spectrum text (a stored disk name, a tape name) as printable text: codes
-// 32-126 as they are, control codes and 127 as "?", the block graphics
-// 0x80-0x8F as "#", the user-defined graphics 0x90-0xA4 as their letters
-// A-U, and the codes above (keywords) as "?".
-std::string spectrumText(std::string_view text);
+// 32-126 as they are, except that 0x5E, 0x60 and 127 are written as
+// characters asks (the up arrow, the pound and the copyright sign, or ^, `
+// and ?); control codes as "?", the block graphics 0x80-0x8F as "#", the
+// user-defined graphics 0x90-0xA4 as their letters A-U, and the codes
+// above (keywords) as "?".
+std::string spectrumText(std::string_view text, SpectrumCharacters characters = SpectrumCharacters::Unicode);
 
 // The base name of a path: its file-name part (trailing "/" ignored) cut
 // before its last "." when that is not the first character (game.trd

@@ -301,13 +301,23 @@ std::string printableLabel(std::string_view name)
     return out;
 }
 
-std::string orderedLabel(std::size_t ordinal, std::size_t largest, std::string_view name)
+std::string spectrumLabel(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = kShownForControl;
+    }
+    return out;
+}
+
+std::string orderedLabel(std::size_t ordinal, std::size_t largest, std::string_view label)
 {
     std::string number = std::to_string(ordinal);
     const std::size_t width = std::to_string(largest).size();
     if (number.size() < width)
         number.insert(0, width - number.size(), '0');
-    return number + " " + printableLabel(name);
+    return number + " " + std::string(label);
 }
 
 std::string_view labelName(std::string_view label)

@@ -56,17 +56,24 @@ bool isDiskEntry(const InnerEntry& entry);
 
 // The one rule every shown name follows for control codes (below 32, and
 // 127): each shows as kShownForControl. Labels, Spectrum text and the file
-// system's text printed by pixwell-convert (EntryNames) all use it.
+// system's text printed by pixwell-convert (EntryNames) all use it; only
+// Spectrum text, where 127 is the copyright sign, may show that as itself.
 inline constexpr char kShownForControl = '?';
 inline constexpr bool isControlCode(unsigned char code) { return code < 0x20 || code == 0x7F; }
 
-// The label of a member or stored file: control codes (which would break a
-// line of the saved list) become "?".
+// The label of a member or compressed file's name: control codes (which
+// would break a line of the saved list) become "?".
 std::string printableLabel(std::string_view name);
+
+// The label of a Spectrum name (a stored disk name, a tape header's name):
+// codes below 32 become "?" as in printableLabel, but 127, the Spectrum's
+// copyright sign, stays for the names shown to show it.
+std::string spectrumLabel(std::string_view name);
 
 // A label with its ordinal: the number padded with zeros to the width of the
 // largest, so that the sorted file list keeps the tape's or archive's order.
-std::string orderedLabel(std::size_t ordinal, std::size_t largest, std::string_view name);
+// label is used as it is (printableLabel or spectrumLabel made it).
+std::string orderedLabel(std::size_t ordinal, std::size_t largest, std::string_view label);
 
 // The name a ZipMember or TapeBlock label carries after its ordinal.
 std::string_view labelName(std::string_view label);

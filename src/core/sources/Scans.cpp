@@ -206,7 +206,7 @@ std::vector<std::string> containerEntries(const std::string& path, RecognisedFil
     for (std::string& warning : warned)
         warnWhileListing(std::move(warning));
     if (texts.empty() && warned.empty() && !listingCancelled())
-        throw PlatformError("No screens in " + std::string(name));
+        throw NoScreensError(std::string(name));
     return texts;
 }
 

@@ -85,9 +85,10 @@ bool isContainerFile(const std::string& path);
 // snapshot, ZIP archive or compressed file the screens inside it
 // (listInnerEntries). Empty for a picture file. The bytes recognising read
 // are used when they are the whole file, so the file is read once. Throws
-// PlatformError as the format's reader does, and "No screens in NAME" for a
-// tape, snapshot or archive that holds none. What keeps the listing from
-// being whole (a ZIP past its member limit) is a listing warning.
+// PlatformError as the format's reader does, and NoScreensError ("No
+// screens in NAME") for a tape, snapshot or archive that holds none. What
+// keeps the listing from being whole (a ZIP past its member limit) is a
+// listing warning.
 std::vector<std::string> containerEntries(const std::string& path, RecognisedFile file);
 
 // As containerEntries, recognising the file first.

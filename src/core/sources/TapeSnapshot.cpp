@@ -655,18 +655,14 @@ std::size_t screenSizeOf(std::span<const std::uint8_t> data)
     return inner == kScreenBytes || inner == kPixelBytes ? inner : 0;
 }
 
-// A header's name with trailing blanks dropped; control codes become "?",
-// so that a name never breaks a line of the saved list.
+// A header's name with trailing blanks dropped, as a label of Spectrum
+// text (spectrumLabel), so that a name never breaks a line of the saved list.
 std::string headerName(std::span<const std::uint8_t> header)
 {
     std::string name(reinterpret_cast<const char*>(header.data()) + 2, kTapeNameBytes);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
-    for (char& c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return name;
+    return spectrumLabel(name);
 }
 
 // Calls f(index, data) for every block of the tape, in order.

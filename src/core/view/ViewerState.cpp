@@ -1,6 +1,8 @@
 #include "core/view/ViewerState.h"
 
 #include "core/formats/StandardScreen.h"
+#include "core/sources/EntryNames.h"
+#include "core/sources/Scans.h"
 
 namespace pxw {
 
@@ -8,9 +10,16 @@ ViewerState::ViewerState() : picture_(blankScreen()) {}
 
 bool ViewerState::step(const EntryList& list, int step)
 {
-    if (list.count() == 0)
+    const int count = list.count();
+    if (count == 0)
         return false;
-    currentIndex_ = steppedIndex(currentIndex_, step, list.count());
+    // A removed current entry stands between its two neighbours: forward
+    // is the one now at its index, back the one before.
+    int from = currentRemoved_ && step > 0 ? currentIndex_ - 1 : currentIndex_;
+    if (from < -1 || from >= count)
+        from = step > 0 ? -1 : count;
+    currentIndex_ = steppedIndex(from, step, count);
+    currentRemoved_ = false;
     currentEntry_ = list.get(currentIndex_);
     return true;
 }
@@ -21,7 +30,18 @@ bool ViewerState::goTo(const EntryList& list, int index)
         return false;
     currentEntry_ = list.get(index);
     currentIndex_ = index;
+    currentRemoved_ = false;
     return true;
+}
+
+void ViewerState::entryRemoved(int index)
+{
+    if (index < 0)
+        return;
+    if (index < currentIndex_)
+        --currentIndex_;
+    else if (index == currentIndex_)
+        currentRemoved_ = true;
 }
 
 void ViewerState::setCommandLineFile(const std::string& path)
@@ -36,7 +56,7 @@ void ViewerState::pickEntry(const EntryList& list, int index)
     // Set first: a pick outside the list still reads the shown entry again.
     reloadPending_ = true;
     currentEntry_ = list.get(index);
-    currentIndex_ = index;
+    setCurrentIndex(index);
 }
 
 void ViewerState::beginLoad()
@@ -61,6 +81,13 @@ bool ViewerState::flashTick()
         return false;
     flashPhase_ ^= 1;
     return true;
+}
+
+std::string ViewerState::exportStartFolder() const
+{
+    if (!exportFolder_.empty())
+        return exportFolder_;
+    return std::string(folderPart(entryLabel(currentEntry_).hint));
 }
 
 ExportSource ViewerState::exportSource() const

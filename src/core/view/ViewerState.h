@@ -26,15 +26,25 @@ public:
     const std::string& currentEntry() const { return currentEntry_; }
     int currentIndex() const { return currentIndex_; }
     void setCurrentEntry(std::string entry) { currentEntry_ = std::move(entry); }
-    void setCurrentIndex(int index) { currentIndex_ = index; }
+    void setCurrentIndex(int index)
+    {
+        currentIndex_ = index;
+        currentRemoved_ = false;
+    }
     // Moves the current index step entries (+1 or -1) through list, wrapping
     // at the ends, and makes that entry current; false, with nothing
-    // changed, for an empty list. Throws as list.get for an index that was
-    // already outside the list.
+    // changed, for an empty list. An index the list no longer reaches (it
+    // was cleared or cut short meanwhile) steps to its first entry forward
+    // and to its last back.
     bool step(const EntryList& list, int step);
     // Makes the entry at index (inside list) current; false, with nothing
     // changed, for an empty list.
     bool goTo(const EntryList& list, int index);
+    // The entry at index was removed from the file list. The current index
+    // follows its entry when one before it went; when the current entry
+    // itself went, the next step forward shows the entry that took its
+    // place and a step back the one before it.
+    void entryRemoved(int index);
 
     // The file named on the command line ("" for none) becomes the current
     // entry, for the first deferred load to open.
@@ -109,6 +119,14 @@ public:
     bool colorsMark() const { return colorsMark_; }
     void setColorsMark(bool on) { colorsMark_ = on; }
 
+    // The folder of the last export ("" before the first), kept in the
+    // settings file; and the folder the export dialog starts in: that one,
+    // else the folder of the current entry's file (for an entry inside a
+    // disk image or archive, the container's folder); "" for none.
+    const std::string& exportFolder() const { return exportFolder_; }
+    void setExportFolder(std::string folder) { exportFolder_ = std::move(folder); }
+    std::string exportStartFolder() const;
+
     // The contact sheet window's settings as read, and as it left them when
     // it was destroyed.
     const ContactSheetSettings& contactSheetSettings() const { return contactSheetSettings_; }
@@ -117,6 +135,8 @@ public:
 private:
     std::string currentEntry_;
     int currentIndex_ = 0;
+    // The current entry was removed; currentIndex_ is where it stood.
+    bool currentRemoved_ = false;
     bool commandLineLoadPending_ = false;
     bool reloadPending_ = false;
     Picture picture_;
@@ -130,6 +150,7 @@ private:
     bool panning_ = false;
     bool showToolTips_ = true;
     bool colorsMark_ = false;
+    std::string exportFolder_;
     ContactSheetSettings contactSheetSettings_;
 };
 

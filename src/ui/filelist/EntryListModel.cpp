@@ -18,13 +18,14 @@ QString displayText(const std::string& bytes)
 
 EntryListModel::EntryListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void EntryListModel::removeEntry(int row)
+bool EntryListModel::removeEntry(int row)
 {
     if (row < 0 || row >= list_.count())
-        return;
+        return false;
     beginRemoveRows({}, row, row);
     list_.remove(row);
     endRemoveRows();
+    return true;
 }
 
 void EntryListModel::setRowWidth(int width)

@@ -40,8 +40,9 @@ public:
         endResetModel();
     }
 
-    // Removes the entry at row; nothing happens for an invalid row.
-    void removeEntry(int row);
+    // Removes the entry at row; false, with nothing changed, for an invalid
+    // row.
+    bool removeEntry(int row);
 
     // The width every row reports, which sets the views' horizontal extent;
     // the views keep their selection and scroll position.

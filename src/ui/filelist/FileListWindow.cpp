@@ -61,7 +61,9 @@ void FileListWindow::handleListKey(int key)
 {
     if (key != Qt::Key_Delete || entries->list().count() == 0)
         return;
-    entries->removeEntry(selectedIndex());
+    const int row = selectedIndex();
+    if (entries->removeEntry(row))
+        mainWindow_->fileListEntryRemoved(row);
     showCount(false);
 }
 

@@ -69,7 +69,7 @@ MainWindow::~MainWindow()
         try {
             shutDown();
         } catch (const std::exception& e) {
-            reportAtSignalEnd("cannot write the settings file " + settingsPath_ + ": " + e.what());
+            reportAtSignalEnd("cannot write the settings file " + std::string(e.what()));
         }
         return;
     }

@@ -100,6 +100,9 @@ public:
     // For the file list window: the entry at index of the list is shown at
     // the next tick of the deferred-load timer, as a double-click asks.
     void pickEntry(int index);
+    // For the file list window: the entry at index was removed from the
+    // list; the current entry keeps its place (see ViewerState::entryRemoved).
+    void fileListEntryRemoved(int index);
     // For the palette dialog: one entry of the palette, or all back to the
     // default; the picture is drawn again when the dialog closes.
     void setPaletteColor(int index, std::uint32_t value);

@@ -5,6 +5,7 @@
 #include "core/export/Export.h"
 #include "core/export/PictureExport.h"
 #include "core/sources/EntryNames.h"
+#include "core/sources/Scans.h"
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/platform/Dialogs.h"
 
@@ -42,6 +43,7 @@ void MainWindow::exportPicture()
     request.title = QStringLiteral("Export to...");
     request.filter = kExportFilter;
     request.filterIndex = exportFilterIndex_;
+    request.initialDir = QString::fromStdString(viewer_.exportStartFolder());
     // Cut to fit the file system with the longest extension the dialog adds.
     constexpr std::string_view kLongestExtension = ".jpeg";
     std::string name = fileNameWithin(pictureName(viewer_.currentEntry()), {}, kLongestExtension);
@@ -65,6 +67,8 @@ void MainWindow::exportPicture()
     }
     // The picture is taken now: the flash timer may have redrawn it meanwhile.
     writeExportFile(path, encodeExport(format, viewer_.exportSource(), exportScale(), quality));
+    // The next export starts where this one went.
+    viewer_.setExportFolder(std::string(folderPart(path)));
 }
 
 void MainWindow::copyPicture()

@@ -62,6 +62,20 @@ void showListingWarnings(QWidget* parent, const std::vector<std::string>& warnin
     dialogs().showError(parent, lines.join(QLatin1Char('\n')));
 }
 
+// Runs read, which lists the file at path, so that what it throws names
+// the file, and a container without screens is said to hold none.
+template <class Read>
+auto namingFile(const std::string& path, Read&& read)
+{
+    try {
+        return read();
+    } catch (const NoScreensError& e) {
+        throw PlatformError::holdsNoScreens(e.name());
+    } catch (const std::exception& e) {
+        throw PlatformError::ofFile(std::string(fileNamePart(path)), e.what());
+    }
+}
+
 }  // namespace
 
 void MainWindow::wheelEvent(QWheelEvent* event)
@@ -108,10 +122,14 @@ void MainWindow::loadCurrentEntry()
     captionName_ = displayText(label.name);
     showCaption();
     setToolTip(displayText(label.hint));
+    // A failing read names the entry as the window does, once.
     try {
         viewer_.showLoadedPicture(readEntryPicture(viewer_.currentEntry(), &folderNames_));
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The blank screen shown instead has a size of its own.
+        followPictureSize(before);
+        throw PlatformError::ofFile(overlayName(viewer_.currentEntry()), e.what());
+    } catch (...) {
         followPictureSize(before);
         throw;
     }
@@ -132,6 +150,8 @@ void MainWindow::showPicture(Picture picture)
 }
 
 void MainWindow::pickEntry(int index) { viewer_.pickEntry(windows_.fileListWindow->entries->list(), index); }
+
+void MainWindow::fileListEntryRemoved(int index) { viewer_.entryRemoved(index); }
 
 template <class Scan>
 auto MainWindow::scanIntoFileList(Scan&& scan)
@@ -295,27 +315,40 @@ void MainWindow::openPath(const std::string& path, ShownName name)
     // nothing.
     ListingWarnings warnings;
     SourceListing listing;
-    listOffThread(path, [&] { listing = listSource(path, true); }, [&](bool whole) {
-        if (!whole && listing.texts.empty()) {
+    listOffThread(
+        path, [&] { listing = namingFile(path, [&] { return listSource(path, true); }); },
+        [&](bool whole) {
+            if (!whole && listing.texts.empty()) {
+                showListingWarnings(this, warnings.take());
+                return;
+            }
+            const std::optional<std::string> listed = scanIntoFileList([&](EntryList& l, Selection& s) {
+                return installSource(l, path, std::move(listing), s, &folderNames_);
+            });
+            if (!listed && windows_.fileListWindow->entries->list().count() == 0) {
+                // A disk image or archive that listed nothing into an empty
+                // list leaves nothing to show; what could not be listed, if
+                // anything, says why.
+                std::vector<std::string> warned = warnings.take();
+                if (!warned.empty()) {
+                    showListingWarnings(this, warned);
+                    return;
+                }
+                throw PlatformError::holdsNoScreens(std::string(fileNamePart(path)));
+            }
+            if (listed)
+                viewer_.setCurrentEntry(*listed);
+            const bool container = listed != path;
+            // The listed text is the normalised name; of two files that differ
+            // only in letter case the one the user picked is shown.
+            if (container || name == ShownName::AsListed)
+                viewer_.setCurrentEntry(entryToLoad(
+                    windows_.fileListWindow->entries->list().get(viewer_.currentIndex()), path, folderNames_));
+            loadCurrentEntry();
+            renderPicture();
+            updateStatus();
             showListingWarnings(this, warnings.take());
-            return;
-        }
-        const std::optional<std::string> listed = scanIntoFileList([&](EntryList& l, Selection& s) {
-            return installSource(l, path, std::move(listing), s, &folderNames_);
         });
-        if (listed)
-            viewer_.setCurrentEntry(*listed);
-        const bool container = listed != path;
-        // The listed text is the normalised name; of two files that differ
-        // only in letter case the one the user picked is shown.
-        if (container || name == ShownName::AsListed)
-            viewer_.setCurrentEntry(entryToLoad(windows_.fileListWindow->entries->list().get(viewer_.currentIndex()),
-                                                path, folderNames_));
-        loadCurrentEntry();
-        renderPicture();
-        updateStatus();
-        showListingWarnings(this, warnings.take());
-    });
 }
 
 void MainWindow::addToFileList(const std::vector<std::string>& paths)
@@ -332,14 +365,16 @@ void MainWindow::addToFileList(const std::vector<std::string>& paths)
             for (const std::string& path : paths) {
                 if (listingCancelled())
                     break;
-                if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
-                    std::vector<std::string> entries = containerEntries(path, std::move(file));
-                    texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
-                                 std::make_move_iterator(entries.end()));
-                } else {
-                    texts.push_back(path);
-                    countListed();
-                }
+                namingFile(path, [&] {
+                    if (RecognisedFile file = recogniseFile(path); file.format != nullptr) {
+                        std::vector<std::string> entries = containerEntries(path, std::move(file));
+                        texts.insert(texts.end(), std::make_move_iterator(entries.begin()),
+                                     std::make_move_iterator(entries.end()));
+                    } else {
+                        texts.push_back(path);
+                        countListed();
+                    }
+                });
             }
         },
         [&](bool) {
@@ -420,13 +455,12 @@ void MainWindow::slideShowTick()
     } restore{viewer_};
     try {
         showNextPicture();
-    } catch (const std::exception& e) {
-        // The show stops before its error is shown, or each tick while the
-        // box is up would bring one more; the user starts it again as usual.
+    } catch (...) {
+        // The show stops before its error, which names the entry, is
+        // shown, or each tick while the box is up would bring one more; the
+        // user starts it again as usual.
         autoSlideShowAction_->setChecked(false);
-        const std::string name = entryLabel(viewer_.currentEntry()).name;
-        const std::string message = e.what();
-        throw PlatformError(message.find(name) == std::string::npos ? name + ": " + message : message);
+        throw;
     }
 }
 

@@ -2,6 +2,7 @@
 // reader that applies the file to the window line by line.
 #include "ui/mainwindow/MainWindow.h"
 
+#include "core/platform/PlatformError.h"
 #include "core/settings/SettingsLocation.h"
 #include "ui/platform/Guard.h"
 #include "ui/platform/ShadowLabel.h"
@@ -75,6 +76,7 @@ public:
         w_.viewer_.setOwnPalette(on);
         w_.showSwitches();
     }
+    void setExportFolder(const std::string& folder) override { w_.viewer_.setExportFolder(folder); }
     void setContactSheet(const ContactSheetSettings& settings) override
     {
         w_.viewer_.setContactSheetSettings(settings);
@@ -101,9 +103,14 @@ void MainWindow::readSettings()
 
 void MainWindow::writeSettings()
 {
+    // A failure names the settings file, whose place the user may not know.
     const auto write = [this] {
-        createSettingsFolder(settingsPath_);
-        writeSettingsFile(settingsPath_, settingsState());
+        try {
+            createSettingsFolder(settingsPath_);
+            writeSettingsFile(settingsPath_, settingsState());
+        } catch (const std::exception& e) {
+            throw PlatformError::ofFile(settingsPath_, e.what());
+        }
     };
     // The first-run file could not be written (a folder the user may not
     // write): say so once, and let start-up still show the user's file.
@@ -146,6 +153,7 @@ SettingsState MainWindow::settingsState() const
     s.interval = slideShowTimer_->interval();
     s.palette = viewer_.palette();
     s.exportScale = exportScale();
+    s.exportFolder = viewer_.exportFolder();
     s.contactSheet =
         windows_.contactSheetWindow ? windows_.contactSheetWindow->settings() : viewer_.contactSheetSettings();
     s.contactSheet.open = contactSheetAction_->isChecked();

@@ -86,7 +86,9 @@ bool namesExtension(const std::string& text, std::string_view ext)
 
 // The MIME description: one type of our own per row that claims one, with a
 // glob for each of its extensions but ".s" (the name of assembler sources,
-// which a viewer must not take over on the desktop), and no other types.
+// which a viewer must not take over on the desktop), and no other types;
+// a base type it does not claim only gains magic that tells its files
+// from ours.
 TEST(FormatTable, SharedMimeDescriptionDefinesEveryRowsType)
 {
     const std::string xml = sourceFile("data/pixwell-mime.xml");
@@ -95,9 +97,15 @@ TEST(FormatTable, SharedMimeDescriptionDefinesEveryRowsType)
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), type); it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1].str();
         const std::string body = (*it)[2].str();
+        if (body.find("<comment>") == std::string::npos) {
+            EXPECT_EQ(name, "application/x-raw-disk-image");
+            EXPECT_EQ(body.find("<glob"), std::string::npos) << name;
+            EXPECT_NE(body.find("<magic"), std::string::npos) << name;
+            continue;
+        }
         defined.insert(name);
         std::set<std::string> globs;
-        const std::regex glob("<glob pattern=\"\\*([^\"]+)\"/>");
+        const std::regex glob("<glob pattern=\"\\*([^\"]+)\"(?: weight=\"[0-9]+\")?/>");
         for (auto g = std::sregex_iterator(body.begin(), body.end(), glob); g != std::sregex_iterator(); ++g)
             globs.insert((*g)[1].str());
         std::set<std::string> expected;

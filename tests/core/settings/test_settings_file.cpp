@@ -50,6 +50,7 @@ public:
     }
     void setExportScale(int scale) override { add("exportScale", scale); }
     void setUlaPlusPalette(bool on) override { add("ulaPlusPalette", on); }
+    void setExportFolder(const std::string& folder) override { calls.push_back("exportFolder " + folder); }
     void writeSettings() override { calls.push_back("save"); }
     void setContactSheet(const ContactSheetSettings& c) override
     {
@@ -146,6 +147,7 @@ SettingsState customState()
     s.exportScale = 3;
     s.contactSheet = {true, -20, 30, 640, 480, 4};
     s.ulaPlusPalette = false;
+    s.exportFolder = "/home/me/Spectrum shots";
     return s;
 }
 
@@ -269,7 +271,8 @@ TEST_F(SettingsFileTest, WritesTheExactText)
                       "Contact Sheet Width=640\r\n"
                       "Contact Sheet Height=480\r\n"
                       "Contact Sheet Scale=4\r\n"
-                      "ULA+ Palette=0\r\n");
+                      "ULA+ Palette=0\r\n"
+                      "Export Folder=/home/me/Spectrum shots\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
@@ -288,7 +291,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackAsCalls)
          {"center 0", "left -5", "top 7", "toolBar 0", "statusLine 1", "fileList 1", "status 1", "zoom 5.12",
           "maximize", "borderless 0", "toggleBorderless", "colors 0", "brightness 0", "flash 1", "inverse 1", "auto 1",
           "interval 12000"},
-         {"exportScale 3", "ulaPlusPalette 0", "sheet 1 -20 30 640 480 4"}},
+         {"exportScale 3", "ulaPlusPalette 0", "exportFolder /home/me/Spectrum shots", "sheet 1 -20 30 640 480 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,6 +345,12 @@ TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
          {"ulaPlusPalette 1", "sheet 1 0 0 0 0 2"}},
         {"a ULA+ palette value other than 1 is off", {"ULA+ Palette=2"}, {"ulaPlusPalette 0"}},
         {"the ULA+ palette's key is matched exactly", {"ULA+ palette=0", "ULA Palette=0"}, {}},
+        {"export folder", {"Export Folder=/home/me/shots"}, {"exportFolder /home/me/shots"}},
+        {"an export folder's bytes as they stand, = and blanks too",
+         {"Export Folder= /a=b/\xD0\x96 \n/"},
+         {"exportFolder  /a=b/\xD0\x96 \n/"}},
+        {"an empty export folder calls nothing", {"Export Folder="}, {}},
+        {"the export folder's key is matched exactly", {"export folder=/x", "Export Folder =/x"}, {}},
         {"the last of two export scales wins",
          {"Export Scale=3", "Export Scale=6"},
          {"exportScale 3", "exportScale 6"}},
@@ -360,6 +369,29 @@ TEST_F(SettingsFileTest, AddedLinesAreFoundByTheirKeyAfterLine35)
     bad.push_back("Export Scale=big");
     write(joined(bad));
     EXPECT_EQ(load(path_).error, "'big' is not a valid integer value");
+}
+
+// The export folder is kept as its bytes; one that the file's lines could
+// not hold (a CR ends a line, a Ctrl+Z the file) is not kept at all.
+TEST_F(SettingsFileTest, ExportFolderIsKeptWhenItsLineCanHoldIt)
+{
+    const struct {
+        std::string folder, kept;
+    } cases[] = {
+        {"/home/me/shots", "/home/me/shots"},
+        {"/x/caf\xC3\xA9 =1\n", "/x/caf\xC3\xA9 =1\n"},
+        {"/x/a\rb", ""},
+        {"/x/a\x1A" "b", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        SettingsState s;
+        s.exportFolder = c.folder;
+        writeSettingsFile(path_, s);
+        EXPECT_TRUE(read().ends_with("ULA+ Palette=1\r\nExport Folder=" + c.kept + "\r\n"));
+        EXPECT_EQ(readSettingsState(path_).exportFolder, c.kept);
+    }
 }
 
 TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
@@ -396,7 +428,8 @@ TEST_F(SettingsFileTest, ExtremeValuesWriteAndReadBack)
                 all.push_back(text.substr(pos, end - pos) + "\r\n");
             return all;
         }();
-        ASSERT_EQ(lines.size(), 43u);  // the 35 fixed lines, "Export Scale=", the contact sheet's 6, "ULA+ Palette="
+        // The 35 fixed lines, "Export Scale=", the contact sheet's 6, "ULA+ Palette=", "Export Folder=".
+        ASSERT_EQ(lines.size(), 44u);
         EXPECT_EQ(lines[3] + lines[4] + lines[9] + lines[17], c.lines);
         // Read back, every value is the one written.
         const Result r = load(path_);

@@ -106,6 +106,43 @@ TEST(EntryNames, SpectrumCodesShowAsPrintableText)
     EXPECT_EQ(listLineName(zip), "g.zip/1 \xD0\x96.scr");
 }
 
+// The three codes where the Spectrum's characters are not ASCII's show as
+// the Unicode characters they are in stored and tape names, and as ASCII in
+// the names written; a plain path and an archive member's name are the file
+// system's text, whose ^ and ` stay.
+TEST(EntryNames, SpectrumsOwnCharactersShowAsUnicode)
+{
+    const std::string up = "\xE2\x86\x91", pound = "\xC2\xA3", copyright = "\xC2\xA9";
+    const struct {
+        std::string text;
+        std::string unicode, ascii;
+    } texts[] = {
+        {"^", up, "^"},
+        {"`", pound, "`"},
+        {"\x7F", copyright, "?"},
+        {"\x7F" "1984 A^B`C", copyright + "1984 A" + up + "B" + pound + "C", "?1984 A^B`C"},
+        {"\x80\x90\x01 ]_", "#A? ]_", "#A? ]_"},  // block graphics, UDGs and control codes as before
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        EXPECT_EQ(spectrumText(t.text), t.unicode);
+        EXPECT_EQ(spectrumText(t.text, SpectrumCharacters::Ascii), t.ascii);
+    }
+    const std::string disk = "/d/game.trd/A^B`C\x7F   > 256,6912";
+    EXPECT_EQ(entryLabel(disk).name, "A" + up + "B" + pound + "C" + copyright + "  ");
+    EXPECT_EQ(overlayName(disk), "game.trd/A" + up + "B" + pound + "C" + copyright + "  ");
+    EXPECT_EQ(overlayName(disk, SpectrumCharacters::Ascii), "game.trd/A^B`C?  ");
+    EXPECT_EQ(entryFileName(disk), "/d/game.trd/A" + up + "B" + pound + "C" + copyright + "  ");
+    EXPECT_EQ(listLineName(disk), "game.trd/A" + up + "B" + pound + "C" + copyright);
+    EXPECT_EQ(pictureName(disk), "game-A^B`C_");
+    EXPECT_EQ(pictureNameInside(disk), "A^B`C_");
+    for (const std::string plain : {"/d/a^b`c.scr", "/d/g.zip >> 1 a^b`c.scr <zip0:11>"}) {
+        SCOPED_TRACE(plain);
+        EXPECT_NE(overlayName(plain).find("a^b`c.scr"), std::string::npos);
+        EXPECT_NE(entryLabel(plain).name.find("a^b`c.scr"), std::string::npos);
+    }
+}
+
 // Output names are cut to the file system's 255 bytes between UTF-8
 // characters, keeping the extension and a collision's number.
 TEST(EntryNames, ClaimedNamesFitOneFileNameComponent)
@@ -208,11 +245,13 @@ TEST(EntryNames, PrintedTextShowsControlsAsSpectrumTextDoes)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(printableText(c.text), c.printed);
     }
-    // One rule for both kinds of text: a control code is "?" in each.
-    for (const char code : "\x00\x09\x0A\x1B\x7F"s) {
+    // One rule for both kinds of text: a control code is "?" in each; 127,
+    // the Spectrum's copyright sign, only where Spectrum text is ASCII.
+    for (const char code : "\x00\x09\x0A\x1B"s) {
         const std::string one(1, code);
         EXPECT_EQ(printableText(one), spectrumText(one)) << static_cast<int>(code);
     }
+    EXPECT_EQ(printableText("\x7F"), spectrumText("\x7F", SpectrumCharacters::Ascii));
     // --list names: a file's path, a ZIP member, a stored name.
     EXPECT_EQ(listLineName("/d/a\tb\n\x1B[31m.scr"), "/d/a?b??[31m.scr");
     EXPECT_EQ(listLineName("/d/g\x1B.zip >> 1 x\ty.scr <zip0:9>"), "g?.zip/1 x?y.scr");

@@ -208,6 +208,42 @@ TEST(InnerEntries, HeaderlessScreenBeforeAnyHeaderIsNamedByItsBlock)
     EXPECT_EQ(screenOf(entries[0]), test::seededScreen(5));
 }
 
+// Stored and tape names keep the Spectrum's copyright sign (127) in their
+// entries, so that the names shown show it with the up arrow and the pound
+// sign; control codes stay "?", and the picture names written and the
+// contact sheet's ASCII are what they were.
+TEST(InnerEntries, SpectrumNamesShowTheSpectrumsOwnCharacters)
+{
+    Folder folder;
+    Bytes tap;
+    test::appendTapBlock(tap, 0x00, test::headerData(3, "\x7F" "84 A^B`\x01", 6912));
+    test::appendTapBlock(tap, 0xFF, test::seededScreen(1));
+    Bytes trd = trdImage(test::seededScreen(2));
+    std::memcpy(trd.data(), "\x7F" "A^B`\x01  ", 8);
+    const std::string tape = folder.write("g.tap", tap);
+    const std::string disk = folder.write("d.trd", trd);
+    const std::string zip = folder.path("z.zip");
+    test::writeZip(zip, {{"d.trd", trd}});
+    const struct {
+        std::string entry, caption, overlayAscii, listLine, picture;
+    } cases[] = {
+        {scanned(tape).at(0), "g.tap/1 \xC2\xA9" "84 A\xE2\x86\x91" "B\xC2\xA3?", "g.tap/1 ?84 A^B`?",
+         "g.tap/1 \xC2\xA9" "84 A\xE2\x86\x91" "B\xC2\xA3?", "g-1 _84 A^B`_"},
+        {scanned(disk).at(0), "\xC2\xA9" "A\xE2\x86\x91" "B\xC2\xA3?  ", "d.trd/?A^B`?  ",
+         "d.trd/\xC2\xA9" "A\xE2\x86\x91" "B\xC2\xA3?", "d-_A^B`_"},
+        {scanned(zip).at(0), "z.zip/1 d.trd/\xC2\xA9" "A\xE2\x86\x91" "B\xC2\xA3?  ", "z.zip/1 d.trd/?A^B`?  ",
+         "z.zip/1 d.trd/\xC2\xA9" "A\xE2\x86\x91" "B\xC2\xA3?  ", "z-1 d.trd-_A^B`_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(entryLabel(c.entry).name, c.caption);
+        EXPECT_EQ(overlayName(c.entry, SpectrumCharacters::Ascii), c.overlayAscii);
+        EXPECT_EQ(listLineName(c.entry), c.listLine);
+        EXPECT_EQ(pictureName(c.entry), c.picture);
+        EXPECT_NE(readEntryPicture(c.entry).pixels.size(), 0u);
+    }
+}
+
 // ---------------------------------------------------------------- snapshots
 
 TEST(InnerEntries, SnapshotShowsTheDisplayedScreen)

@@ -53,12 +53,61 @@ TEST(ViewerState, StepWrapsAndAnEmptyListChangesNothing)
     EXPECT_EQ(v.currentIndex(), 0);
 }
 
-TEST(ViewerState, AnIndexPastTheEndFailsAfterMovingOn)
+// Entries removed from the list keep the current index on its entry; when
+// the current entry itself goes, forward is the entry that took its place.
+TEST(ViewerState, RemovedEntriesKeepSteppingInsideTheList)
 {
-    ViewerState v;
-    v.setCurrentIndex(5);
-    EXPECT_THROW(v.step(listOf({"a", "b", "c"}), +1), PlatformError);
-    EXPECT_EQ(v.currentIndex(), 6);
+    struct Case {
+        int current;
+        std::vector<int> removed;  // indexes, one removal after another
+        int indexAfter;            // the current index once they are gone
+        int step;
+        const char* entry;         // the entry the step shows
+    };
+    const Case cases[] = {
+        {3, {0}, 2, +1, "e"},          // one before: the same entry stays current
+        {3, {0}, 2, -1, "c"},
+        {1, {3}, 1, +1, "c"},          // one after: nothing moves
+        {2, {2}, 2, +1, "d"},          // the current one: forward is what now is next
+        {2, {2}, 2, -1, "b"},          // ... and back the one before it
+        {2, {2, 2}, 2, +1, "e"},       // its successor went too
+        {4, {4}, 4, +1, "a"},          // the last one: forward wraps
+        {4, {4}, 4, -1, "d"},
+        {0, {0}, 0, -1, "e"},          // the first one: back wraps
+        {0, {0}, 0, +1, "b"},
+        {4, {0, 0, 0}, 1, +1, "d"},    // three before the last: wraps from it
+        {4, {1, 3, 0}, 2, -1, "d"},    // before and the current one, mixed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "current " << c.current << ", step " << c.step << ", " << c.entry);
+        EntryList list = listOf({"a", "b", "c", "d", "e"});
+        ViewerState v;
+        v.pickEntry(list, c.current);
+        for (const int index : c.removed) {
+            list.remove(index);
+            v.entryRemoved(index);
+        }
+        EXPECT_EQ(v.currentIndex(), c.indexAfter);
+        ASSERT_TRUE(v.step(list, c.step));
+        EXPECT_EQ(v.currentEntry(), c.entry);
+        EXPECT_EQ(list.get(v.currentIndex()), c.entry);
+        // From there on steps are plain ones again.
+        ASSERT_TRUE(v.step(list, -c.step));
+        ASSERT_TRUE(v.step(list, c.step));
+        EXPECT_EQ(v.currentEntry(), c.entry);
+    }
+}
+
+// An index the list no longer reaches (cleared, then refilled shorter)
+// steps to the first entry forward and to the last back.
+TEST(ViewerState, AnIndexPastTheEndStepsToAnEnd)
+{
+    for (const auto& [step, entry] : {std::pair{+1, "a"}, std::pair{-1, "c"}}) {
+        ViewerState v;
+        v.setCurrentIndex(5);
+        ASSERT_TRUE(v.step(listOf({"a", "b", "c"}), step));
+        EXPECT_EQ(v.currentEntry(), entry);
+    }
 }
 
 TEST(ViewerState, PendingLoadsAreTakenOnce)

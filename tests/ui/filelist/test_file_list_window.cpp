@@ -128,13 +128,15 @@ private slots:
         QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files:4"));
         QVERIFY(!list->entries->list().contains(first));
+        // The entry shown stays current, one place up.
         QCOMPARE(mainWindow->viewer().currentEntry(), current);
-        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex);
+        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex - 1);
+        QCOMPARE(list->entries->list().get(currentIndex - 1), current);
 
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F6);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 0"));
         QCOMPARE(list->entries->list().count(), 0);
-        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex);
+        QCOMPARE(mainWindow->viewer().currentIndex(), currentIndex - 1);
 
         // Delete in an empty list does nothing, caption included.
         QTest::keyEvent(QTest::Click, list->listView, Qt::Key_Delete);
@@ -208,7 +210,7 @@ private slots:
     {
         start();
         pickFile(path("gone.scr"));
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"File not found"}));
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"gone.scr: File not found"}));
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [gone.scr]"));
         QVERIFY(mainWindow->viewer().screenLoaded());
         QVERIFY(!mainWindow->viewer().reloadPending());
@@ -314,7 +316,7 @@ private slots:
         std::ofstream(path("SHORT.TRD"), std::ios::binary) << std::string(2063, 'x');
         dialogs->openAnswers.push_back(FileDialogResult{QString::fromStdString(path("SHORT.TRD")), 1});
         QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F3);
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"Read beyond end of file"}));
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"SHORT.TRD: Read beyond end of file"}));
         QCOMPARE(list->entries->list().count(), 1);
         QCOMPARE(list->windowTitle(), QStringLiteral("File List.  Files: 1"));
     }
@@ -367,7 +369,7 @@ private slots:
         program = std::make_unique<Program>(path("GAME.SCR"), settings);
         mainWindow = program->mainWindow;
         list = program->windows.fileListWindow;
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"I/O error 20"}));
+        QCOMPARE(dialogs->errors, (std::vector<QString>{QString::fromStdString(settings + ": I/O error 20")}));
         mainWindow->show();
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow->viewer().screenLoaded(), 2000);
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [GAME.SCR]"));
@@ -377,7 +379,8 @@ private slots:
         QCOMPARE(dialogs->errors.size(), std::size_t(1));
         // Esc: the write at exit fails once more, with one box.
         QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"I/O error 20", "I/O error 20"}));
+        const QString named = QString::fromStdString(settings + ": I/O error 20");
+        QCOMPARE(dialogs->errors, (std::vector<QString>{named, named}));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/Children.h"
 #include "support/FileDrops.h"
 #include "support/ProgramFixture.h"
+#include "support/DiskImages.h"
 #include "support/SpectrumFiles.h"
 #include "ui/filelist/FileListWindow.h"
 
@@ -187,6 +188,69 @@ private slots:
             if (withScreen)
                 QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [mixed.zip/5 good.scr]"));
         }
+    }
+
+    // A disk image or archive without a screen says so by its name when the
+    // list stays empty. Beside listed entries a disk adds nothing and the
+    // current entry is shown again without a word; a tape or ZIP archive
+    // still says it holds none.
+    void aContainerWithoutScreensSaysItHoldsNone()
+    {
+        test::Bytes headerOnly;
+        test::appendTapBlock(headerOnly, 0x00, test::headerData(3, "NOTHING", 100));
+        test::appendTapBlock(headerOnly, 0xFF, test::Bytes(100, 0));
+        const std::string scl = std::string("SINCLAIR") + std::string(2048 - 8, '\0');  // no files
+        writeFile(path("slideshow.scl"), test::Bytes(scl.begin(), scl.end()));
+        writeFile(path("empty.trd"), test::trdImage({}));
+        writeFile(path("none.tap"), headerOnly);
+        test::writeZip(path("none.zip"), {{"readme.txt", test::Bytes{'x'}}});
+        const struct {
+            const char* name;
+            bool sayBesideEntries;
+        } cases[] = {{"slideshow.scl", false}, {"empty.trd", false}, {"none.tap", true}, {"none.zip", true}};
+        for (const auto& c : cases) {
+            const QString said = QString::fromLatin1(c.name) + QStringLiteral(" holds no screens");
+            dialogs->errors.clear();
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F6);  // an empty list
+            openAsUser(path(c.name));
+            QCOMPARE(dialogs->errors, std::vector<QString>{said});
+            QCOMPARE(fileList().count(), 0);
+
+            dialogs->errors.clear();
+            writeFile(path("A.scr"), test::paperScreen(2));
+            openAsUser(path("A.scr"));
+            openAsUser(path(c.name));
+            QCOMPARE(dialogs->errors, c.sayBesideEntries ? std::vector<QString>{said} : std::vector<QString>{});
+            QCOMPARE(fileList().count(), 1);
+            QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [A.scr]"));
+            QCOMPARE(shownColour(), QColor(200, 0, 0));
+        }
+    }
+
+    // Stored and tape names show the Spectrum's own characters in the
+    // caption and the status overlay; the export still offers ASCII.
+    void storedAndTapeNamesShowTheSpectrumsCharacters()
+    {
+        writeFile(path("d.trd"), test::trdImage({{"\x7F" "84 `^", test::patternScreen(1)}}));
+        test::Bytes tap;
+        test::appendTapBlock(tap, 0x00, test::headerData(3, "\x7F" "84 `^", 6912));
+        test::appendTapBlock(tap, 0xFF, test::paperScreen(2));
+        writeFile(path("t.tap"), tap);
+        const struct {
+            const char* file;
+            const char* caption;
+            const char* exportName;
+        } cases[] = {
+            {"d.trd", "\xC2\xA9" "84 \xC2\xA3\xE2\x86\x91  ", "d-_84 `^"},
+            {"t.tap", "t.tap/1 \xC2\xA9" "84 \xC2\xA3\xE2\x86\x91", "t-1 _84 `^"},
+        };
+        for (const auto& c : cases) {
+            openAsUser(path(c.file));
+            QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [%1]").arg(QString::fromUtf8(c.caption)));
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F2);  // no answer queued: cancelled
+            QCOMPARE(dialogs->saveRequests.back().fileName, QString::fromUtf8(c.exportName));
+        }
+        QVERIFY(dialogs->errors.empty());
     }
 };
 

@@ -150,7 +150,7 @@ private slots:
         // A broken disk among them is reported and adds nothing.
         writeBytes(path("broken.trd"), test::Bytes(10, 0));
         drop({"a.scr", "broken.trd"});
-        QCOMPARE(dialogs->errors, std::vector<QString>{QStringLiteral("Read beyond end of file")});
+        QCOMPARE(dialogs->errors, std::vector<QString>{QStringLiteral("broken.trd: Read beyond end of file")});
         QCOMPARE(list.count(), 5);
     }
 };

@@ -2,10 +2,12 @@
 // user set; a bad value stops start-up's later steps) and the Export
 // command through the dialog seam.
 #include "support/Children.h"
+#include "support/DiskImages.h"
 #include "support/ProgramFixture.h"
 #include "ui/dialogs/JpegQualityDialog.h"
 #include "ui/filelist/FileListWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -54,12 +56,12 @@ private slots:
         start();
         const std::string written = contents(path("pxw.ini"));
         QVERIFY(written.starts_with("INI File For Pixwell\r\n\r\nCenter Window=1\r\n"));
-        // The 35 fixed lines, "Export Scale=", the contact sheet's and "ULA+ Palette=".
-        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 43);
+        // The 35 fixed lines, "Export Scale=", the contact sheet's, "ULA+ Palette=" and "Export Folder=".
+        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 44);
         QVERIFY(written.ends_with("16777215\r\nExport Scale=1\r\n"
                                   "Contact Sheet=0\r\nContact Sheet Left=0\r\nContact Sheet Top=0\r\n"
                                   "Contact Sheet Width=0\r\nContact Sheet Height=0\r\nContact Sheet Scale=2\r\n"
-                                  "ULA+ Palette=1\r\n"));
+                                  "ULA+ Palette=1\r\nExport Folder=\r\n"));
         QVERIFY(written.find("Interval=5000\r\nPalette:\r\n0\r\n13107200\r\n") != std::string::npos);
     }
 
@@ -113,7 +115,7 @@ private slots:
         QVERIFY(!item->isChecked());
         QCOMPARE(shownColour(), QColor(0, 0, 200));
         QCOMPARE(exitAsUser([](MainWindow& w) { QTest::keyEvent(QTest::Click, &w, Qt::Key_Escape); }), 0);
-        QVERIFY(contents(path("pxw.ini")).ends_with("Contact Sheet Scale=2\r\nULA+ Palette=0\r\n"));
+        QVERIFY(contents(path("pxw.ini")).ends_with("Contact Sheet Scale=2\r\nULA+ Palette=0\r\nExport Folder=\r\n"));
 
         start();
         item = test::action(mainWindow, "ulaPlusPaletteAction");
@@ -125,7 +127,7 @@ private slots:
         QCOMPARE(shownColour(), QColor(0, 255, 0));
         QVERIFY(dialogs->errors.empty());
         stop();
-        QVERIFY(contents(path("pxw.ini")).ends_with("ULA+ Palette=1\r\n"));
+        QVERIFY(contents(path("pxw.ini")).ends_with("ULA+ Palette=1\r\nExport Folder=\r\n"));
     }
 
     void theFileListStaysOpenAcrossEveryWayOfLeaving_data()
@@ -326,6 +328,54 @@ private slots:
         // The name is written as the dialog gave it: nothing is added.
         QVERIFY(!QFile::exists(QString::fromStdString(path("river.bmp"))));
         QVERIFY(dialogs->errors.empty());
+    }
+
+    // The export dialog starts in the picture's own folder (a disk image's
+    // for a screen stored in it) until an export is written; from then on
+    // in that export's folder, across a restart too.
+    void theExportDialogStartsWhereTheLastExportWent()
+    {
+        for (const char* folder : {"pics", "disks", "out"})
+            QDir().mkpath(QString::fromStdString(path(folder)));
+        test::writeScreen(path("pics/Game.scr"), 2);
+        test::writeScreen(path("out/Other.scr"), 4);
+        const test::Bytes disk = test::trdImage({{"SCREEN", test::patternScreen(1)}});
+        std::ofstream(path("disks/game.trd"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+        start();
+        const auto startFolder = [&] {
+            QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_F2);  // cancelled: no answer queued
+            return dialogs->saveRequests.back().initialDir.toStdString();
+        };
+        mainWindow->openPath(path("disks/game.trd"));
+        QCOMPARE(startFolder(), path("disks/"));
+        mainWindow->openPath(path("pics/Game.scr"));
+        QCOMPARE(startFolder(), path("pics/"));
+        exportAs("out/game.png", 3);
+        QVERIFY(QFile::exists(QString::fromStdString(path("out/game.png"))));
+        QCOMPARE(startFolder(), path("out/"));
+        mainWindow->openPath(path("disks/game.trd"));
+        QCOMPARE(startFolder(), path("out/"));
+
+        stop();
+        QVERIFY(contents(path("pxw.ini")).ends_with("Export Folder=" + path("out/") + "\r\n"));
+        start();
+        mainWindow->openPath(path("pics/Game.scr"));
+        QCOMPARE(startFolder(), path("out/"));
+        QVERIFY(dialogs->errors.empty());
+    }
+
+    // Writing the settings at exit fails naming the file, whose place the
+    // user may not know.
+    void aSettingsWriteErrorNamesTheSettingsFile()
+    {
+        start();
+        QVERIFY(QFile::remove(QString::fromStdString(path("pxw.ini"))));
+        QVERIFY(QDir().mkpath(QString::fromStdString(path("pxw.ini/in the way"))));
+        stop();
+        QCOMPARE(dialogs->errors.size(), std::size_t(1));
+        QVERIFY2(dialogs->errors[0].startsWith(QString::fromStdString(path("pxw.ini") + ": ")),
+                 qPrintable(dialogs->errors[0]));
     }
 
     void exportIntoAMissingFolderIsCannotCreate()

@@ -248,11 +248,11 @@ private slots:
         QVERIFY(dialogs->errors.empty());
     }
 
-    void openAnEmptyDiskIntoAnEmptyListIsTheIndexError()
+    void openAnEmptyDiskIntoAnEmptyListSaysItHoldsNoScreens()
     {
         std::ofstream(path("EMPTY.TRD"), std::ios::binary) << std::string(4096, '\0');
         openAsUser(path("EMPTY.TRD"));
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (0)"}));
+        QCOMPARE(dialogs->errors, (std::vector<QString>{"EMPTY.TRD holds no screens"}));
         QVERIFY(mainWindow->viewer().currentEntry().empty());  // nothing listed: the entry stays as it was
         QVERIFY(!mainWindow->viewer().screenLoaded());
         QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell"));
@@ -286,21 +286,42 @@ private slots:
         test::child<QToolButton>(mainWindow, "previousButton")->click();
         QCOMPARE(mainWindow->viewer().currentIndex(), 1);
 
-        // An index left past the end by deletions fails after moving on.
+        // Entries deleted in the file list: the entry shown stays current,
+        // and stepping goes on to entries that are still listed.
         for (const char* name : {"D.scr", "E.scr", "F.scr"})
             test::writeScreen(path(name), 3);
         openAsUser(path("F.scr"));
         QCOMPARE(mainWindow->viewer().currentIndex(), 5);
         FileListWindow* listWindow = program->windows.fileListWindow;
         listWindow->show();
-        for (int k = 0; k < 3; ++k) {
-            listWindow->listView->setCurrentIndex(listWindow->entries->index(0));
+        const auto deleteRow = [&](int row) {
+            listWindow->listView->setCurrentIndex(listWindow->entries->index(row));
             QTest::keyEvent(QTest::Click, listWindow->listView, Qt::Key_Delete);
-        }
+        };
+        for (int k = 0; k < 3; ++k)
+            deleteRow(0);  // A, B and C, all before F
         QCOMPARE(fileList().count(), 3);
-        QTest::keyEvent(QTest::Click, mainWindow, Qt::Key_Space);
-        QCOMPARE(dialogs->errors, (std::vector<QString>{"List index out of bounds (6)"}));
-        QCOMPARE(mainWindow->viewer().currentIndex(), 6);
+        QCOMPARE(mainWindow->viewer().currentIndex(), 2);
+        struct Delete {
+            int row;        // -1: none
+            Qt::Key key;
+            const char* shown;
+        };
+        const Delete deletes[] = {
+            {-1, Qt::Key_Space, "D.scr"},     // past the last entry to the first
+            {0, Qt::Key_Space, "E.scr"},      // D, the current one, gone: forward is what now is next
+            {-1, Qt::Key_Backspace, "F.scr"},
+            {1, Qt::Key_Backspace, "E.scr"},  // F gone: back is the one before it
+            {-1, Qt::Key_Space, "E.scr"},     // the one entry left
+        };
+        for (const Delete& d : deletes) {
+            if (d.row >= 0)
+                deleteRow(d.row);
+            QTest::keyEvent(QTest::Click, mainWindow, d.key);
+            QCOMPARE(mainWindow->viewer().currentEntry(), path(d.shown));
+            QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Pixwell - [%1]").arg(QLatin1String(d.shown)));
+        }
+        QVERIFY(dialogs->errors.empty());
     }
 
     void wheelStepsAre120UnitsAndAddUp()
