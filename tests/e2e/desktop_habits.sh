@@ -6,7 +6,9 @@
 # double-click show the picture at the largest whole scale centred on black
 # on a 1920 x 1080 screen, pixel for pixel, and Esc leaves full screen before
 # it quits; hiding and showing the tool bar at 100 % and 200 % keeps the
-# picture at exactly that scale.
+# picture at exactly that scale; after three entries are deleted in the
+# File List, Space steps inside the list; an SCL archive without screens
+# says so by name (the error box's text copied with Ctrl+C).
 # Usage: desktop_habits.sh PATH-TO-PIXWELL PATH-TO-SAMPLES PATH-TO-RENDERER
 export PIXWELL_E2E_WM=${PIXWELL_E2E_WM:-openbox} PIXWELL_E2E_SCREEN=1920x1080
 source "$(dirname "$0")/lib.sh"
@@ -41,7 +43,7 @@ quit() {
   wait_exit "$app"
   (( e2e_status == 0 )) || fail "the program exited with status $e2e_status"
 }
-setting() { sed -n "s/^$1=//p" "$ini"; }
+setting() { sed -n "s/^$1=//p" "$ini" | tr -d '\r'; }
 
 # 1. A plain start, a command-line start, and a plain start again: the last
 #    looks as the first, with its title bar, menus and both bars.
