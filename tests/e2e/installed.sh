@@ -4,7 +4,8 @@
 # test runs as root) the way a file manager starts it, on a screen file and
 # on a disk image. Each picture is the renderer's, pixel for pixel, with no
 # error box; Esc writes the settings to ~/.config/pixwell/pxw.ini, and the
-# second start reads the option the first one changed. The installed
+# second start reads the option the first one changed; a plain start then
+# has its title bar's menus and both bars, as before the file starts. The installed
 # pixwell-convert then converts the disk as the same user.
 # Usage: installed.sh BUILD-DIR PATH-TO-SAMPLES PATH-TO-RENDER_ENTRY
 source "$(dirname "$0")/lib.sh"
@@ -96,6 +97,26 @@ xdotool key Escape
 wait_exit "$app"
 (( e2e_status == 0 )) || fail "the program exited with status $e2e_status"
 [[ $(sed -n 16p "$settings" | tr -d '\r') == "Inverse=1" ]] || fail "the second run lost the inverse setting"
+
+# Started from a file manager, the program shows borderless, but that is not
+# the user's choice: the settings keep the title bar and both bars, and a
+# plain start shows them, the status line's grey under the picture.
+for line in 6:'Show Tools Bar=1' 7:'Show Status Line=1' 12:'Caption=1'; do
+  [[ $(sed -n "${line%%:*}p" "$settings" | tr -d '\r') == "${line#*:}" ]] ||
+    fail "the file starts changed line ${line%%:*} of the settings: $(sed -n "${line%%:*}p" "$settings")"
+done
+start_installed "" '^Pixwell$'
+for _ in $(seq 25); do
+  screenshot "$win" "$e2e_tmp/plain.png"
+  read -r w h <<<"$(image_size "$e2e_tmp/plain.png")"
+  (( w == 256 && h > 258 )) && [[ $(pixel "$e2e_tmp/plain.png" 2 $((h - 12))) == "212,208,200" ]] && break
+  sleep 0.2
+done
+(( w == 256 && h > 258 )) || fail "the plain start is ${w}x$h, not the window with its menus and bars"
+[[ $(pixel "$e2e_tmp/plain.png" 2 $((h - 12))) == "212,208,200" ]] || fail "the plain start shows no status line"
+focus "$win"
+xdotool key Escape
+wait_exit "$app"
 
 # The installed converter, run by the user: the disk's screens as whole PNG
 # files in a folder named after the disk, the first the renderer's picture.
