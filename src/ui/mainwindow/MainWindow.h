@@ -192,6 +192,8 @@ private:
     // and bars come back as they were when it is left.
     void toggleFullScreen();
     bool fullScreenShown() const { return fullScreenAction_->isChecked(); }
+    // The window scales and the borderless mode leave full screen first.
+    void leaveFullScreen();
     void showKeyboardShortcuts();
 
     // The picture: drawing, zoom, window scales, centring, panning (MainWindowView.cpp).
@@ -390,7 +392,6 @@ private:
         bool menuBar = true;
         bool toolBar = true;
         bool statusLine = true;
-        bool maximized = false;
         QPoint position;       // the client area's place
         QPoint framePosition;  // the window's, frame included
     };

@@ -478,6 +478,7 @@ void MainWindow::applyFrame(bool borderless)
 
 void MainWindow::toggleBorderless()
 {
+    leaveFullScreen();
     borderlessAction_->setChecked(!borderlessAction_->isChecked());
     const bool borderless = borderlessAction_->isChecked();
     if (borderless) {

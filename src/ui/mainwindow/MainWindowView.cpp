@@ -144,6 +144,7 @@ void MainWindow::zoomOut()
 
 void MainWindow::applyWindowScale(QAction* item, double zoom)
 {
+    leaveFullScreen();
     fitPicture();
     item->setChecked(true);
     viewer_.setZoomFactor(zoom);
@@ -185,13 +186,19 @@ void MainWindow::keepOnScreen()
         move(pos() + QPoint(dx, dy));
 }
 
+void MainWindow::leaveFullScreen()
+{
+    if (fullScreenShown())
+        toggleFullScreen();
+}
+
 void MainWindow::toggleFullScreen()
 {
     const bool on = !fullScreenAction_->isChecked();
     fullScreenAction_->setChecked(on);
     if (on) {
         beforeFullScreen_ = {!menuBar()->isHidden(), showToolBarAction_->isChecked(),
-                             showStatusLineAction_->isChecked(), isMaximized(), geometry().topLeft(), pos()};
+                             showStatusLineAction_->isChecked(), geometry().topLeft(), pos()};
         awaitingMaximizedSize_ = false;
         centringPending_ = false;
         menuBar()->hide();
@@ -209,7 +216,7 @@ void MainWindow::toggleFullScreen()
     menuBar()->setVisible(before.menuBar);
     toolBar_->setVisible(before.toolBar);
     statusLine_->setVisible(before.statusLine);
-    if (maximizedAction_->isChecked() || before.maximized) {
+    if (maximizedAction_->isChecked()) {
         positionBeforeMaximizing_.reset();
         maximize();
     } else {
@@ -229,6 +236,7 @@ void MainWindow::setScale200() { applyWindowScale(scale200Action_, 2.0); }
 
 void MainWindow::maximize()
 {
+    leaveFullScreen();
     fitPicture();
     maximizedAction_->setChecked(true);
     centringPending_ = false;  // a maximized window is not centred

@@ -168,6 +168,17 @@ private slots:
         QTest::mouseDClick(panel(), Qt::LeftButton, {}, QPoint(2, 2));
         waitForFullScreen(false);
         QVERIFY(!test::action(mainWindow, "fullScreenAction")->isChecked());
+
+        // A window scale chosen in full screen leaves it for that scale.
+        key(Qt::Key_F11);
+        waitForFullScreen(true);
+        key(Qt::Key_2);
+        QTRY_VERIFY(!mainWindow->isFullScreen());
+        QVERIFY(!test::action(mainWindow, "fullScreenAction")->isChecked());
+        QVERIFY(test::action(mainWindow, "scale200Action")->isChecked());
+        QTRY_COMPARE(client(), QSize(512, 450));
+        QCOMPARE(view()->size(), QSize(512, 384));
+        QVERIFY(!mainWindow->menuBar()->isHidden());
     }
 
     void shortcutListNamesEveryActionWithAKey()
