@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -69,5 +70,28 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// Fills folder with a folder of entries screens named s000000.scr and on:
+// hard links to two busy screens, the first half to one, the rest to the
+// other (the page cache holds two files, as it would hold a folder that was
+// read recently; file systems allow some 65 000 links to a file). Returns
+// the first screen's path.
+inline std::string writeBigFolder(const TempFolder& folder, int entries)
+{
+    std::vector<std::uint8_t> busy = busyScreen();
+    const std::string first = folder.write("s000000.scr", std::vector<char>(busy.begin(), busy.end()));
+    std::reverse(busy.begin(), busy.end());
+    char name[32];
+    std::snprintf(name, sizeof name, "s%06d.scr", entries / 2);
+    const std::string second = folder.write(name, std::vector<char>(busy.begin(), busy.end()));
+    const std::filesystem::path dir = std::filesystem::path(first).parent_path();
+    for (int i = 1; i < entries; ++i) {
+        if (i == entries / 2)
+            continue;
+        std::snprintf(name, sizeof name, "s%06d.scr", i);
+        std::filesystem::create_hard_link(i < entries / 2 ? first : second, dir / name);
+    }
+    return first;
+}
 
 }  // namespace pxw::bench

@@ -39,28 +39,14 @@ constexpr double kTargetSeconds = 0.1;
 // ends.
 class BigFolder {
 public:
-    BigFolder()
-    {
-        std::vector<std::uint8_t> busy = pxw::bench::busyScreen();
-        first = folder_.write("s000000.scr", std::vector<char>(busy.begin(), busy.end()));
-        std::reverse(busy.begin(), busy.end());
-        const std::string second = folder_.write("s050000.scr", std::vector<char>(busy.begin(), busy.end()));
-        const std::filesystem::path dir = std::filesystem::path(first).parent_path();
-        for (int i = 1; i < kEntries; ++i) {
-            if (i == kEntries / 2)
-                continue;
-            char name[32];
-            std::snprintf(name, sizeof name, "s%06d.scr", i);
-            std::filesystem::create_hard_link(i < kEntries / 2 ? first : second, dir / name);
-        }
-        settings = folder_.path("pxw.ini");
-    }
-
-    std::string first;
-    std::string settings;
+    BigFolder() : first(pxw::bench::writeBigFolder(folder_, kEntries)), settings(folder_.path("pxw.ini")) {}
 
 private:
     pxw::bench::TempFolder folder_{"pxw_bench_key_latency"};
+
+public:
+    const std::string first;
+    const std::string settings;
 };
 
 const BigFolder& bigFolder()

@@ -58,21 +58,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     pxw::bench::TempFolder folder("pxw_bench_sheet");
-    // Two busy screens under 50 000 names each (hard links: the page cache
-    // holds two files, as it would hold a folder that was read recently;
-    // file systems allow some 65 000 links to a file).
-    std::vector<std::uint8_t> busy = pxw::bench::busyScreen();
-    const std::string first = folder.write("s000000.scr", std::vector<char>(busy.begin(), busy.end()));
-    std::reverse(busy.begin(), busy.end());
-    const std::string second = folder.write("s050000.scr", std::vector<char>(busy.begin(), busy.end()));
+    const std::string first = pxw::bench::writeBigFolder(folder, kEntries);
     const std::filesystem::path dir = std::filesystem::path(first).parent_path();
-    for (int i = 1; i < kEntries; ++i) {
-        if (i == kEntries / 2)
-            continue;
-        char name[32];
-        std::snprintf(name, sizeof name, "s%06d.scr", i);
-        std::filesystem::create_hard_link(i < kEntries / 2 ? first : second, dir / name);
-    }
 
     pxw::Program program("", (dir / "pxw.ini").string());
     pxw::MainWindow* main = program.mainWindow;
