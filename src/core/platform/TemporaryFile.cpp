@@ -1,5 +1,7 @@
 #include "core/platform/TemporaryFile.h"
 
+#include "core/platform/FolderRead.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,10 +86,6 @@ bool processIsGone(pid_t id)
     return id > 0 && ::kill(id, 0) != 0 && errno == ESRCH;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
 }  // namespace
 
 std::string systemTemporaryFolder()
@@ -137,7 +134,7 @@ bool isStaleTemporaryFile(pid_t writer, std::time_t ageSeconds)
 
 void removeStaleTemporaryFiles(const std::string& folder)
 {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    const FolderHandle dir = openFolder(folder);
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir.get());

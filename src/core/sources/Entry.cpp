@@ -4,6 +4,7 @@
 #include "core/formats/StandardScreen.h"
 #include "core/formats/TrdImage.h"
 #include "core/platform/FileRead.h"
+#include "core/platform/FolderRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Contents.h"
 #include "core/sources/EntryList.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <memory>
 #include <vector>
 
 namespace pxw {
@@ -26,10 +26,6 @@ Picture readDiskSlice(const InnerEntry& disk)
     return decodeStandardScreen(readFileSlice(disk.path, file.number, maxBytes));
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
 // The path of the first file in path's folder whose name equals path's
 // file-name part ignoring ASCII letter case; listed names are normalised and
 // may differ in case from the names on disk.
@@ -37,7 +33,7 @@ std::optional<std::string> findIgnoringCase(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    const FolderHandle dir = openFolder(folder);
     if (!dir)
         return std::nullopt;
     const std::string_view name = fileNamePart(path);

@@ -1,5 +1,6 @@
 #include "core/sources/ScreenFiles.h"
 
+#include "core/platform/FolderRead.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Scans.h"
 
@@ -9,14 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace pxw {
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
 
 bool isSpecialFile(unsigned char type)
 {
@@ -77,7 +73,7 @@ bool addScreenFiles(const std::string& folder, bool recursive, std::vector<std::
 
 bool forEachFolderName(const std::string& folder, const std::function<void(std::string_view, FolderNameType)>& f)
 {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    const FolderHandle dir = openFolder(folder);
     if (!dir)
         return false;
     while (const dirent* e = ::readdir(dir.get())) {
