@@ -126,14 +126,6 @@ std::vector<std::uint8_t> readFileSlice(const std::string& path, std::uint64_t o
     return readAt(path, offset, maxBytes);
 }
 
-std::vector<std::uint8_t> readFileExact(const std::string& path, std::size_t size)
-{
-    auto bytes = readAt(path, 0, size);
-    if (bytes.size() != size)
-        throw PlatformError::readBeyondEndOfFile();
-    return bytes;
-}
-
 int openFileForReading(const std::string& path)
 {
     Fd fd(path);

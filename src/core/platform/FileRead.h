@@ -20,10 +20,6 @@ std::vector<std::uint8_t> readFilePrefix(const std::string& path, std::size_t ma
 // offset at or past the end yields nothing. Same errors as readFilePrefix.
 std::vector<std::uint8_t> readFileSlice(const std::string& path, std::uint64_t offset, std::size_t maxBytes);
 
-// Reads exactly size bytes from the start of the file at path, or throws
-// "Read beyond end of file" when the file is shorter.
-std::vector<std::uint8_t> readFileExact(const std::string& path, std::size_t size);
-
 // Opens the file at path for reading, with readFilePrefix's errors, and hands
 // its descriptor to the caller, who closes it: for a library that reads the
 // file itself.

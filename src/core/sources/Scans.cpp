@@ -174,8 +174,6 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
     installFolder(list, path, folderRead, std::move(texts), selection);
 }
 
-bool isContainerFile(const std::string& path) { return recogniseFile(path).format != nullptr; }
-
 std::vector<std::string> containerEntries(const std::string& path, RecognisedFile file)
 {
     if (file.format == nullptr)

@@ -63,7 +63,7 @@ std::string_view folderPart(std::string_view path);
 // path the current entry. When the folder cannot be read the list is
 // replaced by path alone, as entry 0. When names is given it becomes the
 // index of the folder's screen files as spelled on disk (empty when the
-// folder cannot be read), for readEntryScreen.
+// folder cannot be read), for readEntryPicture.
 void scanFolder(EntryList& list, const std::string& path, Selection& selection, FolderNames* names = nullptr);
 
 // The text to load after the user picked the file at picked in the open
@@ -73,10 +73,6 @@ void scanFolder(EntryList& list, const std::string& path, Selection& selection, 
 // GAME.SCR beside Game.scr the picked one is shown; else listed, which loads
 // the one file there is under its listed name.
 std::string entryToLoad(std::string_view listed, std::string_view picked, const FolderNames& names);
-
-// True when the file at path opens as a container whose entries are listed
-// (recogniseFile finds a container format).
-bool isContainerFile(const std::string& path);
 
 // The entries of the container file at path, recognised as file, in stored
 // order (duplicates kept), as opening it lists them: the one listing that

@@ -37,7 +37,6 @@ public:
     QColor fontColor() const { return fontColor_; }
     // Sets the caption's colour (while the mouse is over the label, the colour it returns to).
     void setFontColor(const QColor& c);
-    QColor highlightColor() const { return highlightColor_; }
     // Sets the caption's colour while the mouse is over the label.
     void setHighlightColor(const QColor& c);
 

@@ -1,6 +1,7 @@
 // Reading input files and the error texts of failed reads.
 #include "core/platform/FileRead.h"
 #include "core/platform/PlatformError.h"
+#include "support/ExactRead.h"
 #include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_F(FileReadTest, PrefixSliceAndExactReads)
     EXPECT_EQ(text(readFileSlice(file_, 10, 5)), "");
     EXPECT_EQ(text(readFileSlice(file_, 1u << 31, 5)), "");
     EXPECT_EQ(text(readFileSlice(file_, UINT64_MAX, 5)), "");
-    EXPECT_EQ(text(readFileExact(file_, 10)), "0123456789");
+    EXPECT_EQ(text(test::readFileExact(file_, 10)), "0123456789");
 }
 
 TEST_F(FileReadTest, ReadsPastTheSizeTheFileReports)
@@ -97,7 +98,7 @@ TEST_F(FileReadTest, FailuresCarryTheUserVisibleTexts)
 TEST_F(FileReadTest, ShortFileForAnExactReadIsReadBeyondEnd)
 {
     try {
-        readFileExact(file_, 11);
+        test::readFileExact(file_, 11);
         FAIL() << "a short file was accepted";
     } catch (const PlatformError& e) {
         EXPECT_STREQ(e.what(), "Read beyond end of file");

@@ -387,7 +387,6 @@ TEST(InnerEntries, ContentDecidesForUnknownOrMissingExtensions)
     for (const auto& c : cases) {
         const std::string path = folder.write(c.name, c.bytes);
         EXPECT_EQ(recogniseFile(path).format, c.format) << c.name;
-        EXPECT_EQ(isContainerFile(path), c.format != nullptr) << c.name;
     }
     // What content recognition lists, loads as the content says.
     EXPECT_EQ(screenOf(scanned(folder.path("snap")).front()), screen);
