@@ -32,9 +32,9 @@ enum class SpectrumCharacters { Unicode, Ascii };
 // empty entry.
 std::string overlayName(std::string_view entry, SpectrumCharacters characters = SpectrumCharacters::Unicode);
 
-// The file list's line for an entry: the whole entry, since it is what the
-// saved list holds and only all of it tells apart two stored files of one
-// name (or two blocks of one tape) inside a container.
+// The file list's line for an entry: the whole entry, since only all of it
+// tells apart two stored files of one name (or two blocks of one tape)
+// inside a container.
 std::string fileListName(std::string_view entry);
 
 // The file part of an entry, which error messages name: "NO FILE" for an

@@ -15,7 +15,7 @@ namespace pxw {
 // file), OFFSET and SIZE decimal digits: SIZE bytes of the image at OFFSET.
 // It is recognised only by this complete form at the end (Linux paths hold
 // "/" everywhere, and a file name may hold " > "). The digits are kept as
-// written in the saved list; loading refuses a number past a signed 32-bit
+// written in the entry; loading refuses a number past a signed 32-bit
 // value, naming it as written.
 //
 // The inner form
@@ -50,7 +50,7 @@ namespace pxw {
 // that does not end this way is not of this form. A disk entry ends in a
 // digit and this form in ">", so neither is taken for the other; a plain path
 // would have to end exactly like a trailer whose lengths all fit.
-// Labels never hold line breaks (the saved list is one entry a line).
+// Labels never hold line breaks: an entry is one line of the file list.
 
 namespace {
 

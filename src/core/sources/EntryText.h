@@ -1,5 +1,5 @@
-// Entries as values and their two saved text forms (the file list shows and
-// saves the texts): a path plus the steps from the file's bytes to the
+// Entries as values and their two text forms (the file list shows the
+// texts): a path plus the steps from the file's bytes to the
 // picture. See the block comment in EntryText.cpp for both forms.
 #pragma once
 
@@ -42,7 +42,7 @@ struct InnerEntry {
 
 // The text of an entry: the disk form for a lone disk file step whose label
 // is a stored name (8 characters, or "Unknown"), the inner form otherwise.
-// Labels hold no line breaks (the saved list is one entry a line).
+// Labels hold no line breaks: an entry is one line of the file list.
 std::string entryText(const InnerEntry& entry);
 
 // The steps an entry text names, or nothing for a plain file path.
@@ -62,7 +62,7 @@ inline constexpr char kShownForControl = '?';
 inline constexpr bool isControlCode(unsigned char code) { return code < 0x20 || code == 0x7F; }
 
 // The label of a member or compressed file's name: control codes (which
-// would break a line of the saved list) become "?".
+// would break the entry's line in the file list) become "?".
 std::string printableLabel(std::string_view name);
 
 // The label of a Spectrum name (a stored disk name, a tape header's name):

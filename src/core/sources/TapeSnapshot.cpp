@@ -656,7 +656,7 @@ std::size_t screenSizeOf(std::span<const std::uint8_t> data)
 }
 
 // A header's name with trailing blanks dropped, as a label of Spectrum
-// text (spectrumLabel), so that a name never breaks a line of the saved list.
+// text (spectrumLabel), so that a name never breaks an entry's line.
 std::string headerName(std::span<const std::uint8_t> header)
 {
     std::string name(reinterpret_cast<const char*>(header.data()) + 2, kTapeNameBytes);

@@ -119,7 +119,7 @@ public:
     // The timer of the slide show, whose interval the interval dialog sets.
     Timer* slideShowTimer() const { return slideShowTimer_; }
 
-    // The on-disk names of the folder listed last (see readEntryScreen).
+    // The on-disk names of the folder listed last (see readEntryPicture).
     const FolderNames& folderNames() const { return folderNames_; }
     // What the settings file is written from.
     SettingsState settingsState() const;
