@@ -1,5 +1,5 @@
-// Screens and TR-DOS disk images made by code for tests (plain C++, usable
-// by the core tests and the window tests alike).
+// Screens, TR-DOS disk images, SCL archives and Hobeta files made by code
+// for tests (plain C++, usable by the core tests and the window tests alike).
 #pragma once
 
 #include <cstddef>
@@ -61,6 +61,48 @@ inline Bytes trdImage(const std::vector<StoredFile>& files)
     }
     image[2048 + 0xE7] = 0x10;  // TR-DOS marker in the disk information sector
     return image;
+}
+
+// An SCL archive of files: its signature, a record per file (name, type
+// 'C', start, length, sectors), then each file's bytes in whole sectors.
+inline Bytes sclArchive(const std::vector<StoredFile>& files)
+{
+    constexpr std::size_t kSector = 256;
+    Bytes out{'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R', static_cast<std::uint8_t>(files.size())};
+    Bytes data;
+    for (const StoredFile& f : files) {
+        const std::size_t sectors = (f.data.size() + kSector - 1) / kSector;
+        std::string name = f.name;
+        name.resize(8, ' ');
+        out.insert(out.end(), name.begin(), name.end());
+        out.insert(out.end(), {'C', 0, 0x40, static_cast<std::uint8_t>(f.data.size() & 0xFF),
+                               static_cast<std::uint8_t>(f.data.size() >> 8), static_cast<std::uint8_t>(sectors)});
+        data.insert(data.end(), f.data.begin(), f.data.end());
+        data.resize(data.size() + (sectors * kSector - f.data.size()), 0);
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// A Hobeta file of f: its 17-byte header (name, type 'C', start, length,
+// whole sectors, checksum), then its bytes in whole sectors.
+inline Bytes hobetaFile(const StoredFile& f)
+{
+    const std::size_t sectors = (f.data.size() + 255) / 256;
+    std::string name = f.name;
+    name.resize(8, ' ');
+    Bytes out(name.begin(), name.end());
+    out.insert(out.end(), {'C', 0, 0x40, static_cast<std::uint8_t>(f.data.size() & 0xFF),
+                           static_cast<std::uint8_t>(f.data.size() >> 8), 0, static_cast<std::uint8_t>(sectors)});
+    unsigned sum = 0;
+    for (const std::uint8_t b : out)
+        sum += b;
+    const unsigned checksum = (sum * 257 + 105) & 0xFFFF;
+    out.push_back(static_cast<std::uint8_t>(checksum & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(checksum >> 8));
+    out.insert(out.end(), f.data.begin(), f.data.end());
+    out.resize(17 + sectors * 256, 0);
+    return out;
 }
 
 }  // namespace pxw::test

@@ -222,13 +222,31 @@ const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const 
     }
     if (byName != nullptr)
         return byName;
-    if (!hasKnownExtension(fileName)) {
-        for (const PictureFormat* f : kPictureFormats) {
-            if (recognisesContent(*f, bytes))
-                return f;
-        }
-    }
+    if (!hasKnownExtension(fileName))
+        return &unnamedPictureFormat(bytes);
     return &kStandardScreenFormat;
+}
+
+const PictureFormat& unnamedPictureFormat(std::span<const std::uint8_t> bytes)
+{
+    for (const PictureFormat* f : kPictureFormats) {
+        if (recognisesContent(*f, bytes))
+            return *f;
+    }
+    return kStandardScreenFormat;
+}
+
+Picture decodeUnnamedPicture(std::span<const std::uint8_t> bytes)
+{
+    const PictureFormat& format = unnamedPictureFormat(bytes);
+    return format.decode(bytes.first(std::min(bytes.size(), format.fileBytes)));
+}
+
+bool isLargePictureSize(std::uint64_t size)
+{
+    return size > kStandardScreenFormat.fileBytes &&
+           std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
+                       [size](const PictureFormat* f) { return f->exactBytes == size; });
 }
 
 bool isRecognisedPicture(std::span<const std::uint8_t> bytes)

@@ -124,6 +124,26 @@ bool extensionDecides(std::string_view fileName, std::uint64_t fileSize);
 // standard screen.
 const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
+// The most bytes a picture row decodes (a MultiArtist 8x2 picture's):
+// what a Hobeta file's content or a container's picture file is read up to.
+inline constexpr std::size_t kLargestPictureBytes = 18688;
+
+// The row of the picture in bytes of unknown extension, as the pictures
+// inside containers are (a disk file, a tape block, a Hobeta file's content,
+// a snapshot's screen): the first row whose content test or size holds, in
+// the table's order, else the standard screen. A loose file whose extension
+// says nothing is read by it too (pictureFormatOf).
+const PictureFormat& unnamedPictureFormat(std::span<const std::uint8_t> bytes);
+
+// The picture in bytes of unknown extension, by unnamedPictureFormat's row.
+Picture decodeUnnamedPicture(std::span<const std::uint8_t> bytes);
+
+// True when size is larger than a standard screen and some row takes
+// exactly that many bytes: a container's file or block of that size is
+// listed as a picture (read by unnamedPictureFormat), where otherwise only
+// those of a screen's size or less are.
+bool isLargePictureSize(std::uint64_t size);
+
 // True when a picture format's content test or size holds for bytes (for a
 // file of unknown extension: a Hobeta header, or exactly the size of a
 // screen or of a row recognised by size).

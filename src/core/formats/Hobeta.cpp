@@ -9,6 +9,7 @@ namespace pxw {
 namespace {
 
 constexpr std::array<std::string_view, 2> kExtensions{".$c", ".$c!"};
+constexpr std::size_t kLengthAt = 11;
 constexpr std::size_t kChecksumAt = 15;
 constexpr unsigned kChecksumBase = 105;
 constexpr std::uint8_t kLowestHeaderByte = 31;
@@ -37,20 +38,27 @@ bool hasValidHobetaHeader(std::span<const std::uint8_t> bytes)
 
 Picture decodeHobeta(std::span<const std::uint8_t> bytes)
 {
-    const std::span<const std::uint8_t> content =
-        hasHobetaHeader(bytes) ? bytes.subspan(std::min(bytes.size(), kHobetaHeaderBytes)) : bytes;
+    const bool headed = hasHobetaHeader(bytes);
+    const std::span<const std::uint8_t> content = headed ? bytes.subspan(std::min(bytes.size(), kHobetaHeaderBytes)) : bytes;
+    const std::size_t declared = headed ? bytes[kLengthAt] | std::size_t{bytes[kLengthAt + 1]} << 8 : 0;
+    if (declared > kScreenBytes) {
+        // A file longer than a screen holds the picture its length selects.
+        Picture picture = decodeUnnamedPicture(content.first(std::min(content.size(), declared)));
+        picture.sourceBytes += kHobetaHeaderBytes;
+        return picture;
+    }
     Picture picture = decodeStandardScreen(content);
     picture.hasColour = bytes.size() >= kScreenBytes;
-    picture.sourceBytes = std::min(bytes.size(), hobetaFileBytes());
+    picture.sourceBytes = std::min(bytes.size(), kHobetaHeaderBytes + kScreenBytes);
     return picture;
 }
 
-std::size_t hobetaFileBytes() { return kHobetaHeaderBytes + kScreenBytes; }
+std::size_t hobetaFileBytes() { return kHobetaHeaderBytes + kLargestPictureBytes; }
 
 const PictureFormat kHobetaFormat{"Hobeta file",
                                   kExtensions,
                                   "image/x-zx-spectrum-hobeta",
-                                  kHobetaHeaderBytes + kScreenBytes,
+                                  kHobetaHeaderBytes + kLargestPictureBytes,
                                   hasValidHobetaHeader,
                                   decodeHobeta,
                                   0,

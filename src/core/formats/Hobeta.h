@@ -1,5 +1,6 @@
 // Hobeta files (.$c, .$c!): a file of a TR-DOS disk with a 17-byte header,
-// here a screen.
+// here a picture: a standard screen, or when its length field says more than
+// a screen's size, the picture of that many bytes of unknown extension.
 //
 // Header: name 8, type 1, start 2, length 2, size 2, then a checksum word at
 // byte 15: 257 times the sum of bytes 0..14, plus 105 (0 + 1 + ... + 14).
@@ -27,7 +28,9 @@ bool hasHobetaHeader(std::span<const std::uint8_t> bytes);
 
 // The picture of a Hobeta file: the screen after its header (the bytes are
 // shown as they are when they do not start with one). It has colour when the
-// file holds at least a screen's size, header included.
+// file holds at least a screen's size, header included. When the header's
+// length is more than a screen's, that many bytes after it (or those there
+// are) are read by unnamedPictureFormat's row instead.
 Picture decodeHobeta(std::span<const std::uint8_t> bytes);
 
 // The most bytes of a Hobeta file a picture is read from.

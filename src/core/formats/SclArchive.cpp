@@ -16,7 +16,7 @@ std::vector<ContainerItem> listScl(std::string_view, std::span<const std::uint8_
 {
     if (bytes.size() < kSclHeaderBytes)
         throw PlatformError::readBeyondEndOfFile();
-    return diskFileItems(sclCatalogue(bytes, diskFileBytes()));
+    return diskFileItems(sclCatalogue(bytes, diskFileBytes(), isLargePictureSize));
 }
 
 bool recognisesScl(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeScl(bytes); }

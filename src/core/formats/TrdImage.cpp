@@ -22,7 +22,7 @@ std::vector<ContainerItem> listTrd(std::string_view, std::span<const std::uint8_
 {
     if (bytes.size() < kTrdCatalogueBytes)
         throw PlatformError::readBeyondEndOfFile();
-    return diskFileItems(trdCatalogue(bytes, diskFileBytes()));
+    return diskFileItems(trdCatalogue(bytes, diskFileBytes(), isLargePictureSize));
 }
 
 bool recognisesTrd(std::string_view, std::span<const std::uint8_t> bytes) { return looksLikeTrd(bytes); }

@@ -1,5 +1,6 @@
 // TR-DOS disk images (.trd): the catalogued files of a screen's size or
-// less, each a picture (see Catalogues.h for the layout). SCL archives hold
+// less, and larger ones of a picture row's exact length, each a picture read
+// by unnamedPictureFormat's row (see Catalogues.h for the layout). SCL archives hold
 // TR-DOS files too and share the disk file steps defined here.
 #pragma once
 
@@ -20,8 +21,8 @@ std::vector<ContainerItem> diskFileItems(const std::vector<DiskFile>& files);
 // offset at or past the end reads nothing.
 OpenedItem openDiskFile(std::string_view fileName, std::span<const std::uint8_t> bytes, const InnerStep& step);
 
-// The largest disk file listed: the size of the picture a disk file holds,
-// a standard screen's.
+// The largest disk file listed whatever its length: a standard screen's
+// size (larger ones are listed by isLargePictureSize).
 std::uint64_t diskFileBytes();
 
 // Whether a disk file of the step's size holds a picture (at least its

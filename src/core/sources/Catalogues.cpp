@@ -3,11 +3,13 @@
 #include "core/sources/EntryText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pxw {
 namespace {
 
 constexpr std::size_t kNameBytes = 8;
+constexpr std::size_t kLengthField = 11;  // the same in both kinds of record
 constexpr std::size_t kTrdSectorsField = 13;
 constexpr std::size_t kTrdSectorField = 14;
 constexpr std::size_t kTrdTrackField = 15;
@@ -34,9 +36,25 @@ std::vector<std::string> entriesOf(std::string_view path, const std::vector<Disk
     return out;
 }
 
+// The bytes of a record's file listed: its whole sectors when they are at
+// most largestFile, else its length field when listsLength holds for it and
+// its sectors hold that many bytes; nothing when the file is not listed.
+std::optional<std::uint64_t> listedSize(const std::uint8_t* record, unsigned sectors, std::uint64_t largestFile,
+                                        bool (*listsLength)(std::uint64_t))
+{
+    const std::uint64_t whole = std::uint64_t{sectors} * kSectorBytes;
+    if (whole <= largestFile)
+        return whole;
+    const std::uint64_t length = record[kLengthField] | std::uint64_t{record[kLengthField + 1]} << 8;
+    if (listsLength != nullptr && length <= whole && listsLength(length))
+        return length;
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile)
+std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile,
+                                   bool (*listsLength)(std::uint64_t))
 {
     std::vector<DiskFile> out;
     // The record at 2048 is the disk information sector's start: a full
@@ -46,16 +64,18 @@ std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uin
         const std::uint8_t* record = bytes.data() + at;
         if (record[0] == 0)
             break;
-        const unsigned sectors = record[kTrdSectorsField];
-        if (std::uint64_t{sectors} * kSectorBytes > largestFile)
+        const std::optional<std::uint64_t> size =
+            listedSize(record, record[kTrdSectorsField], largestFile, listsLength);
+        if (!size)
             continue;
         const std::uint64_t sector = record[kTrdSectorField] + kSectorsPerTrack * record[kTrdTrackField];
-        out.push_back({std::string(recordName(record)), sector * kSectorBytes, std::uint64_t{sectors} * kSectorBytes});
+        out.push_back({std::string(recordName(record)), sector * kSectorBytes, *size});
     }
     return out;
 }
 
-std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile)
+std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile,
+                                   bool (*listsLength)(std::uint64_t))
 {
     std::vector<DiskFile> out;
     if (bytes.size() <= kSclCountField)
@@ -75,9 +95,10 @@ std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uin
         const std::uint64_t offset = dataStart + sectorsBefore * kSectorBytes;
         // Skipped files still occupy their sectors in the data area.
         sectorsBefore += sectors;
-        if (std::uint64_t{sectors} * kSectorBytes > largestFile)
+        const std::optional<std::uint64_t> size = listedSize(record, sectors, largestFile, listsLength);
+        if (!size)
             continue;
-        out.push_back({std::string(recordName(record)), offset, std::uint64_t{sectors} * kSectorBytes});
+        out.push_back({std::string(recordName(record)), offset, *size});
     }
     return out;
 }

@@ -1,12 +1,13 @@
-// The screen-sized files listed in a TR-DOS disk image's catalogue and in an
-// SCL archive's header, as disk entries.
+// The files listed in a TR-DOS disk image's catalogue and in an SCL
+// archive's header, as disk entries: those of a screen's size or less, and
+// larger ones whose length a picture has.
 //
 // TR-DOS image: 256-byte sectors, 16 per logical track. Bytes 0..2047 hold
 // 128 catalogue records of 16 bytes; byte 2048 starts the disk information
 // sector (0 there ends a full catalogue). Record:
 //   0  8 bytes  name, space padded (byte 0: 0 ends the catalogue, 1..31 a
 //               deleted file, listed as "Unknown")
-//   8  type, 9 start (2), 11 length (2)      not used
+//   8  type, 9 start (2) not used; 11 length in bytes (2)
 //   13 length in sectors   14 first sector   15 first logical track
 // Offset of a file: (first sector + 16 * first track) * 256.
 //
@@ -45,12 +46,17 @@ struct DiskFile {
 // The files of at most largestFile bytes (their whole sectors counted) in a
 // TR-DOS catalogue, in record order (duplicates kept). bytes is what was read from the image's start; only its
 // first 2064 bytes are examined, and a shorter span ends the walk at its end.
-std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile);
+// A larger file is listed too when listsLength holds for its length field
+// and its sectors hold that many bytes; its size is then that length.
+std::vector<DiskFile> trdCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile,
+                                   bool (*listsLength)(std::uint64_t) = nullptr);
 
 // The files of at most largestFile bytes in an SCL header, in record order
-// (duplicates kept). Only the first 2048 bytes are examined: at most 145
-// records, while the data offsets still count all N files.
-std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile);
+// (duplicates kept), and larger ones as trdCatalogue lists them. Only the
+// first 2048 bytes are examined: at most 145 records, while the data offsets
+// still count all N files.
+std::vector<DiskFile> sclCatalogue(std::span<const std::uint8_t> bytes, std::uint64_t largestFile,
+                                   bool (*listsLength)(std::uint64_t) = nullptr);
 
 // The entries of trdCatalogue's files as the file list names them: imagePath
 // "/" name " > " offset "," size.

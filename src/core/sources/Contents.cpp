@@ -2,7 +2,7 @@
 #include "core/sources/ListingProgress.h"
 #include "core/sources/ListingWarnings.h"
 
-#include "core/formats/StandardScreen.h"
+#include "core/formats/Formats.h"
 #include "core/formats/Tape.h"
 #include "core/formats/Zip.h"
 #include "core/platform/FileRead.h"
@@ -25,8 +25,8 @@ namespace {
 constexpr int kNestingLimit = 3;
 
 // The picture a picture item of a container holds (a tape block, a
-// snapshot's screen, a disk file): a standard screen, whatever its name.
-Picture decodeItemPicture(const OpenedItem& item) { return decodeStandardScreen(item.bytes); }
+// snapshot's screen, a disk file): read as a file of unknown extension is.
+Picture decodeItemPicture(const OpenedItem& item) { return decodeUnnamedPicture(item.bytes); }
 
 class Lister {
 public:

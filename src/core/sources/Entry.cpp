@@ -1,7 +1,6 @@
 #include "core/sources/Entry.h"
 
 #include "core/formats/Formats.h"
-#include "core/formats/StandardScreen.h"
 #include "core/formats/TrdImage.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/FolderRead.h"
@@ -22,8 +21,8 @@ Picture readDiskSlice(const InnerEntry& disk)
     if (!disk.outOfRange.empty())
         throw PlatformError::invalidInteger(disk.outOfRange);
     const InnerStep& file = disk.steps.front();
-    const auto maxBytes = static_cast<std::size_t>(std::min(file.size, diskFileBytes()));
-    return decodeStandardScreen(readFileSlice(disk.path, file.number, maxBytes));
+    const auto maxBytes = static_cast<std::size_t>(std::min<std::uint64_t>(file.size, kLargestPictureBytes));
+    return decodeUnnamedPicture(readFileSlice(disk.path, file.number, maxBytes));
 }
 
 // The path of the first file in path's folder whose name equals path's

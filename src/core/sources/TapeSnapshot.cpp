@@ -646,13 +646,13 @@ std::span<const std::uint8_t> blockData(libspectrum_tape_block* block)
 
 bool isHeader(std::span<const std::uint8_t> data) { return data.size() == kTapeHeaderBytes && data[0] == 0; }
 
-// The screen size a block's data holds between its flag and checksum, or 0:
-// a standard screen's whole size, or its pixels only.
+// The picture size a block's data holds between its flag and checksum, or 0:
+// a standard screen's whole size, its pixels only, or a larger picture's.
 std::size_t screenSizeOf(std::span<const std::uint8_t> data)
 {
     const std::size_t inner =
         data.size() >= kFlagBytes + kChecksumBytes ? data.size() - kFlagBytes - kChecksumBytes : 0;
-    return inner == kScreenBytes || inner == kPixelBytes ? inner : 0;
+    return inner == kScreenBytes || inner == kPixelBytes || isLargePictureSize(inner) ? inner : 0;
 }
 
 // A header's name with trailing blanks dropped, as a label of Spectrum

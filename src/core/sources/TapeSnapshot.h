@@ -3,8 +3,8 @@
 // knows which library decodes them.
 //
 // Screens on a tape: every data block whose bytes are a flag byte, a
-// standard screen (kScreenBytes) or its pixels only (kPixelBytes) and a
-// checksum byte. A standard
+// standard screen (kScreenBytes), its pixels only (kPixelBytes) or a larger
+// picture of a row's exact size (isLargePictureSize), and a checksum byte. A standard
 // header block is 19 bytes: flag 0, type, 10-character name, length,
 // parameter 1, parameter 2, checksum. A screen block right after a header is
 // named after that header; a headerless one after the last header before
@@ -57,7 +57,7 @@ SpectrumImageKind identifySpectrumImage(std::string_view fileName, std::span<con
 struct TapeScreen {
     std::size_t block = 0;            // index of the data block, counting from 0
     std::string name;                 // header name, trailing blanks dropped, or "Block N"
-    std::vector<std::uint8_t> bytes;  // a whole screen, or its pixels only
+    std::vector<std::uint8_t> bytes;  // a picture's bytes, or a screen's pixels only
 };
 
 // The screens on a tape, and what is wrong with the rest of it.
