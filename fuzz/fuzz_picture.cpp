@@ -1,7 +1,8 @@
 // Decoding any bytes as a picture file of any name, and through every
 // picture row's own decoder. The first input byte picks the name's
-// extension (each picture row's, the standard screen's, Hobeta's, an
-// unknown one or none, in either letter case), the next ones the length:
+// extension (each of the format table's picture rows', as written, in
+// capitals and with its first letter a capital; an unknown one or none),
+// the next ones the length:
 // one of the rows' exact sizes, one byte either side of it, or any length up
 // to 20000; the next one the display switches and flash phase of the check
 // that the picture renders and exports; the rest is the file's bytes,
@@ -22,9 +23,12 @@
 #include "FuzzInput.h"
 
 #include "core/export/IndexedPicture.h"
+#include "core/formats/FormatLists.h"
 #include "core/formats/Formats.h"
 #include "core/platform/PlatformError.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,10 +37,6 @@ namespace {
 
 using namespace pxw;
 
-constexpr const char* kExtensions[] = {".scr", ".SCR", ".s",   ".mlt", ".MLT", ".mc",   ".Mc",   ".ifl",
-                                       ".IFL", ".atr", ".ATR", ".53c", ".53C", ".$c",   "",      ".bin",
-                                       ".img", ".IMG", ".mg1", ".mg2", ".MG4", ".mg8",  ".bsc",  ".BSC",
-                                       ".bmc4", ".Bmc4"};
 constexpr std::size_t kMostLength = 20000;
 
 void check(bool holds)
@@ -116,6 +116,24 @@ void checkShown(const Picture& p, int choice)
     }
 }
 
+// The extensions a name may end in, from the format table.
+std::vector<std::string> nameExtensions()
+{
+    std::vector<std::string> out = {"", ".bin"};
+    for (const std::string_view e : pictureExtensions()) {
+        std::string upper(e);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string capital(e);
+        capital[1] = upper[1];
+        for (const std::string& spelling : {std::string(e), upper, capital}) {
+            if (std::find(out.begin(), out.end(), spelling) == out.end())
+                out.push_back(spelling);
+        }
+    }
+    return out;
+}
+
 // The exact sizes of the rows, the lengths most worth trying.
 std::vector<std::size_t> exactSizes()
 {
@@ -131,9 +149,11 @@ std::vector<std::size_t> exactSizes()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const std::vector<std::string> extensions = nameExtensions();
     static const std::vector<std::size_t> sizes = exactSizes();
     FuzzInput in(data, size);
-    const std::string name = std::string("picture") + kExtensions[in.inRange(0, std::size(kExtensions) - 1)];
+    const std::string name =
+        "picture" + extensions[static_cast<std::size_t>(in.inRange(0, static_cast<std::int64_t>(extensions.size()) - 1))];
     const auto lengthChoice = static_cast<std::size_t>(in.inRange(0, static_cast<std::int64_t>(sizes.size() * 3)));
     std::size_t length = 0;
     if (lengthChoice < sizes.size() * 3)

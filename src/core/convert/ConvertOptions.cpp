@@ -1,6 +1,8 @@
 #include "core/convert/ConvertOptions.h"
 
 #include "core/export/IndexedPicture.h"
+#include "core/formats/FormatLists.h"
+#include "core/formats/Formats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,19 +52,24 @@ bool hasPngSuffix(const std::string& name)
 
 std::string convertUsage()
 {
+    std::vector<std::string> sizes;
+    for (const std::size_t size : sizesRecognisedBySize())
+        sizes.push_back(std::to_string(size));
     return "Usage: pixwell-convert [options] INPUT...\n"
            "       pixwell-convert --thumbnail SIZE INPUT OUTPUT\n"
            "       pixwell-convert --sheet COLUMNS INPUT... -o FILE.png\n"
            "Converts ZX Spectrum screens to PNG, GIF, BMP or JPEG pictures. An INPUT is a\n"
-           "screen file (.scr, .s; a whole screen, its pixels only, or by its size a ULA+\n"
-           "screen, a multicolour 8x4, Timex hi-colour or Timex hi-res picture), a\n"
-           "multicolour picture (.mlt, .mc, .ifl), an attributes-only picture (.atr,\n"
-           ".53c), a gigascreen picture (.img, .mg1, .mg2, .mg4, .mg8), a border screen\n"
-           "(.bsc, .bmc4), a Hobeta file (.$c, .$c!), a\n"
-           "TR-DOS disk image (.trd), an SCL archive (.scl), a tape (.tap, .tzx, .pzx), a\n"
-           "snapshot (.z80, .sna, .szx), a ZIP archive (.zip), a .gz or .bz2 file, or a\n"
-           "folder of screen files. An INPUT \"-\" (or a pipe such as /dev/stdin) is read\n"
-           "from standard input, recognised by its content and named \"stdin\".\n"
+           "screen, picture or Hobeta file\n" +
+           indentedList(pictureExtensions()) +
+           "a disk image, tape, snapshot, archive or compressed file of them\n" +
+           indentedList(containerExtensions()) +
+           "or a folder of screen files. A screen file (or one of unknown extension) of\n"
+           "these sizes is the picture of its size, which 'man pixwell-convert' names,\n" +
+           indentedList(sizes) +
+           "any other a screen (a whole one, or its pixels only); a file of unknown\n"
+           "extension is recognised by its content.\n"
+           "An INPUT \"-\" (or a pipe such as /dev/stdin) is read from standard input,\n"
+           "recognised by its content and named \"stdin\".\n"
            "\n"
            "  -o DIR          write into DIR (default: beside each input); a container's\n"
            "                  screens go to DIR/<container file name>/<stored name>.<ext>\n"

@@ -1,6 +1,6 @@
 #include "core/program/CommandLine.h"
 
-#include "core/formats/Formats.h"
+#include "core/formats/FormatLists.h"
 
 #include <algorithm>
 #include <array>
@@ -47,32 +47,6 @@ const QtOption* qtOption(std::string_view argument, bool& inlineValue)
     return &*found;
 }
 
-// Extensions, each once in the order first given, separated by commas, in
-// indented lines that fit 79 columns.
-std::string extensionLines(const std::vector<std::string_view>& extensions)
-{
-    constexpr std::string_view kIndent = "  ";
-    constexpr std::size_t kWidth = 79;
-    std::vector<std::string_view> unique;
-    for (const std::string_view e : extensions) {
-        if (std::find(unique.begin(), unique.end(), e) == unique.end())
-            unique.push_back(e);
-    }
-    std::string out;
-    std::string line;
-    for (std::size_t i = 0; i < unique.size(); ++i) {
-        const std::string word = std::string(unique[i]) + (i + 1 < unique.size() ? "," : "");
-        if (!line.empty() && kIndent.size() + line.size() + 1 + word.size() > kWidth) {
-            out.append(kIndent).append(line).append("\n");
-            line.clear();
-        }
-        line.append(line.empty() ? "" : " ").append(word);
-    }
-    if (!line.empty())
-        out.append(kIndent).append(line).append("\n");
-    return out;
-}
-
 bool isSet(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
 
 }  // namespace
@@ -117,17 +91,11 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments)
 
 std::string usageText()
 {
-    std::vector<std::string_view> pictures;
-    for (const PictureFormat* f : pictureFormats())
-        pictures.insert(pictures.end(), f->extensions.begin(), f->extensions.end());
-    std::vector<std::string_view> containers;
-    for (const ContainerFormat* f : containerFormats())
-        containers.insert(containers.end(), f->extensions.begin(), f->extensions.end());
     return "Usage: pixwell [OPTION]... [FILE]\n"
            "Shows ZX Spectrum screens. FILE is a screen, picture or Hobeta file\n" +
-           extensionLines(pictures) +
+           indentedList(pictureExtensions()) +
            "or a disk image, tape, snapshot, archive or compressed file of them\n" +
-           extensionLines(containers) +
+           indentedList(containerExtensions()) +
            "(any other file is recognised by its content); it opens in the borderless\n"
            "window, a file with the screens of its folder in the file list, a container\n"
            "with the screens inside it.\n"

@@ -430,28 +430,29 @@ TEST(AttributePictures, ConvertRefusesAWrongLengthAlone)
     EXPECT_FALSE(fs::exists(folder.path("out/bad.png")));
 }
 
-// Every row of the table is reached by some name and length (these cases,
-// or those of the pictures of other sizes): the picture fuzz target's names
-// and lengths cover them all.
+// Every picture row is reached by a file named with one of its extensions
+// (or the standard screen's, for a row recognised by size) and of its size,
+// noise or noise behind a MultiArtist header: the names and lengths the
+// picture fuzz target makes from the table reach them all.
 TEST(AttributePictures, EveryPictureRowIsReachedByANameAndLength)
 {
-    // The rows other than the 256 x 192 pictures of 16 colours, whose own
-    // tests are elsewhere.
-    const auto multiArtist = [](std::size_t size, int height) { return test::multiArtistFile(size, height, 1); };
-    const std::vector<std::pair<const char*, Bytes>> others = {
-        {"art.scr", noise(6976, 1)},        {"art.img", noise(13824, 1)},       {"art.mg1", multiArtist(19456, 1)},
-        {"art.mg2", multiArtist(18688, 2)}, {"art.mg4", multiArtist(15616, 4)}, {"art.mg8", multiArtist(14080, 8)},
-        {"art.scr", noise(12289, 1)},       {"art.bsc", noise(11136, 1)},       {"art.bmc4", noise(11904, 1)},
-    };
+    const PictureFormat& standard = standardScreenFormat();
     for (const PictureFormat* row : pictureFormats()) {
-        bool reached = false;
-        for (const FormatCase& c : formatCases())
-            reached = reached || pictureFormatOf(c.name, noise(c.size, 1)) == row;
-        for (const auto& [name, file] : others)
-            reached = reached || pictureFormatOf(name, file) == row;
         if (row->name == "Hobeta file")
-            continue;  // the Hobeta tests' own
-        EXPECT_TRUE(reached) << row->name;
+            continue;  // by its header, the Hobeta tests' own
+        const std::size_t size = row->exactBytes != 0 ? row->exactBytes : row->fileBytes;
+        std::vector<Bytes> files = {noise(size, 1)};
+        for (const int height : {1, 2, 4, 8})
+            files.push_back(test::multiArtistFile(size, height, 1));
+        std::vector<std::string_view> extensions(row->extensions.begin(), row->extensions.end());
+        if (row->recognisedBySize)
+            extensions.insert(extensions.end(), standard.extensions.begin(), standard.extensions.end());
+        bool reached = false;
+        for (const std::string_view e : extensions) {
+            for (const Bytes& file : files)
+                reached = reached || pictureFormatOf("art" + std::string(e), file) == row;
+        }
+        EXPECT_TRUE(reached) << row->name << " is reached by none of its extensions and " << size << " bytes";
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <regex>
@@ -199,6 +200,157 @@ TEST(FormatTable, DialogUsageAndDocumentsNameEveryExtension)
         EXPECT_NE(patterns.find(";*" + std::string(e) + ";"), std::string::npos) << e;
         for (const auto& d : documents)
             EXPECT_TRUE(namesExtension(d.text, e)) << e << " in " << d.what;
+    }
+}
+
+// The words of a manual page's DESCRIPTION, its font escapes and escaped
+// hyphens made plain.
+std::string manDescription(const std::string& page)
+{
+    const std::string text = sourceFile(page);
+    const std::size_t from = text.find(".SH DESCRIPTION");
+    EXPECT_NE(from, std::string::npos) << page << " has no DESCRIPTION";
+    const std::size_t to = text.find("\n.SH ", from + 1);
+    std::string section = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    section = std::regex_replace(section, std::regex(R"(\\f[BIRP])"), "");
+    return std::regex_replace(section, std::regex(R"(\\-)"), "-");
+}
+
+// The rows of README's picture tables (those whose heading starts
+// "| Picture |"), each as its cells.
+std::vector<std::vector<std::string>> readmePictureTable()
+{
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream readme(sourceFile("README.md"));
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (!line.starts_with("|")) {
+            inTable = false;
+            continue;
+        }
+        if (line.starts_with("| Picture |")) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.starts_with("|---"))
+            continue;
+        std::vector<std::string> cells;
+        std::stringstream cellText(line.substr(1));
+        for (std::string cell; std::getline(cellText, cell, '|');)
+            cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+bool namesNumber(const std::string& text, std::size_t number)
+{
+    return std::regex_search(text, std::regex("(^|[^0-9])" + std::to_string(number) + "([^0-9]|$)"));
+}
+
+// Where a picture row is missing from a place that names formats, each gap
+// said as "data/pixwell.desktop MimeType lacks image/x-zx-spectrum-border".
+std::vector<std::string> gapsOf(const PictureFormat& row)
+{
+    std::vector<std::string> gaps;
+    const auto gap = [&gaps](const std::string& text) { gaps.push_back(text); };
+    const std::string type(row.mimeType);
+
+    // The MIME description defines its type with a glob for each extension
+    // but ".s" (see SharedMimeDescriptionDefinesEveryRowsType).
+    const std::string xml = sourceFile("data/pixwell-mime.xml");
+    std::smatch defined;
+    if (!std::regex_search(xml, defined, std::regex("<mime-type type=\"" + type + "\">([\\s\\S]*?)</mime-type>"))) {
+        gap("data/pixwell-mime.xml lacks " + type);
+    } else {
+        for (const std::string_view e : row.extensions) {
+            if (e != ".s" && defined[1].str().find("<glob pattern=\"*" + std::string(e) + "\"") == std::string::npos)
+                gap("data/pixwell-mime.xml's " + type + " lacks the glob *" + std::string(e));
+        }
+    }
+    const struct {
+        const char* what;
+        std::set<std::string> types;
+    } typeLists[] = {
+        {"data/pixwell.desktop MimeType", mimeTypeLine(sourceFile("data/pixwell.desktop"))},
+        {"data/pixwell.thumbnailer MimeType", mimeTypeLine(sourceFile("data/pixwell.thumbnailer"))},
+        {"data/org.pixwell.Pixwell.metainfo.xml's mediatypes", [] {
+             const std::string metainfo = sourceFile("data/org.pixwell.Pixwell.metainfo.xml");
+             std::set<std::string> out;
+             const std::regex mediatype("<mediatype>([^<]+)</mediatype>");
+             for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), mediatype);
+                  it != std::sregex_iterator(); ++it)
+                 out.insert((*it)[1].str());
+             return out;
+         }()},
+    };
+    for (const auto& list : typeLists) {
+        if (!kOpenedNotClaimed.contains(type) && !list.types.contains(type))
+            gap(std::string(list.what) + " lacks " + type);
+    }
+
+    // The extensions, and for a row without any its size.
+    const std::string patterns = ";" + openDialogPatterns() + ";";
+    const struct {
+        const char* what;
+        std::string text;
+    } texts[] = {
+        {"pixwell --help", usageText()},
+        {"pixwell-convert --help", convertUsage()},
+        {"man/pixwell.1's DESCRIPTION", manDescription("man/pixwell.1")},
+        {"man/pixwell-convert.1's DESCRIPTION", manDescription("man/pixwell-convert.1")},
+    };
+    for (const std::string_view e : row.extensions) {
+        if (patterns.find(";*" + std::string(e) + ";") == std::string::npos)
+            gap("the open dialog's patterns lack *" + std::string(e));
+        for (const auto& t : texts) {
+            if (!namesExtension(t.text, e))
+                gap(std::string(t.what) + " lacks " + std::string(e));
+        }
+    }
+    if (row.extensions.empty()) {
+        for (const auto& t : texts) {
+            const bool listsNoSizes = std::string_view(t.what) == "pixwell --help";
+            if (!listsNoSizes && !namesNumber(t.text, row.exactBytes))
+                gap(std::string(t.what) + " lacks " + std::to_string(row.exactBytes) + " bytes (" +
+                    std::string(row.name) + ")");
+        }
+    }
+
+    // README's table: a line naming each extension (the standard screen's
+    // for a row without its own) and, for a row of an exact size, one naming
+    // them with that size.
+    const auto table = readmePictureTable();
+    std::span<const std::string_view> extensions = row.extensions;
+    if (extensions.empty())
+        extensions = standardScreenFormat().extensions.first(1);
+    const auto names = [&extensions](const std::vector<std::string>& cells) {
+        return cells.size() > 2 && std::all_of(extensions.begin(), extensions.end(), [&cells](std::string_view e) {
+                   return namesExtension(cells[1], e);
+               });
+    };
+    for (const std::string_view e : extensions) {
+        if (std::none_of(table.begin(), table.end(), [e](const auto& cells) {
+                return cells.size() > 1 && namesExtension(cells[1], e);
+            }))
+            gap("README.md's table lacks " + std::string(e));
+    }
+    if (row.exactBytes != 0 && std::none_of(table.begin(), table.end(), [&](const auto& cells) {
+            return names(cells) && namesNumber(cells[2], row.exactBytes);
+        }))
+        gap("README.md's table has no line of " + std::string(row.name) + " (" + std::string(extensions.front()) +
+            ", " + std::to_string(row.exactBytes) + " bytes)");
+    return gaps;
+}
+
+// Every place that names formats by hand names every picture row: its type
+// in the data files, its extensions in the open dialog, the usage texts,
+// the manual pages' descriptions and README's table (with its size there).
+TEST(FormatTable, EveryPlaceNamesEveryPictureRow)
+{
+    for (const PictureFormat* row : pictureFormats()) {
+        for (const std::string& gap : gapsOf(*row))
+            ADD_FAILURE() << gap;
     }
 }
 
