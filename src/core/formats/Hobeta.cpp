@@ -40,7 +40,10 @@ Picture decodeHobeta(std::span<const std::uint8_t> bytes)
 {
     const bool headed = hasHobetaHeader(bytes);
     const std::span<const std::uint8_t> content = headed ? bytes.subspan(std::min(bytes.size(), kHobetaHeaderBytes)) : bytes;
-    const std::size_t declared = headed ? bytes[kLengthAt] | std::size_t{bytes[kLengthAt + 1]} << 8 : 0;
+    // The length field lies past the bytes the header test looks at: a file
+    // cut before it declares nothing.
+    const std::size_t declared =
+        headed && bytes.size() > kLengthAt + 1 ? bytes[kLengthAt] | std::size_t{bytes[kLengthAt + 1]} << 8 : 0;
     if (declared > kScreenBytes) {
         // A file longer than a screen holds the picture its length selects.
         Picture picture = decodeUnnamedPicture(content.first(std::min(content.size(), declared)));

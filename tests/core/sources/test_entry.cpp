@@ -248,6 +248,8 @@ TEST_F(EntryLoad, ReadsPlainFilesAndContainerSlices)
     edgeHeader[8] = 128;
     const Bytes shortHobeta = hobeta(kValidHeader, pattern(83, 100));  // 100 bytes
     const Bytes headerLike(kHobetaHeaderBytes + kScreenBytes, 'A');
+    Bytes cutInLength = hobeta(kValidHeader, body);
+    cutInLength.resize(12);  // ends inside the length field (bytes 11 and 12)
     const auto slice = [&disk](std::size_t from, std::size_t n) {
         return Bytes(disk.begin() + static_cast<std::ptrdiff_t>(from),
                      disk.begin() + static_cast<std::ptrdiff_t>(from + n));
@@ -265,6 +267,7 @@ TEST_F(EntryLoad, ReadsPlainFilesAndContainerSlices)
         // a blank screen.
         {"short Hobeta file", "SHORT.$C", shortHobeta, "", 100, pattern(83, 100)},
         {"file shorter than the tested header", "TINY.$c", Bytes(5, 'A'), "", 5, Bytes(5, 'A')},
+        {"Hobeta file cut inside its length field", "CUT.$c", cutInLength, "", 12, {}},
         {"slice at an offset", "DISK.TRD", disk, "/SCREEN   > 8192,6912", 6912, slice(8192, 6912)},
         {"256-byte slice", "DISK.TRD", disk, "/SMALL    > 00256,256", 256, slice(256, 256)},
         {"size above a screen", "DISK.TRD", disk, "/Unknown > 0,10000", 6912, slice(0, 6912)},
