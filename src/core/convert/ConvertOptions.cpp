@@ -155,16 +155,189 @@ std::string optionName(int code)
     return {};
 }
 
+// The options whose presence, not only their value, matters to the
+// checks after the parse.
+struct GivenOptions {
+    bool format = false;
+    bool scale = false;
+    bool sheetScale = false;
+    int standardInputs = 0;  // inputs "-"
+};
+
+// The error of an option getopt did not know (code '?'): word is the word
+// getopt just passed. An unknown short option is optopt; a long one (or an
+// ambiguous abbreviation) is that word. A long option without a value
+// given one is optopt too.
+std::string unknownOptionError(const std::string& word)
+{
+    if (optopt >= 256)
+        return "option " + word.substr(0, word.find('=')) + " takes no value";
+    if (optopt != 0)
+        return std::string("unknown option -") + static_cast<char>(optopt);
+    return "unknown option " + word.substr(0, word.find('='));
+}
+
+// The error of an option without its value (code ':'): missing is the
+// short option, or the long one's code.
+std::string missingValueError(int missing)
+{
+    std::string what;
+    switch (missing) {
+    case 'o':
+        what = "a folder";
+        break;
+    case 'f':
+        what = "a format";
+        break;
+    case kPalette:
+        what = "a settings file";
+        break;
+    case kSheetScale:
+        what = "a scale";
+        break;
+    default:
+        what = "a number";
+    }
+    return "option " + optionName(missing) + " needs " + what;
+}
+
+// Takes the option of code with its value (empty for an option without
+// one) into o; the usage error, or empty.
+std::string applyOption(int code, const std::string& value, ConvertOptions& o, GivenOptions& given)
+{
+    const std::string name = optionName(code);
+    std::string error;
+    const auto number = [&](int low, int high) -> std::optional<int> {
+        const auto n = wholeNumber(value);
+        if (!n || *n < low || *n > high) {
+            error = "option " + name + " takes a number from " + std::to_string(low) + " to " +
+                    std::to_string(high) + ", not '" + value + "'";
+            return std::nullopt;
+        }
+        return n;
+    };
+    switch (code) {
+    case 'o':
+        o.outputFolder = value;
+        break;
+    case 'f':
+        given.format = true;
+        if (const auto f = formatNamed(value))
+            o.format = *f;
+        else
+            error = "unknown format '" + value + "' (png, gif, bmp or jpg)";
+        break;
+    case 's':
+        given.scale = true;
+        if (const auto n = number(kMinExportScale, kMaxExportScale))
+            o.scale = *n;
+        break;
+    case 'q':
+        if (const auto n = number(1, 100))
+            o.quality = *n;
+        break;
+    case 'j':
+        if (const auto n = number(1, 1024))
+            o.jobs = static_cast<unsigned>(*n);
+        break;
+    case 'r':
+        o.recursive = true;
+        break;
+    case kPalette:
+        o.paletteFile = value;
+        break;
+    case kInverse:
+        o.display.inverse = true;
+        break;
+    case kMono:
+        o.display.color = false;
+        break;
+    case kNoBright:
+        o.display.brightness = false;
+        break;
+    case kNoUlaPlus:
+        o.display.ownPalette = false;
+        break;
+    case kForce:
+        o.force = true;
+        break;
+    case kList:
+        o.list = true;
+        break;
+    case kHelp:
+        o.help = true;
+        break;
+    case kVersion:
+        o.version = true;
+        break;
+    case kThumbnail:
+        o.thumbnail = true;
+        if (const auto n = number(1, 4096))
+            o.thumbnailSize = *n;
+        break;
+    case kSheet:
+        o.sheet = true;
+        if (const auto n = number(1, kMaxSheetColumns))
+            o.sheetColumns = *n;
+        break;
+    case kSheetScale:
+        given.sheetScale = true;
+        if (value == "1" || value == "2" || value == "4")
+            o.sheetScale = std::stoi(value);
+        else
+            error = "option --sheet-scale takes 1, 2 or 4, not '" + value + "'";
+        break;
+    default:
+        error = "unknown option " + name;
+    }
+    return error;
+}
+
+// Checks the options together once all are read: what --sheet and
+// --thumbnail need and what does not go with them, an input given, standard
+// input read once. Takes --sheet's picture and --thumbnail's output (the
+// last input) from where the parse left them. The usage error, or empty.
+std::string combinationError(ConvertOptions& o, const GivenOptions& given)
+{
+    std::string error;
+    if (given.sheetScale && !o.sheet) {
+        error = "--sheet-scale applies to --sheet only";
+    } else if (o.sheet) {
+        if (o.thumbnail || o.list)
+            error = std::string("--sheet does not go with ") + (o.thumbnail ? "--thumbnail" : "--list");
+        else if (given.format || given.scale)
+            error = std::string("--sheet writes one PNG; ") + (given.format ? "-f" : "-s") +
+                    " does not apply (--sheet-scale sets the thumbnail size)";
+        else if (o.outputFolder.empty())
+            error = "--sheet needs -o FILE.png";
+        else if (!hasPngSuffix(o.outputFolder))
+            error = "--sheet writes a PNG picture: -o " + o.outputFolder + " must end in .png";
+        else if (o.inputs.empty())
+            error = "no input given";
+        else
+            o.sheetOutput = o.outputFolder;
+    } else if (o.thumbnail) {
+        if (o.inputs.size() != 2)
+            error = "--thumbnail takes SIZE INPUT OUTPUT";
+        else {
+            o.thumbnailOutput = o.inputs.back();
+            o.inputs.pop_back();
+        }
+    } else if (o.inputs.empty()) {
+        error = "no input given";
+    }
+    if (error.empty() && given.standardInputs > 1)
+        error = "standard input (-) can be read only once";
+    return error;
+}
+
 }  // namespace
 
 ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
 {
     ParsedArguments out;
     ConvertOptions& o = out.options;
-    bool formatGiven = false;
-    bool scaleGiven = false;
-    bool sheetScaleGiven = false;
-    int standardInputs = 0;
+    GivenOptions given;
 
     // getopt_long permutes its argv: give it copies, after a program name.
     std::vector<std::string> words;
@@ -180,7 +353,7 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
 
     const auto addInput = [&](const std::string& input) {
         if (input == "-")
-            ++standardInputs;
+            ++given.standardInputs;
         o.inputs.push_back(input);
     };
     optind = 0;  // glibc: start over, forgetting any earlier parse
@@ -193,127 +366,12 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
             addInput(optarg);
             continue;
         }
-        if (code == '?') {
-            // An unknown short option is optopt; a long one (or an
-            // ambiguous abbreviation) is the word getopt just passed.
-            // A long option without a value given one is optopt too.
-            const std::string word = argv[static_cast<std::size_t>(optind - 1)];
-            if (optopt >= 256)
-                out.error = "option " + word.substr(0, word.find('=')) + " takes no value";
-            else if (optopt != 0)
-                out.error = std::string("unknown option -") + static_cast<char>(optopt);
-            else
-                out.error = "unknown option " + word.substr(0, word.find('='));
-            return out;
-        }
-        if (code == ':') {
-            // A missing value: optopt is the short option, or the long one's code.
-            const int missing = optopt;
-            std::string what;
-            switch (missing) {
-            case 'o':
-                what = "a folder";
-                break;
-            case 'f':
-                what = "a format";
-                break;
-            case kPalette:
-                what = "a settings file";
-                break;
-            case kSheetScale:
-                what = "a scale";
-                break;
-            default:
-                what = "a number";
-            }
-            out.error = "option " + optionName(missing) + " needs " + what;
-            return out;
-        }
-        const std::string name = optionName(code);
-        const std::string value = optarg != nullptr ? optarg : "";
-        const auto number = [&](int low, int high) -> std::optional<int> {
-            const auto n = wholeNumber(value);
-            if (!n || *n < low || *n > high) {
-                out.error = "option " + name + " takes a number from " + std::to_string(low) + " to " +
-                            std::to_string(high) + ", not '" + value + "'";
-                return std::nullopt;
-            }
-            return n;
-        };
-        switch (code) {
-        case 'o':
-            o.outputFolder = value;
-            break;
-        case 'f':
-            formatGiven = true;
-            if (const auto f = formatNamed(value))
-                o.format = *f;
-            else
-                out.error = "unknown format '" + value + "' (png, gif, bmp or jpg)";
-            break;
-        case 's':
-            scaleGiven = true;
-            if (const auto n = number(kMinExportScale, kMaxExportScale))
-                o.scale = *n;
-            break;
-        case 'q':
-            if (const auto n = number(1, 100))
-                o.quality = *n;
-            break;
-        case 'j':
-            if (const auto n = number(1, 1024))
-                o.jobs = static_cast<unsigned>(*n);
-            break;
-        case 'r':
-            o.recursive = true;
-            break;
-        case kPalette:
-            o.paletteFile = value;
-            break;
-        case kInverse:
-            o.display.inverse = true;
-            break;
-        case kMono:
-            o.display.color = false;
-            break;
-        case kNoBright:
-            o.display.brightness = false;
-            break;
-        case kNoUlaPlus:
-            o.display.ownPalette = false;
-            break;
-        case kForce:
-            o.force = true;
-            break;
-        case kList:
-            o.list = true;
-            break;
-        case kHelp:
-            o.help = true;
-            break;
-        case kVersion:
-            o.version = true;
-            break;
-        case kThumbnail:
-            o.thumbnail = true;
-            if (const auto n = number(1, 4096))
-                o.thumbnailSize = *n;
-            break;
-        case kSheet:
-            o.sheet = true;
-            if (const auto n = number(1, kMaxSheetColumns))
-                o.sheetColumns = *n;
-            break;
-        case kSheetScale:
-            sheetScaleGiven = true;
-            if (value == "1" || value == "2" || value == "4")
-                o.sheetScale = std::stoi(value);
-            else
-                out.error = "option --sheet-scale takes 1, 2 or 4, not '" + value + "'";
-            break;
-        default:
-            out.error = "unknown option " + name;
-        }
+        if (code == '?')
+            out.error = unknownOptionError(argv[static_cast<std::size_t>(optind - 1)]);
+        else if (code == ':')
+            out.error = missingValueError(optopt);
+        else
+            out.error = applyOption(code, optarg != nullptr ? optarg : "", o, given);
         if (!out.error.empty())
             return out;
     }
@@ -322,34 +380,7 @@ ParsedArguments parseConvertArguments(const std::vector<std::string>& args)
         addInput(argv[static_cast<std::size_t>(i)]);
     if (o.help || o.version)
         return out;
-    if (sheetScaleGiven && !o.sheet) {
-        out.error = "--sheet-scale applies to --sheet only";
-    } else if (o.sheet) {
-        if (o.thumbnail || o.list)
-            out.error = std::string("--sheet does not go with ") + (o.thumbnail ? "--thumbnail" : "--list");
-        else if (formatGiven || scaleGiven)
-            out.error = std::string("--sheet writes one PNG; ") + (formatGiven ? "-f" : "-s") +
-                        " does not apply (--sheet-scale sets the thumbnail size)";
-        else if (o.outputFolder.empty())
-            out.error = "--sheet needs -o FILE.png";
-        else if (!hasPngSuffix(o.outputFolder))
-            out.error = "--sheet writes a PNG picture: -o " + o.outputFolder + " must end in .png";
-        else if (o.inputs.empty())
-            out.error = "no input given";
-        else
-            o.sheetOutput = o.outputFolder;
-    } else if (o.thumbnail) {
-        if (o.inputs.size() != 2)
-            out.error = "--thumbnail takes SIZE INPUT OUTPUT";
-        else {
-            o.thumbnailOutput = o.inputs.back();
-            o.inputs.pop_back();
-        }
-    } else if (o.inputs.empty()) {
-        out.error = "no input given";
-    }
-    if (out.error.empty() && standardInputs > 1)
-        out.error = "standard input (-) can be read only once";
+    out.error = combinationError(o, given);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "core/convert/Converter.h"
 
+#include "core/convert/OutputWrite.h"
 #include "core/convert/StreamInputs.h"
 #include "core/export/PictureExport.h"
 #include "core/export/PngEncoder.h"
@@ -20,21 +21,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <span>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef PIXWELL_VERSION
 #define PIXWELL_VERSION "unknown"
@@ -47,24 +41,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "pixwell-convert";
 constexpr int kProgressWidth = 30;
-// The size of the pieces an output is written in; a stop request is heeded
-// between them.
-constexpr std::size_t kWritePieceBytes = 256 * 1024;
 // The exit status of a run stopped by a signal: 128 and its number, as a
 // shell reports a command the signal ended.
 constexpr int kExitSignalBase = 128;
-
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 // A folder as the start of an output path: empty (the current folder) or
 // ending in "/".
@@ -107,171 +86,6 @@ ExportSource sourceOf(const std::string& entry, const Palette& palette, DisplayO
     source.options = shownOptions(source.picture, display);
     source.flash = true;
     return source;
-}
-
-// The system's text for an error number: "No space left on device".
-std::string reasonText(int code) { return std::generic_category().message(code); }
-
-// "Cannot create file PATH: <the system's reason>".
-std::string cannotCreateText(const std::string& path, const WriteError& error)
-{
-    return std::string(PlatformError::cannotCreateFile(path).what()) + ": " + reasonText(error.code());
-}
-
-// Flushes the file system that holds folder (empty: the current one) to the
-// disk, unless synced (the file systems done already) holds it. A failure
-// names the folder and the reason; a folder that cannot be opened (removed
-// since) has nothing of ours to flush.
-std::optional<std::string> syncFileSystemOf(const std::string& folder, std::set<dev_t>& synced)
-{
-    const std::string name = folder.empty() ? std::string(".") : folder;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> failure;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && synced.insert(st.st_dev).second && ::syncfs(fd) != 0)
-        failure = name + ": Cannot write to the disk: " + reasonText(errno);
-    ::close(fd);
-    return failure;
-}
-
-// A stop that the run heeds between outputs and between the pieces of one:
-// a signal (its number in signal, set by the program's handler) or a write
-// failure that every further output would meet too.
-class StopRequest {
-public:
-    explicit StopRequest(const std::atomic<int>* signal) : signal_(signal) {}
-
-    bool stopped() const { return signalNumber() != 0 || failed_.load(std::memory_order_relaxed); }
-    int signalNumber() const { return signal_ != nullptr ? signal_->load(std::memory_order_relaxed) : 0; }
-
-    // Stops the run for a failure; true for the first such failure only, so
-    // that one message tells of it.
-    bool stopForFailure() { return !failed_.exchange(true); }
-
-private:
-    const std::atomic<int>* signal_;
-    std::atomic<bool> failed_{false};
-};
-
-// The folders a run writes into. Before the first output goes into one it
-// is made (with its missing parents) and the temporary files that killed
-// runs left there are removed: once per folder, so that a folder of many
-// outputs is read once rather than once per output. Outputs are not flushed
-// one by one; sync flushes each file system written to at the end. Folders
-// made that are still empty at the end (every write into them failed) are
-// removed again, so that a failed run leaves nothing behind.
-class OutputFolders {
-public:
-    OutputFolders() = default;
-    OutputFolders(const OutputFolders&) = delete;
-    OutputFolders& operator=(const OutputFolders&) = delete;
-
-    ~OutputFolders()
-    {
-        // Deepest first, so that a parent made for an empty child goes too.
-        std::sort(made_.begin(), made_.end(),
-                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        for (const std::string& folder : made_) {
-            std::error_code ec;
-            fs::remove(folder, ec);  // only an empty folder is removed
-        }
-    }
-
-    // Readies folder (an output's folder as folderPart gives it, empty for
-    // the current one) for writing; throws WriteError when it cannot be made
-    // (ENOTDIR when something other than a folder has its name or a parent's).
-    void prepare(const std::string& folder)
-    {
-        const std::lock_guard lock(mutex_);
-        if (ready_.contains(folder))
-            return;
-        make(folder);
-        removeStaleTemporaryFiles(folder);
-        ready_.insert(folder);
-    }
-
-    // Flushes what the run wrote to the disk: one syncfs per file system
-    // among the folders. The failures, each naming its folder and reason.
-    std::vector<std::string> sync() const
-    {
-        std::vector<std::string> failures;
-        std::set<dev_t> synced;
-        for (const std::string& folder : ready_) {
-            if (std::optional<std::string> failure = syncFileSystemOf(folder, synced))
-                failures.push_back(*std::move(failure));
-        }
-        return failures;
-    }
-
-private:
-    void make(std::string folder)
-    {
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        if (folder.empty() || isFolder(folder))
-            return;
-        std::vector<std::string> missing;
-        for (fs::path p = folder; !p.empty() && !exists(p.string()); p = p.parent_path()) {
-            missing.push_back(p.string());
-            if (p == p.parent_path())
-                break;
-        }
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        made_.insert(made_.end(), missing.begin(), missing.end());
-        if (ec) {
-            // A file where a folder must be: the folder or one of its parents.
-            const int code = ec.value() == EEXIST ? ENOTDIR : ec.value();
-            throw WriteError(ec.message(), code);
-        }
-    }
-
-    std::mutex mutex_;
-    std::unordered_set<std::string> ready_;
-    std::vector<std::string> made_;
-};
-
-// Whether a write failure will meet every further output as well: no space
-// or quota left, a read-only file system, a folder the user may not write
-// in, or a file where the output folder should be.
-bool failsEveryOutput(int code, const std::string& folder)
-{
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-    case EROFS:
-    case ENOTDIR: return true;
-    case EACCES:
-    case EPERM:
-        // Not when only the existing output is protected (--force).
-        return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
-    default: return false;
-    }
-}
-
-enum class WriteOutcome { Written, Taken, Stopped };
-
-// Writes bytes to output through a temporary file in its folder that is
-// given output's name once complete (replace: over an existing file; else
-// only where nothing has the name yet: Taken when something has), so that
-// no run, however it ends, leaves part of a file under an output's name.
-// Stopped, leaving nothing behind, when stop asks for it before the name is
-// given. Throws WriteError.
-WriteOutcome writeOutput(const std::string& output, std::span<const std::uint8_t> bytes, bool replace,
-                         const StopRequest& stop)
-{
-    const ReplacementChores batch{.removeStaleTemporaries = false, .flushReplacement = false};
-    FileReplacement file(output, replace ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep, batch);
-    for (std::size_t at = 0; at < bytes.size(); at += kWritePieceBytes) {
-        if (stop.stopped())
-            return WriteOutcome::Stopped;
-        file.write(bytes.subspan(at, std::min(kWritePieceBytes, bytes.size() - at)));
-    }
-    if (stop.stopped())
-        return WriteOutcome::Stopped;
-    return file.commit() ? WriteOutcome::Written : WriteOutcome::Taken;
 }
 
 // What became of one output. NotDone: never started, or dropped unwritten
@@ -527,137 +341,161 @@ void writeThumbnail(const std::string& input, int size, const std::string& outpu
     writeExportFile(output, encodeRgbPng(width, height, pixels.data(), static_cast<std::ptrdiff_t>(width) * 3));
 }
 
-int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-               const std::atomic<int>* stopSignal)
-{
-    StopRequest stop(stopSignal);
-    const auto interrupted = [&stop] { return stop.signalNumber() != 0 ? kExitSignalBase + stop.signalNumber() : 0; };
-    ParsedArguments parsed = parseConvertArguments(args);
-    if (!parsed.error.empty()) {
-        err << kProgram << ": " << printableText(parsed.error) << "\nTry '" << kProgram
-            << " --help' for more information.\n";
-        return kExitUsage;
-    }
-    ConvertOptions& options = parsed.options;
-    if (options.help) {
-        out << convertUsage();
-        return kExitConverted;
-    }
-    if (options.version) {
-        out << kProgram << " " << PIXWELL_VERSION << "\n";
-        return kExitConverted;
-    }
-    // Standard input and pipes are read once, into copies read in their place.
-    StreamInputs streams;
+namespace {
+
+// What the steps of one run share: its options, its streams, where it
+// prints and what may stop it.
+struct Run {
+    const ConvertOptions& options;
+    const StreamInputs& streams;
+    std::ostream& out;
+    std::ostream& err;
+    StopRequest& stop;
+
     // Every name printed is printable and names a stream as it was given.
-    const auto shown = [&streams](const std::string& text) { return printableText(streams.shown(text)); };
+    std::string shown(const std::string& text) const { return printableText(streams.shown(text)); }
+
+    // Prints each failure on err as "pixwell-convert: <failure>".
+    void report(const std::vector<std::string>& failures) const
+    {
+        for (const std::string& f : failures)
+            err << kProgram << ": " << shown(f) << "\n";
+    }
+
+    // The exit status of a run a signal stopped, else 0.
+    int interrupted() const { return stop.signalNumber() != 0 ? kExitSignalBase + stop.signalNumber() : 0; }
+
+    // The exit status of a finished run: a signal's, else whether it failed.
+    int status(const std::vector<std::string>& failures) const
+    {
+        if (const int signalStatus = interrupted())
+            return signalStatus;
+        return failures.empty() ? kExitConverted : kExitFailed;
+    }
+};
+
+int runThumbnail(const Run& run)
+{
+    const ConvertOptions& options = run.options;
     try {
-        streams.copy(options.inputs);
-    } catch (const PlatformError& e) {
-        err << kProgram << ": " << shown(e.what()) << "\n";
+        writeThumbnail(options.inputs.front(), options.thumbnailSize, options.thumbnailOutput);
+        return kExitConverted;
+    } catch (const WriteError& e) {
+        run.err << kProgram << ": "
+                << run.shown(options.inputs.front() + ": " + cannotCreateText(options.thumbnailOutput, e)) << "\n";
+        return kExitFailed;
+    } catch (const std::exception& e) {
+        run.err << kProgram << ": " << run.shown(options.inputs.front() + ": " + e.what()) << "\n";
         return kExitFailed;
     }
-    if (options.thumbnail) {
+}
+
+// The palette of --palette, or the default one; nothing (after telling why
+// on err) when the settings file cannot be read.
+std::optional<Palette> runPalette(const Run& run)
+{
+    if (!run.options.paletteFile)
+        return defaultPalette();
+    try {
+        return readSettingsState(*run.options.paletteFile).palette;
+    } catch (const PlatformError& e) {
+        run.err << kProgram << ": " << run.shown("--palette " + *run.options.paletteFile + ": " + e.what()) << "\n";
+        return std::nullopt;
+    }
+}
+
+// Draws the contact sheet of entries into its output through a temporary
+// file, streamed as it is drawn: the sheet of any number of entries takes
+// the memory of one row of cells. Taken when something took the output's
+// name while the sheet was drawn; Stopped, dropping the temporary file,
+// when the run was stopped. Throws PlatformError naming the output when a
+// write fails.
+WriteOutcome writeSheet(const Run& run, const std::vector<std::string>& entries, const Palette& palette)
+{
+    const ConvertOptions& options = run.options;
+    const std::string& output = options.sheetOutput;
+    const auto writing = [&output](const auto& step) {
         try {
-            writeThumbnail(options.inputs.front(), options.thumbnailSize, options.thumbnailOutput);
-            return kExitConverted;
+            step();
         } catch (const WriteError& e) {
-            err << kProgram << ": "
-                << shown(options.inputs.front() + ": " + cannotCreateText(options.thumbnailOutput, e)) << "\n";
-            return kExitFailed;
-        } catch (const std::exception& e) {
-            err << kProgram << ": " << shown(options.inputs.front() + ": " + e.what()) << "\n";
-            return kExitFailed;
+            throw PlatformError(cannotCreateText(output, e));
+        } catch (const PlatformError&) {
+            throw PlatformError::cannotCreateFile(output);
         }
-    }
-    Palette palette = defaultPalette();
-    if (options.paletteFile) {
-        try {
-            palette = readSettingsState(*options.paletteFile).palette;
-        } catch (const PlatformError& e) {
-            err << kProgram << ": " << shown("--palette " + *options.paletteFile + ": " + e.what()) << "\n";
-            return kExitUsage;
-        }
-    }
+    };
+    std::optional<FileReplacement> file;
+    writing([&] {
+        file.emplace(output, options.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
+    });
+    const std::string folder(folderPart(output));
+    writeSheetPng(
+        static_cast<int>(entries.size()), options.sheetColumns, options.sheetScale,
+        entryCells(entries, palette, options.display, options.sheetScale),
+        [&](std::span<const std::uint8_t> bytes) { writing([&] { file->write(bytes); }); },
+        folder.empty() ? "." : folder);
+    if (run.stop.stopped())
+        return WriteOutcome::Stopped;
+    bool written = false;
+    writing([&] { written = file->commit(); });
+    return written ? WriteOutcome::Written : WriteOutcome::Taken;
+}
 
+// --sheet. Entries that cannot be read show their placeholder; only inputs
+// that list nothing and the picture itself count as failures. An existing
+// picture is left as it is, as converted files are.
+int runSheet(const Run& run, const Palette& palette)
+{
     std::vector<std::string> failures;
-    if (options.sheet) {
-        // Entries that cannot be read show their placeholder; only inputs
-        // that list nothing and the picture itself count as failures. An
-        // existing picture is left as it is, as converted files are.
-        const std::vector<std::string> entries = sheetEntries(options, failures);
-        const std::string& output = options.sheetOutput;
-        const auto keep = [&] {
-            err << kProgram << ": " << shown(output) << ": exists, not replaced (--force replaces it)\n";
-        };
-        bool written = false;
-        if (!options.force && exists(output)) {
-            keep();
-        } else if (entries.empty()) {
-            failures.push_back(output + ": no entries to show");
-        } else {
-            try {
-                // Streamed into the file as it is drawn: the sheet of any
-                // number of entries takes the memory of one row of cells.
-                const auto writing = [&output](const auto& step) {
-                    try {
-                        step();
-                    } catch (const WriteError& e) {
-                        throw PlatformError(cannotCreateText(output, e));
-                    } catch (const PlatformError&) {
-                        throw PlatformError::cannotCreateFile(output);
-                    }
-                };
-                std::optional<FileReplacement> file;
-                writing([&] {
-                    file.emplace(output,
-                                 options.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
-                });
-                const std::string folder(folderPart(output));
-                writeSheetPng(
-                    static_cast<int>(entries.size()), options.sheetColumns, options.sheetScale,
-                    entryCells(entries, palette, options.display, options.sheetScale),
-                    [&](std::span<const std::uint8_t> bytes) { writing([&] { file->write(bytes); }); },
-                    folder.empty() ? "." : folder);
-                // A stopped run drops the sheet with its temporary file.
-                if (!stop.stopped()) {
-                    writing([&] { written = file->commit(); });
-                    if (!written)
-                        keep();  // made while the sheet was drawn
-                }
-            } catch (const std::exception& e) {
-                failures.push_back(output + ": " + e.what());
-            }
+    const std::vector<std::string> entries = sheetEntries(run.options, failures);
+    const std::string& output = run.options.sheetOutput;
+    const auto keep = [&] {
+        run.err << kProgram << ": " << run.shown(output) << ": exists, not replaced (--force replaces it)\n";
+    };
+    bool written = false;
+    if (!run.options.force && exists(output)) {
+        keep();
+    } else if (entries.empty()) {
+        failures.push_back(output + ": no entries to show");
+    } else {
+        try {
+            const WriteOutcome outcome = writeSheet(run, entries, palette);
+            written = outcome == WriteOutcome::Written;
+            if (outcome == WriteOutcome::Taken)
+                keep();  // made while the sheet was drawn
+        } catch (const std::exception& e) {
+            failures.push_back(output + ": " + e.what());
         }
-        for (const std::string& f : failures)
-            err << kProgram << ": " << shown(f) << "\n";
-        if (written)
-            out << "wrote " << shown(output) << ": " << entries.size() << " entries\n";
-        if (const int status = interrupted())
-            return status;
-        return failures.empty() ? kExitConverted : kExitFailed;
     }
-    const std::vector<ConvertItem> items = convertItems(options, failures, &streams);
-    if (options.list) {
-        for (const ConvertItem& item : items) {
-            if (stop.stopped())
-                break;
-            try {
-                out << streams.shown(listLine(item.entry)) << "\n";
-            } catch (const std::exception& e) {
-                failures.push_back(entryFileName(item.entry) + ": " + e.what());
-            }
-        }
-        for (const std::string& f : failures)
-            err << kProgram << ": " << shown(f) << "\n";
-        if (const int status = interrupted())
-            return status;
-        return failures.empty() ? kExitConverted : kExitFailed;
-    }
+    run.report(failures);
+    if (written)
+        run.out << "wrote " << run.shown(output) << ": " << entries.size() << " entries\n";
+    return run.status(failures);
+}
 
+// --list: a line for each item, until the run is stopped.
+int runList(const Run& run, const std::vector<ConvertItem>& items, std::vector<std::string>& failures)
+{
+    for (const ConvertItem& item : items) {
+        if (run.stop.stopped())
+            break;
+        try {
+            run.out << run.streams.shown(listLine(item.entry)) << "\n";
+        } catch (const std::exception& e) {
+            failures.push_back(entryFileName(item.entry) + ": " + e.what());
+        }
+    }
+    run.report(failures);
+    return run.status(failures);
+}
+
+// Converts the items in parallel (-j, else one job per core), drawing the
+// progress bar on a terminal; what became of each, in the items' order.
+std::vector<ItemResult> convertAll(const Run& run, bool errIsTerminal, const std::vector<ConvertItem>& items,
+                                   const Palette& palette, OutputFolders& folders)
+{
+    StopRequest& stop = run.stop;
     std::vector<ItemResult> results(items.size());
-    OutputFolders folders;
-    Progress progress(err, items.size(), errIsTerminal && items.size() > 1);
+    Progress progress(run.err, items.size(), errIsTerminal && items.size() > 1);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         // Every job stops taking outputs once the run is asked to stop.
@@ -665,12 +503,12 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             // The bytes the jobs unpack at once are bounded together, so that
             // big members do not take memory once per job.
             const UnpackBudget::Job job(sharedUnpackBudget());
-            results[i] = convertOne(items[i], options, palette, folders, stop);
+            results[i] = convertOne(items[i], run.options, palette, folders, stop);
             progress.advance();
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t jobs = std::min<std::size_t>(options.jobs != 0 ? options.jobs : cores, items.size());
+    const std::size_t jobs = std::min<std::size_t>(run.options.jobs != 0 ? run.options.jobs : cores, items.size());
     if (jobs <= 1) {
         work();
     } else {
@@ -679,10 +517,16 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             workers.emplace_back(work);
     }
     progress.finish();
-    // What was written reaches the disk before the run reports it, also when
-    // it was stopped.
-    const std::vector<std::string> unsynced = folders.sync();
+    return results;
+}
 
+// Tells what became of the outputs: the skipped, the failures (a failure
+// that stopped the run is the last: the outputs after it were not
+// attempted), the folders not synced, a stop and the summary line. The exit
+// status.
+int reportConversions(const Run& run, const std::vector<ItemResult>& results, std::vector<std::string>& failures,
+                      const std::vector<std::string>& unsynced)
+{
     std::size_t converted = 0;
     std::size_t skipped = 0;
     std::size_t notDone = 0;
@@ -696,24 +540,71 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         else
             failures.push_back(r.message);
         if (r.outcome == Outcome::Skipped)
-            err << kProgram << ": " << shown(r.message) << "\n";
+            run.err << kProgram << ": " << run.shown(r.message) << "\n";
     }
-    // A failure that stopped the run is the last: the outputs after it were
-    // not attempted.
-    for (const std::string& f : failures)
-        err << kProgram << ": " << shown(f) << "\n";
-    for (const std::string& f : unsynced)
-        err << kProgram << ": " << shown(f) << "\n";
-    const int status = interrupted();
+    run.report(failures);
+    run.report(unsynced);
+    const int status = run.interrupted();
     if (status != 0) {
-        const char* name = ::sigabbrev_np(stop.signalNumber());
-        err << kProgram << ": stopped by SIG" << (name != nullptr ? name : std::to_string(stop.signalNumber())) << "; "
-            << notDone << " not converted (a new run converts them)\n";
+        const int signal = run.stop.signalNumber();
+        const char* name = ::sigabbrev_np(signal);
+        run.err << kProgram << ": stopped by SIG" << (name != nullptr ? name : std::to_string(signal)) << "; "
+                << notDone << " not converted (a new run converts them)\n";
     }
-    out << "converted " << converted << ", skipped " << skipped << ", failed " << failures.size() << "\n";
+    run.out << "converted " << converted << ", skipped " << skipped << ", failed " << failures.size() << "\n";
     if (status != 0)
         return status;
     return failures.empty() && unsynced.empty() ? kExitConverted : kExitFailed;
+}
+
+}  // namespace
+
+int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+               const std::atomic<int>* stopSignal)
+{
+    StopRequest stop(stopSignal);
+    ParsedArguments parsed = parseConvertArguments(args);
+    if (!parsed.error.empty()) {
+        err << kProgram << ": " << printableText(parsed.error) << "\nTry '" << kProgram
+            << " --help' for more information.\n";
+        return kExitUsage;
+    }
+    const ConvertOptions& options = parsed.options;
+    if (options.help) {
+        out << convertUsage();
+        return kExitConverted;
+    }
+    if (options.version) {
+        out << kProgram << " " << PIXWELL_VERSION << "\n";
+        return kExitConverted;
+    }
+    // Standard input and pipes are read once, into copies read in their place.
+    StreamInputs streams;
+    const Run run{options, streams, out, err, stop};
+    try {
+        streams.copy(parsed.options.inputs);
+    } catch (const PlatformError& e) {
+        err << kProgram << ": " << run.shown(e.what()) << "\n";
+        return kExitFailed;
+    }
+    if (options.thumbnail)
+        return runThumbnail(run);
+    const std::optional<Palette> palette = runPalette(run);
+    if (!palette)
+        return kExitUsage;
+    if (options.sheet)
+        return runSheet(run, *palette);
+
+    std::vector<std::string> failures;
+    const std::vector<ConvertItem> items = convertItems(options, failures, &streams);
+    if (options.list)
+        return runList(run, items, failures);
+    OutputFolders folders;
+    const std::vector<ItemResult> results = convertAll(run, errIsTerminal, items, *palette, folders);
+    // What was written reaches the disk before the run reports it, also when
+    // it was stopped.
+    const std::vector<std::string> unsynced = folders.sync();
+    return reportConversions(run, results, failures, unsynced);
 }
 
 }  // namespace pxw
