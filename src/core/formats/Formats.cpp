@@ -35,23 +35,47 @@ namespace {
 
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
-const std::array<const PictureFormat*, 17> kPictureFormats{
-    &kHobetaFormat,         &kMulticolour8x1Format, &kLinearMulticolourFormat, &kTimexHiColourFormat,
-    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kUlaPlusFormat,
-    &kTimexHiResFormat,     &kGigascreenFormat,     &kMultiArtist8x1Format,    &kMultiArtist8x2Format,
-    &kMultiArtist8x4Format, &kMultiArtist8x8Format, &kBorderScreenFormat,      &kBorderMulticolourFormat,
+const auto kPictureFormats = std::to_array<const PictureFormat*>({
+    &kHobetaFormat,
+    &kMulticolour8x1Format,
+    &kLinearMulticolourFormat,
+    &kTimexHiColourFormat,
+    &kMulticolour8x2Format,
+    &kMulticolour8x4Format,
+    &kAttributesOnlyFormat,
+    &kUlaPlusFormat,
+    &kTimexHiResFormat,
+    &kGigascreenFormat,
+    &kMultiArtist8x1Format,
+    &kMultiArtist8x2Format,
+    &kMultiArtist8x4Format,
+    &kMultiArtist8x8Format,
+    &kBorderScreenFormat,
+    &kBorderMulticolourFormat,
     &kStandardScreenFormat,
-};
+});
 
-const std::array<const ContainerFormat*, 7> kContainerFormats{
-    &kTrdImageFormat, &kSclArchiveFormat, &kTapeFormat, &kSnapshotFormat, &kZipFormat, &kGzipFormat, &kBzip2Format,
-};
+const auto kContainerFormats = std::to_array<const ContainerFormat*>({
+    &kTrdImageFormat,
+    &kSclArchiveFormat,
+    &kTapeFormat,
+    &kSnapshotFormat,
+    &kZipFormat,
+    &kGzipFormat,
+    &kBzip2Format,
+});
 
 // The order content tests are asked in (see containerFormatOf): signatures
 // first, the TR-DOS information sector after them.
-const std::array<const ContainerFormat*, 7> kContentTestOrder{
-    &kZipFormat, &kGzipFormat, &kBzip2Format, &kSclArchiveFormat, &kTrdImageFormat, &kTapeFormat, &kSnapshotFormat,
-};
+const auto kContentTestOrder = std::to_array<const ContainerFormat*>({
+    &kZipFormat,
+    &kGzipFormat,
+    &kBzip2Format,
+    &kSclArchiveFormat,
+    &kTrdImageFormat,
+    &kTapeFormat,
+    &kSnapshotFormat,
+});
 
 // The row of rows whose extensions hold fileName's (any letter case), or null.
 template <class Row>
