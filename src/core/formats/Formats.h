@@ -74,9 +74,7 @@ struct ContainerFormat {
     std::string_view mimeType = {};                // what the desktop knows its files as; "" for none we open
     InnerStep::Kind step;     // the kind of its steps (TR-DOS images and SCL archives share disk files)
     bool holdsFiles = false;  // its items are files (archives, compressed files)
-    // A content test asked after the picture formats' own (tapes and
-    // snapshots, which only a whole header the library then reads proves).
-    bool testedAfterPictures = false;
+    // Its content test; when it is asked is Formats.cpp's recognition order.
     bool (*recognises)(std::string_view fileName, std::span<const std::uint8_t> bytes);
     // The items in a container's bytes, in stored order. Throws PlatformError
     // with the user's text for a damaged or cut-short container.

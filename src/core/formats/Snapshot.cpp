@@ -35,7 +35,6 @@ const ContainerFormat kSnapshotFormat{
     .extensions = kExtensions,
     .mimeType = "application/x-zx-spectrum-snapshot",
     .step = InnerStep::Kind::Snapshot,
-    .testedAfterPictures = true,
     .recognises = recognisesSnapshot,
     .list = listSnapshot,
     .open = openSnapshot,

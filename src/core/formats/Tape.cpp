@@ -53,7 +53,6 @@ const ContainerFormat kTapeFormat{
     .extensions = kExtensions,
     .mimeType = "application/x-zx-spectrum-tape",
     .step = InnerStep::Kind::TapeBlock,
-    .testedAfterPictures = true,
     .recognises = recognisesTape,
     .list = listTape,
     .open = openTape,
