@@ -15,7 +15,7 @@ constexpr std::uint8_t kOddRow = 0xAA;
 // The attributes after a made-up linear bitmap, one row for each row of cells.
 constexpr AttributeLayout kLayout{BitmapOrder::Linear, 8, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 2> kExtensions{".atr", ".53c"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".atr", ".53c"});
 
 Picture decode(std::span<const std::uint8_t> bytes)
 {
@@ -35,8 +35,13 @@ Picture decode(std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-const PictureFormat kAttributesOnlyFormat{"Attributes-only picture", kExtensions, "image/x-zx-spectrum-attributes",
-                                          kAttributesOnlyBytes,      nullptr,     decode,
-                                          kAttributesOnlyBytes,      false,       "an attributes-only picture"};
+const PictureFormat kAttributesOnlyFormat{
+    .name = "Attributes-only picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-attributes",
+    .fileBytes = kAttributesOnlyBytes,
+    .decode = decode,
+    .kind = "an attributes-only picture",
+};
 
 }  // namespace pxw

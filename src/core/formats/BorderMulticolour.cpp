@@ -21,7 +21,7 @@ std::size_t attributeRow(int r)
 
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 4, attributeRow};
 
-constexpr std::array<std::string_view, 1> kExtensions{".bmc4"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".bmc4"});
 
 Picture decode(std::span<const std::uint8_t> bytes)
 {
@@ -30,8 +30,13 @@ Picture decode(std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-const PictureFormat kBorderMulticolourFormat{"Border multicolour picture", kExtensions, "image/x-zx-spectrum-border",
-                                             kBorderMulticolourBytes,      nullptr,     decode,
-                                             kBorderMulticolourBytes,      false,       "a border multicolour picture"};
+const PictureFormat kBorderMulticolourFormat{
+    .name = "Border multicolour picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-border",
+    .fileBytes = kBorderMulticolourBytes,
+    .decode = decode,
+    .kind = "a border multicolour picture",
+};
 
 }  // namespace pxw

@@ -13,7 +13,7 @@ static_assert(kBorderScreenBytes == kScreenBytes + kBorderBytes);
 // One attribute row for each row of 8 x 8 cells, as in the standard screen.
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 8, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 1> kExtensions{".bsc"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".bsc"});
 
 Picture decode(std::span<const std::uint8_t> bytes)
 {
@@ -22,8 +22,13 @@ Picture decode(std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-const PictureFormat kBorderScreenFormat{"Border screen",    kExtensions, "image/x-zx-spectrum-border",
-                                        kBorderScreenBytes, nullptr,     decode,
-                                        kBorderScreenBytes, false,       "a border screen"};
+const PictureFormat kBorderScreenFormat{
+    .name = "Border screen",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-border",
+    .fileBytes = kBorderScreenBytes,
+    .decode = decode,
+    .kind = "a border screen",
+};
 
 }  // namespace pxw

@@ -7,7 +7,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions{".bz2"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".bz2"});
 
 using Bzip2File = CompressedFile<looksLikeBzip2, InnerStep::Kind::Bunzip2, bunzip2Bytes>;
 

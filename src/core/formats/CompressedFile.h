@@ -36,7 +36,14 @@ struct CompressedFile {
 
     static constexpr ContainerFormat row(std::string_view name, std::span<const std::string_view> extensions)
     {
-        return {name, extensions, "", kind, true, false, recognises, list, open, filePlace};
+        return {.name = name,
+                .extensions = extensions,
+                .step = kind,
+                .holdsFiles = true,
+                .recognises = recognises,
+                .list = list,
+                .open = open,
+                .place = filePlace};
     }
 };
 

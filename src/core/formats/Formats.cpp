@@ -35,23 +35,63 @@ namespace {
 
 // Content tests are asked in this order; the standard screen comes last, as
 // it is also what a file no test recognises is read as.
-const std::array<const PictureFormat*, 17> kPictureFormats{
-    &kHobetaFormat,         &kMulticolour8x1Format, &kLinearMulticolourFormat, &kTimexHiColourFormat,
-    &kMulticolour8x2Format, &kMulticolour8x4Format, &kAttributesOnlyFormat,    &kUlaPlusFormat,
-    &kTimexHiResFormat,     &kGigascreenFormat,     &kMultiArtist8x1Format,    &kMultiArtist8x2Format,
-    &kMultiArtist8x4Format, &kMultiArtist8x8Format, &kBorderScreenFormat,      &kBorderMulticolourFormat,
+const auto kPictureFormats = std::to_array<const PictureFormat*>({
+    &kHobetaFormat,
+    &kMulticolour8x1Format,
+    &kLinearMulticolourFormat,
+    &kTimexHiColourFormat,
+    &kMulticolour8x2Format,
+    &kMulticolour8x4Format,
+    &kAttributesOnlyFormat,
+    &kUlaPlusFormat,
+    &kTimexHiResFormat,
+    &kGigascreenFormat,
+    &kMultiArtist8x1Format,
+    &kMultiArtist8x2Format,
+    &kMultiArtist8x4Format,
+    &kMultiArtist8x8Format,
+    &kBorderScreenFormat,
+    &kBorderMulticolourFormat,
     &kStandardScreenFormat,
-};
+});
 
-const std::array<const ContainerFormat*, 7> kContainerFormats{
-    &kTrdImageFormat, &kSclArchiveFormat, &kTapeFormat, &kSnapshotFormat, &kZipFormat, &kGzipFormat, &kBzip2Format,
-};
+const auto kContainerFormats = std::to_array<const ContainerFormat*>({
+    &kTrdImageFormat,
+    &kSclArchiveFormat,
+    &kTapeFormat,
+    &kSnapshotFormat,
+    &kZipFormat,
+    &kGzipFormat,
+    &kBzip2Format,
+});
 
-// The order content tests are asked in (see containerFormatOf): signatures
-// first, the TR-DOS information sector after them.
-const std::array<const ContainerFormat*, 7> kContentTestOrder{
-    &kZipFormat, &kGzipFormat, &kBzip2Format, &kSclArchiveFormat, &kTrdImageFormat, &kTapeFormat, &kSnapshotFormat,
-};
+// Recognition by content, for a file whose extension does not decide what
+// it is (an unknown extension, or a picture extension of rows of exact sizes
+// that the file's size is none of) and for the pictures inside containers.
+// It is one walk over this order, and the first row that holds wins:
+//   1. containers a signature proves: ZIP, gzip and bzip2 by their magic,
+//      an SCL archive by its own, a TR-DOS image by its information sector;
+//   2. kPicturesInOrder: every picture row in kPictureFormats' order, by its
+//      content test (a Hobeta header, a MultiArtist header) or, for rows
+//      recognisedBySize, by the exact size (the standard screen's row holds
+//      for exactly a screen's bytes);
+//   3. containers only a whole header the library then reads proves: tapes,
+//      then snapshots, asked after the pictures so that a picture file is
+//      never taken for one.
+// Bytes nothing holds for are read as the standard screen (a picture).
+// Pictures inside containers walk only step 2.
+constexpr const ContainerFormat* kPicturesInOrder = nullptr;
+
+const auto kRecognitionOrder = std::to_array<const ContainerFormat*>({
+    &kZipFormat,
+    &kGzipFormat,
+    &kBzip2Format,
+    &kSclArchiveFormat,
+    &kTrdImageFormat,
+    kPicturesInOrder,
+    &kTapeFormat,
+    &kSnapshotFormat,
+});
 
 // The row of rows whose extensions hold fileName's (any letter case), or null.
 template <class Row>
@@ -79,6 +119,28 @@ bool recognisesContent(const PictureFormat& row, std::span<const std::uint8_t> b
 {
     return (row.recognises != nullptr && row.recognises(bytes)) ||
            (row.recognisedBySize && bytes.size() == row.exactBytes);
+}
+
+// What the walk of kRecognitionOrder finds first: a container, a picture
+// row, or neither. withContainers false walks the picture rows only.
+struct Recognised {
+    const ContainerFormat* container = nullptr;
+    const PictureFormat* picture = nullptr;
+};
+
+Recognised recognise(std::string_view fileName, std::span<const std::uint8_t> bytes, bool withContainers)
+{
+    for (const ContainerFormat* c : kRecognitionOrder) {
+        if (c == kPicturesInOrder) {
+            for (const PictureFormat* f : kPictureFormats) {
+                if (recognisesContent(*f, bytes))
+                    return {nullptr, f};
+            }
+        } else if (withContainers && c->recognises(fileName, bytes)) {
+            return {c, nullptr};
+        }
+    }
+    return {};
 }
 
 // The most bytes a file of a row like byName (or of any row, for null) is
@@ -159,17 +221,7 @@ const ContainerFormat* containerFormatOf(std::string_view fileName, std::span<co
         return byName;
     if (extensionDecides(fileName, fileSize))
         return nullptr;  // a picture format's extension
-    for (const ContainerFormat* f : kContentTestOrder) {
-        if (!f->testedAfterPictures && f->recognises(fileName, bytes))
-            return f;
-    }
-    if (isRecognisedPicture(bytes))
-        return nullptr;
-    for (const ContainerFormat* f : kContentTestOrder) {
-        if (f->testedAfterPictures && f->recognises(fileName, bytes))
-            return f;
-    }
-    return nullptr;
+    return recognise(fileName, bytes, true).container;
 }
 
 std::string openDialogPatterns()
@@ -229,11 +281,8 @@ const PictureFormat* pictureFormatOf(std::string_view fileName, std::span<const 
 
 const PictureFormat& unnamedPictureFormat(std::span<const std::uint8_t> bytes)
 {
-    for (const PictureFormat* f : kPictureFormats) {
-        if (recognisesContent(*f, bytes))
-            return *f;
-    }
-    return kStandardScreenFormat;
+    const PictureFormat* format = recognise({}, bytes, false).picture;
+    return format != nullptr ? *format : kStandardScreenFormat;
 }
 
 Picture decodeUnnamedPicture(std::span<const std::uint8_t> bytes)
@@ -249,11 +298,7 @@ bool isLargePictureSize(std::uint64_t size)
                        [size](const PictureFormat* f) { return f->exactBytes == size; });
 }
 
-bool isRecognisedPicture(std::span<const std::uint8_t> bytes)
-{
-    return std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
-                       [&](const PictureFormat* f) { return recognisesContent(*f, bytes); });
-}
+bool isRecognisedPicture(std::span<const std::uint8_t> bytes) { return recognise({}, bytes, false).picture != nullptr; }
 
 std::size_t pictureReadBytes(std::string_view fileName)
 {

@@ -19,24 +19,34 @@
 
 namespace pxw {
 
+// A row is written with designated initialisers, naming only what it has:
+//   {.name = "Gigascreen picture", .extensions = kExtensions,
+//    .mimeType = "image/x-zx-spectrum-gigascreen", .fileBytes = kGigascreenBytes,
+//    .decode = decode, .kind = "a gigascreen picture"}
+// Its size is written once: a row takes files of exactly fileBytes unless it
+// says anySize.
 struct PictureFormat {
     std::string_view name;
-    std::span<const std::string_view> extensions;             // lower case, with the dot
-    std::string_view mimeType;                                // what the desktop knows its files as
-    std::size_t fileBytes;                                    // the most bytes of a file the picture is decoded from
+    std::span<const std::string_view> extensions = {};  // lower case, with the dot; none: known by size only
+    std::string_view mimeType;                          // what the desktop knows its files as
+    std::size_t fileBytes;                              // the most bytes of a file the picture is decoded from
+    // True when files of any size are this row's (decoded from their first
+    // fileBytes at most); false when every file of it has fileBytes, and a
+    // file of its extension and another size is refused (decodePicture).
+    bool anySize = false;
     // By content; null: only by extension. For a row of an exact size it is
     // also what a file of its extension must pass (a header), else refused.
-    bool (*recognises)(std::span<const std::uint8_t> bytes);
+    bool (*recognises)(std::span<const std::uint8_t> bytes) = nullptr;
     Picture (*decode)(std::span<const std::uint8_t> bytes);
-    // The size every file of this row has, 0 for any size. A file of its
-    // extension and another size is refused (decodePicture).
-    std::size_t exactBytes;
     // True when a file of exactBytes whose extension is the standard
     // screen's, or says nothing, is this row's.
-    bool recognisedBySize;
+    bool recognisedBySize = false;
     // What a file of its extension and another size is said not to be:
     // "a multicolour picture".
-    std::string_view kind;
+    std::string_view kind = {};
+    // Made from the fields above, never written in a row: the size every
+    // file of this row has, 0 for any size.
+    std::size_t exactBytes = anySize ? 0 : fileBytes;
 };
 
 // One thing a container holds: the step into it (its kind, number, size and
@@ -46,7 +56,7 @@ struct PictureFormat {
 struct ContainerItem {
     InnerStep step;
     bool isFile = false;
-    std::string fileName;  // a file's own name, or a disk file's stored name as it stands
+    std::string fileName;        // a file's own name, or a disk file's stored name as it stands
     std::uint64_t fileSize = 0;  // a file's size as the container's directory declares it (ZIP)
 };
 
@@ -57,15 +67,14 @@ struct OpenedItem {
     std::string fileName;
 };
 
+// Its rows are written with designated initialisers too.
 struct ContainerFormat {
     std::string_view name;
     std::span<const std::string_view> extensions;  // lower case, with the dot
-    std::string_view mimeType;                     // what the desktop knows its files as; "" for none we open
-    InnerStep::Kind step;  // the kind of its steps (TR-DOS images and SCL archives share disk files)
-    bool holdsFiles;       // its items are files (archives, compressed files)
-    // A content test asked after the picture formats' own (tapes and
-    // snapshots, which only a whole header the library then reads proves).
-    bool testedAfterPictures;
+    std::string_view mimeType = {};                // what the desktop knows its files as; "" for none we open
+    InnerStep::Kind step;     // the kind of its steps (TR-DOS images and SCL archives share disk files)
+    bool holdsFiles = false;  // its items are files (archives, compressed files)
+    // Its content test; when it is asked is Formats.cpp's recognition order.
     bool (*recognises)(std::string_view fileName, std::span<const std::uint8_t> bytes);
     // The items in a container's bytes, in stored order. Throws PlatformError
     // with the user's text for a damaged or cut-short container.

@@ -10,12 +10,12 @@ namespace {
 
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 8, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 1> kExtensions{".img"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".img"});
 
 Picture decode(std::span<const std::uint8_t> bytes)
 {
-    const std::span<const std::uint8_t> second = bytes.size() > kScreenBytes ? bytes.subspan(kScreenBytes)
-                                                                             : std::span<const std::uint8_t>{};
+    const std::span<const std::uint8_t> second =
+        bytes.size() > kScreenBytes ? bytes.subspan(kScreenBytes) : std::span<const std::uint8_t>{};
     Picture picture = twoFramePicture(decodeBitmapFile(bytes, kScreenBytes, kLayout),
                                       decodeBitmapFile(second, kScreenBytes, kLayout));
     picture.cutShort = bytes.size() < kGigascreenBytes;
@@ -25,8 +25,13 @@ Picture decode(std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-const PictureFormat kGigascreenFormat{"Gigascreen picture", kExtensions, "image/x-zx-spectrum-gigascreen",
-                                      kGigascreenBytes,     nullptr,     decode,
-                                      kGigascreenBytes,     false,       "a gigascreen picture"};
+const PictureFormat kGigascreenFormat{
+    .name = "Gigascreen picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-gigascreen",
+    .fileBytes = kGigascreenBytes,
+    .decode = decode,
+    .kind = "a gigascreen picture",
+};
 
 }  // namespace pxw

@@ -7,7 +7,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions{".gz"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".gz"});
 
 using GzipFile = CompressedFile<looksLikeGzip, InnerStep::Kind::Gunzip, gunzipBytes>;
 

@@ -8,7 +8,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 2> kExtensions{".$c", ".$c!"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".$c", ".$c!"});
 constexpr std::size_t kLengthAt = 11;
 constexpr std::size_t kChecksumAt = 15;
 constexpr unsigned kChecksumBase = 105;
@@ -39,7 +39,8 @@ bool hasValidHobetaHeader(std::span<const std::uint8_t> bytes)
 Picture decodeHobeta(std::span<const std::uint8_t> bytes)
 {
     const bool headed = hasHobetaHeader(bytes);
-    const std::span<const std::uint8_t> content = headed ? bytes.subspan(std::min(bytes.size(), kHobetaHeaderBytes)) : bytes;
+    const std::span<const std::uint8_t> content =
+        headed ? bytes.subspan(std::min(bytes.size(), kHobetaHeaderBytes)) : bytes;
     // The length field lies past the bytes the header test looks at: a file
     // cut before it declares nothing.
     const std::size_t declared =
@@ -58,14 +59,14 @@ Picture decodeHobeta(std::span<const std::uint8_t> bytes)
 
 std::size_t hobetaFileBytes() { return kHobetaHeaderBytes + kLargestPictureBytes; }
 
-const PictureFormat kHobetaFormat{"Hobeta file",
-                                  kExtensions,
-                                  "image/x-zx-spectrum-hobeta",
-                                  kHobetaHeaderBytes + kLargestPictureBytes,
-                                  hasValidHobetaHeader,
-                                  decodeHobeta,
-                                  0,
-                                  false,
-                                  ""};
+const PictureFormat kHobetaFormat{
+    .name = "Hobeta file",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-hobeta",
+    .fileBytes = kHobetaHeaderBytes + kLargestPictureBytes,
+    .anySize = true,
+    .recognises = hasValidHobetaHeader,
+    .decode = decodeHobeta,
+};
 
 }  // namespace pxw

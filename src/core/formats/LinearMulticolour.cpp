@@ -9,7 +9,7 @@ namespace {
 
 constexpr AttributeLayout kLayout{BitmapOrder::Linear, 1, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 1> kExtensions{".mc"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".mc"});
 
 Picture decode(std::span<const std::uint8_t> bytes)
 {
@@ -19,8 +19,12 @@ Picture decode(std::span<const std::uint8_t> bytes)
 }  // namespace
 
 const PictureFormat kLinearMulticolourFormat{
-    "Linear multicolour 8x1 picture", kExtensions, "image/x-zx-spectrum-multicolour",
-    kLinearMulticolourBytes,          nullptr,     decode,
-    kLinearMulticolourBytes,          false,       "a multicolour picture"};
+    .name = "Linear multicolour 8x1 picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-multicolour",
+    .fileBytes = kLinearMulticolourBytes,
+    .decode = decode,
+    .kind = "a multicolour picture",
+};
 
 }  // namespace pxw

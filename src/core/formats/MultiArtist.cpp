@@ -54,9 +54,9 @@ Picture decode(std::span<const std::uint8_t> bytes)
     return decodeMultiArtist(bytes, multiArtistBytes(K), attributeAt<K>);
 }
 
-constexpr std::array<std::string_view, 1> k8x2Extensions{".mg2"};
-constexpr std::array<std::string_view, 1> k8x4Extensions{".mg4"};
-constexpr std::array<std::string_view, 1> k8x8Extensions{".mg8"};
+constexpr auto k8x2Extensions = std::to_array<std::string_view>({".mg2"});
+constexpr auto k8x4Extensions = std::to_array<std::string_view>({".mg4"});
+constexpr auto k8x8Extensions = std::to_array<std::string_view>({".mg8"});
 
 }  // namespace
 
@@ -79,14 +79,32 @@ Picture decodeMultiArtist(std::span<const std::uint8_t> bytes, std::size_t size,
     return picture;
 }
 
-const PictureFormat kMultiArtist8x2Format{"MultiArtist 8x2 picture", k8x2Extensions, "image/x-zx-spectrum-gigascreen",
-                                          multiArtistBytes(1),       recognises<1>,  decode<1>,
-                                          multiArtistBytes(1),       false,          "a MultiArtist picture"};
-const PictureFormat kMultiArtist8x4Format{"MultiArtist 8x4 picture", k8x4Extensions, "image/x-zx-spectrum-gigascreen",
-                                          multiArtistBytes(2),       recognises<2>,  decode<2>,
-                                          multiArtistBytes(2),       false,          "a MultiArtist picture"};
-const PictureFormat kMultiArtist8x8Format{"MultiArtist 8x8 picture", k8x8Extensions, "image/x-zx-spectrum-gigascreen",
-                                          multiArtistBytes(3),       recognises<3>,  decode<3>,
-                                          multiArtistBytes(3),       false,          "a MultiArtist picture"};
+const PictureFormat kMultiArtist8x2Format{
+    .name = "MultiArtist 8x2 picture",
+    .extensions = k8x2Extensions,
+    .mimeType = "image/x-zx-spectrum-gigascreen",
+    .fileBytes = multiArtistBytes(1),
+    .recognises = recognises<1>,
+    .decode = decode<1>,
+    .kind = "a MultiArtist picture",
+};
+const PictureFormat kMultiArtist8x4Format{
+    .name = "MultiArtist 8x4 picture",
+    .extensions = k8x4Extensions,
+    .mimeType = "image/x-zx-spectrum-gigascreen",
+    .fileBytes = multiArtistBytes(2),
+    .recognises = recognises<2>,
+    .decode = decode<2>,
+    .kind = "a MultiArtist picture",
+};
+const PictureFormat kMultiArtist8x8Format{
+    .name = "MultiArtist 8x8 picture",
+    .extensions = k8x8Extensions,
+    .mimeType = "image/x-zx-spectrum-gigascreen",
+    .fileBytes = multiArtistBytes(3),
+    .recognises = recognises<3>,
+    .decode = decode<3>,
+    .kind = "a MultiArtist picture",
+};
 
 }  // namespace pxw

@@ -32,12 +32,18 @@ Picture decode(std::span<const std::uint8_t> bytes)
     return decodeMultiArtist(bytes, kMultiArtist8x1Bytes, attributeAt);
 }
 
-constexpr std::array<std::string_view, 1> kExtensions{".mg1"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".mg1"});
 
 }  // namespace
 
-const PictureFormat kMultiArtist8x1Format{"MultiArtist 8x1 picture", kExtensions, "image/x-zx-spectrum-gigascreen",
-                                          kMultiArtist8x1Bytes,      recognises,  decode,
-                                          kMultiArtist8x1Bytes,      false,       "a MultiArtist picture"};
+const PictureFormat kMultiArtist8x1Format{
+    .name = "MultiArtist 8x1 picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-gigascreen",
+    .fileBytes = kMultiArtist8x1Bytes,
+    .recognises = recognises,
+    .decode = decode,
+    .kind = "a MultiArtist picture",
+};
 
 }  // namespace pxw

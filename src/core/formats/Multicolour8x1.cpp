@@ -9,14 +9,19 @@ namespace {
 
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 1, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 1> kExtensions{".mlt"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".mlt"});
 
 Picture decode(std::span<const std::uint8_t> bytes) { return decodeBitmapFile(bytes, kMulticolour8x1Bytes, kLayout); }
 
 }  // namespace
 
-const PictureFormat kMulticolour8x1Format{"Multicolour 8x1 picture", kExtensions, "image/x-zx-spectrum-multicolour",
-                                          kMulticolour8x1Bytes,      nullptr,     decode,
-                                          kMulticolour8x1Bytes,      false,       "a multicolour picture"};
+const PictureFormat kMulticolour8x1Format{
+    .name = "Multicolour 8x1 picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-multicolour",
+    .fileBytes = kMulticolour8x1Bytes,
+    .decode = decode,
+    .kind = "a multicolour picture",
+};
 
 }  // namespace pxw

@@ -9,14 +9,19 @@ namespace {
 
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 2, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 1> kExtensions{".ifl"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".ifl"});
 
 Picture decode(std::span<const std::uint8_t> bytes) { return decodeBitmapFile(bytes, kMulticolour8x2Bytes, kLayout); }
 
 }  // namespace
 
-const PictureFormat kMulticolour8x2Format{"Multicolour 8x2 picture", kExtensions, "image/x-zx-spectrum-multicolour",
-                                          kMulticolour8x2Bytes,      nullptr,     decode,
-                                          kMulticolour8x2Bytes,      false,       "a multicolour picture"};
+const PictureFormat kMulticolour8x2Format{
+    .name = "Multicolour 8x2 picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-multicolour",
+    .fileBytes = kMulticolour8x2Bytes,
+    .decode = decode,
+    .kind = "a multicolour picture",
+};
 
 }  // namespace pxw

@@ -9,14 +9,20 @@ namespace {
 
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 4, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 1> kExtensions{".ifl"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".ifl"});
 
 Picture decode(std::span<const std::uint8_t> bytes) { return decodeBitmapFile(bytes, kMulticolour8x4Bytes, kLayout); }
 
 }  // namespace
 
-const PictureFormat kMulticolour8x4Format{"Multicolour 8x4 picture", kExtensions, "image/x-zx-spectrum-multicolour",
-                                          kMulticolour8x4Bytes,      nullptr,     decode,
-                                          kMulticolour8x4Bytes,      true,        "a multicolour picture"};
+const PictureFormat kMulticolour8x4Format{
+    .name = "Multicolour 8x4 picture",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-multicolour",
+    .fileBytes = kMulticolour8x4Bytes,
+    .decode = decode,
+    .recognisedBySize = true,
+    .kind = "a multicolour picture",
+};
 
 }  // namespace pxw

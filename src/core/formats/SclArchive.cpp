@@ -9,7 +9,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions{".scl"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".scl"});
 constexpr std::string_view kSignature = "SINCLAIR";
 
 std::vector<ContainerItem> listScl(std::string_view, std::span<const std::uint8_t> bytes)
@@ -28,15 +28,15 @@ bool looksLikeScl(std::span<const std::uint8_t> bytes)
     return bytes.size() > kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
-const ContainerFormat kSclArchiveFormat{"SCL archive",
-                                        kExtensions,
-                                        "application/x-scl-archive",
-                                        InnerStep::Kind::DiskFile,
-                                        false,
-                                        false,
-                                        recognisesScl,
-                                        listScl,
-                                        openDiskFile,
-                                        diskFilePlace};
+const ContainerFormat kSclArchiveFormat{
+    .name = "SCL archive",
+    .extensions = kExtensions,
+    .mimeType = "application/x-scl-archive",
+    .step = InnerStep::Kind::DiskFile,
+    .recognises = recognisesScl,
+    .list = listScl,
+    .open = openDiskFile,
+    .place = diskFilePlace,
+};
 
 }  // namespace pxw

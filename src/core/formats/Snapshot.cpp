@@ -7,7 +7,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 3> kExtensions{".z80", ".sna", ".szx"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".z80", ".sna", ".szx"});
 
 bool recognisesSnapshot(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
@@ -30,15 +30,15 @@ std::string snapshotPlace(const InnerStep&) { return "snapshot"; }
 
 }  // namespace
 
-const ContainerFormat kSnapshotFormat{"snapshot",
-                                      kExtensions,
-                                      "application/x-zx-spectrum-snapshot",
-                                      InnerStep::Kind::Snapshot,
-                                      false,
-                                      true,
-                                      recognisesSnapshot,
-                                      listSnapshot,
-                                      openSnapshot,
-                                      snapshotPlace};
+const ContainerFormat kSnapshotFormat{
+    .name = "snapshot",
+    .extensions = kExtensions,
+    .mimeType = "application/x-zx-spectrum-snapshot",
+    .step = InnerStep::Kind::Snapshot,
+    .recognises = recognisesSnapshot,
+    .list = listSnapshot,
+    .open = openSnapshot,
+    .place = snapshotPlace,
+};
 
 }  // namespace pxw

@@ -13,7 +13,7 @@ static_assert(kScreenWidth == kScreenColumns * 8);
 // One attribute row for each row of 8 x 8 cells.
 constexpr AttributeLayout kLayout{BitmapOrder::Standard, 8, attributeRowAfterBitmap};
 
-constexpr std::array<std::string_view, 2> kExtensions{".scr", ".s"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".scr", ".s"});
 
 bool hasScreenSize(std::span<const std::uint8_t> bytes) { return bytes.size() == kScreenBytes; }
 
@@ -35,14 +35,14 @@ Picture decodeStandardScreen(std::span<const std::uint8_t> bytes)
 
 Picture blankScreen() { return decodeStandardScreen({}); }
 
-const PictureFormat kStandardScreenFormat{"Spectrum screen",
-                                          kExtensions,
-                                          "image/x-zx-spectrum-screen",
-                                          kScreenBytes,
-                                          hasScreenSize,
-                                          decodeStandardScreen,
-                                          0,
-                                          false,
-                                          ""};
+const PictureFormat kStandardScreenFormat{
+    .name = "Spectrum screen",
+    .extensions = kExtensions,
+    .mimeType = "image/x-zx-spectrum-screen",
+    .fileBytes = kScreenBytes,
+    .anySize = true,
+    .recognises = hasScreenSize,
+    .decode = decodeStandardScreen,
+};
 
 }  // namespace pxw

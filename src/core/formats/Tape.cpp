@@ -9,7 +9,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 3> kExtensions{".tap", ".tzx", ".pzx"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".tap", ".tzx", ".pzx"});
 
 bool recognisesTape(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
@@ -41,22 +41,22 @@ std::vector<ContainerItem> tapeItems(std::string_view fileName, const TapeListin
     std::vector<ContainerItem> out;
     out.reserve(screens.size());
     for (std::size_t i = 0; i < screens.size(); ++i)
-        out.push_back(
-            {{InnerStep::Kind::TapeBlock, screens[i].block, 0, orderedLabel(i + 1, screens.size(), spectrumLabel(screens[i].name))},
-             false,
-             {}});
+        out.push_back({{InnerStep::Kind::TapeBlock, screens[i].block, 0,
+                        orderedLabel(i + 1, screens.size(), spectrumLabel(screens[i].name))},
+                       false,
+                       {}});
     return out;
 }
 
-const ContainerFormat kTapeFormat{"tape image",
-                                  kExtensions,
-                                  "application/x-zx-spectrum-tape",
-                                  InnerStep::Kind::TapeBlock,
-                                  false,
-                                  true,
-                                  recognisesTape,
-                                  listTape,
-                                  openTape,
-                                  tapePlace};
+const ContainerFormat kTapeFormat{
+    .name = "tape image",
+    .extensions = kExtensions,
+    .mimeType = "application/x-zx-spectrum-tape",
+    .step = InnerStep::Kind::TapeBlock,
+    .recognises = recognisesTape,
+    .list = listTape,
+    .open = openTape,
+    .place = tapePlace,
+};
 
 }  // namespace pxw

@@ -14,8 +14,13 @@ Picture decode(std::span<const std::uint8_t> bytes) { return decodeBitmapFile(by
 }  // namespace
 
 // No extension of its own: it is a screen file, known by its size.
-const PictureFormat kTimexHiColourFormat{"Timex hi-colour picture", {},      "image/x-zx-spectrum-screen",
-                                         kTimexHiColourBytes,       nullptr, decode,
-                                         kTimexHiColourBytes,       true,    "a Timex hi-colour picture"};
+const PictureFormat kTimexHiColourFormat{
+    .name = "Timex hi-colour picture",
+    .mimeType = "image/x-zx-spectrum-screen",
+    .fileBytes = kTimexHiColourBytes,
+    .decode = decode,
+    .recognisedBySize = true,
+    .kind = "a Timex hi-colour picture",
+};
 
 }  // namespace pxw

@@ -48,8 +48,13 @@ Picture decode(std::span<const std::uint8_t> bytes)
 }  // namespace
 
 // No extension of its own: it is a screen file, known by its size.
-const PictureFormat kTimexHiResFormat{"Timex hi-res picture", {},      "image/x-zx-spectrum-screen",
-                                      kTimexHiResBytes,       nullptr, decode,
-                                      kTimexHiResBytes,       true,    "a Timex hi-res picture"};
+const PictureFormat kTimexHiResFormat{
+    .name = "Timex hi-res picture",
+    .mimeType = "image/x-zx-spectrum-screen",
+    .fileBytes = kTimexHiResBytes,
+    .decode = decode,
+    .recognisedBySize = true,
+    .kind = "a Timex hi-res picture",
+};
 
 }  // namespace pxw

@@ -9,7 +9,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions{".trd"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".trd"});
 
 // TR-DOS disk information sector (sector 8 of track 0): byte 0xE3 the disk
 // type (0x16..0x19), byte 0xE7 the TR-DOS identifier 0x10.
@@ -63,15 +63,15 @@ bool diskFileHasColour(const InnerStep& step) { return step.size >= kScreenBytes
 
 std::string diskFilePlace(const InnerStep& step) { return std::to_string(step.number); }
 
-const ContainerFormat kTrdImageFormat{"TR-DOS disk image",
-                                      kExtensions,
-                                      "application/x-trd-disk-image",
-                                      InnerStep::Kind::DiskFile,
-                                      false,
-                                      false,
-                                      recognisesTrd,
-                                      listTrd,
-                                      openDiskFile,
-                                      diskFilePlace};
+const ContainerFormat kTrdImageFormat{
+    .name = "TR-DOS disk image",
+    .extensions = kExtensions,
+    .mimeType = "application/x-trd-disk-image",
+    .step = InnerStep::Kind::DiskFile,
+    .recognises = recognisesTrd,
+    .list = listTrd,
+    .open = openDiskFile,
+    .place = diskFilePlace,
+};
 
 }  // namespace pxw

@@ -42,8 +42,13 @@ Picture decode(std::span<const std::uint8_t> bytes)
 }  // namespace
 
 // No extension of its own: it is a screen file, known by its size.
-const PictureFormat kUlaPlusFormat{"ULA+ screen", {},      "image/x-zx-spectrum-screen", kUlaPlusBytes,
-                                   nullptr,       decode,  kUlaPlusBytes,                true,
-                                   "a ULA+ screen"};
+const PictureFormat kUlaPlusFormat{
+    .name = "ULA+ screen",
+    .mimeType = "image/x-zx-spectrum-screen",
+    .fileBytes = kUlaPlusBytes,
+    .decode = decode,
+    .recognisedBySize = true,
+    .kind = "a ULA+ screen",
+};
 
 }  // namespace pxw

@@ -10,7 +10,7 @@
 namespace pxw {
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions{".zip"};
+constexpr auto kExtensions = std::to_array<std::string_view>({".zip"});
 
 std::atomic<std::size_t> memberLimit{kZipMemberLimit};
 
@@ -48,10 +48,11 @@ ZipItems zipItems(const ZipArchive& archive)
     for (std::size_t i = 0; i < members.size(); ++i) {
         ArchiveMember& m = members[i];
         std::string fileName(fileNamePart(m.name));
-        out.items.push_back({{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), printableLabel(m.name))},
-                             true,
-                             std::move(fileName),
-                             m.size});
+        out.items.push_back(
+            {{InnerStep::Kind::ZipMember, m.index, 0, orderedLabel(i + 1, members.size(), printableLabel(m.name))},
+             true,
+             std::move(fileName),
+             m.size});
     }
     return out;
 }
@@ -66,8 +67,16 @@ OpenedItem openZipMember(const ZipArchive& archive, const InnerStep& step)
 
 std::string filePlace(const InnerStep&) { return "0"; }
 
-const ContainerFormat kZipFormat{"ZIP archive", kExtensions, "application/zip", InnerStep::Kind::ZipMember,
-                                 true,          false,       recognisesZip,     listZip,
-                                 openZip,       filePlace};
+const ContainerFormat kZipFormat{
+    .name = "ZIP archive",
+    .extensions = kExtensions,
+    .mimeType = "application/zip",
+    .step = InnerStep::Kind::ZipMember,
+    .holdsFiles = true,
+    .recognises = recognisesZip,
+    .list = listZip,
+    .open = openZip,
+    .place = filePlace,
+};
 
 }  // namespace pxw
