@@ -167,6 +167,10 @@ private:
 
     // Window chrome and status display (MainWindowChrome.cpp).
     void createMenus();
+    // The picture's right-click menu.
+    void createContextMenu();
+    // Each action to its command.
+    void connectActions();
     // The keys every image viewer shares, added beside the menu keys.
     void addCommonKeys();
     void createToolBar(QWidget* parent);

@@ -159,6 +159,12 @@ void MainWindow::createMenus()
     keyboardShortcutsAction_ = menuItem(helpMenu_, "keyboardShortcutsAction", QStringLiteral("&Keyboard shortcuts"));
     addCommonKeys();
 
+    createContextMenu();
+    connectActions();
+}
+
+void MainWindow::createContextMenu()
+{
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("contextMenu"));
     auto popupItem = [this](const char* name, const QString& caption) {
@@ -181,7 +187,10 @@ void MainWindow::createMenus()
         else
             contextMenu_->addSeparator();
     }
+}
 
+void MainWindow::connectActions()
+{
     onTriggered(openAction_, this, [this] { openFile(); });
     onTriggered(exportAction_, this, [this] { exportPicture(); });
     onTriggered(copyAction_, this, [this] { copyPicture(); });
