@@ -63,8 +63,10 @@ constexpr std::size_t kHobetaFileBytes = kHobetaHeaderBytes + kScreenBytes;
 
 // What a plain load of file gives: its first 6912 bytes (6929 for a Hobeta
 // name, without the header when the first 9 of them look like one, and with
-// colour when at least 6912 were read, header included); for a screen's name
-// or none, the picture of the row recognised by the file's size, if any.
+// colour when at least 6912 were read, header included; a header whose
+// length says more than 6912 gives the picture of that many bytes); for a
+// screen's name or none, the picture of the row recognised by the file's
+// size, if any.
 Loaded plainLoad(const Bytes& file, bool hobetaName, bool sizeDecides)
 {
     for (const PictureFormat* f : pictureFormats()) {
@@ -76,21 +78,31 @@ Loaded plainLoad(const Bytes& file, bool hobetaName, bool sizeDecides)
                         std::all_of(file.begin(), file.begin() + kHobetaTestedBytes,
                                     [](std::uint8_t b) { return b >= 31 && b <= 128; });
     const std::size_t from = header ? std::min(got, kHobetaHeaderBytes) : 0;
+    // A header whose length field says more than a screen: that many bytes
+    // after it, read as a file of unknown extension.
+    const std::size_t declared = header && file.size() > 12 ? file[11] | std::size_t{file[12]} << 8 : 0;
+    if (declared > kScreenBytes) {
+        const std::size_t body = std::min({file.size(), kHobetaHeaderBytes + kLargestPictureBytes}) - from;
+        Loaded out = decodeUnnamedPicture(std::span(file).subspan(from, std::min(body, declared)));
+        out.sourceBytes += kHobetaHeaderBytes;
+        return out;
+    }
     Loaded out = decodeStandardScreen(std::span(file).subspan(from, got - from));
     out.hasColour = got >= kScreenBytes;
     out.sourceBytes = got;  // the header included
     return out;
 }
 
-// What a disk entry's load of file gives: at most 6912 bytes from offset,
+// What a disk entry's load of file gives: the picture the bytes from offset
+// make as a file of unknown extension (at most the largest picture's bytes),
 // none from at or past the end.
 Loaded sliceLoad(const Bytes& file, std::uint64_t offset, std::uint64_t size)
 {
     std::size_t got = 0;
     if (offset < file.size())
-        got = static_cast<std::size_t>(std::min<std::uint64_t>({size, kScreenBytes, file.size() - offset}));
+        got = static_cast<std::size_t>(std::min<std::uint64_t>({size, kLargestPictureBytes, file.size() - offset}));
     const auto from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size()));
-    return decodeStandardScreen(std::span(file).subspan(from, got));
+    return decodeUnnamedPicture(std::span(file).subspan(from, got));
 }
 
 Loaded load(const std::string& entry, const FolderNames* names = nullptr) { return readEntryPicture(entry, names); }
