@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 #include "core/formats/Hobeta.h"
 #include "core/sources/Entry.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <benchmark/benchmark.h>
 

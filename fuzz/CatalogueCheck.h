@@ -6,7 +6,7 @@
 #include "core/formats/TrdImage.h"
 #include "core/sources/Catalogues.h"
 #include "core/sources/Entry.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 #include "core/sources/EntryList.h"
 
 #include <cstdlib>

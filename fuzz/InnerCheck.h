@@ -6,7 +6,7 @@
 
 #include "core/platform/PlatformError.h"
 #include "core/sources/Contents.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <cstdlib>
 #include <span>

@@ -2,7 +2,7 @@
 // string, and a parsed disk entry must give back the text it came from.
 #include "core/sources/Entry.h"
 #include "core/sources/EntryNames.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <cstdlib>
 #include <string>

@@ -18,7 +18,7 @@
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 #include "core/sources/Scans.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "core/sources/Entry.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/EntryNames.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 #include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "core/sources/ScreenFiles.h"

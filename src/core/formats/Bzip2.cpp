@@ -1,6 +1,7 @@
 #include "core/formats/Bzip2.h"
 
 #include "core/formats/CompressedFile.h"
+#include "core/sources/Archives.h"  // the unpacker and its signature test
 
 #include <array>
 

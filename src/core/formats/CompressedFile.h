@@ -5,10 +5,10 @@
 // library that unpacks it, which are the template's arguments.
 #pragma once
 
+#include "core/entry/EntryText.h"
+#include "core/entry/PathText.h"
 #include "core/formats/Formats.h"
 #include "core/formats/Zip.h"
-#include "core/sources/Archives.h"
-#include "core/sources/EntryText.h"
 
 #include <cstdint>
 #include <span>

@@ -1,5 +1,6 @@
 #include "core/formats/Formats.h"
 
+#include "core/entry/PathText.h"
 #include "core/formats/AttributesOnly.h"
 #include "core/formats/BorderMulticolour.h"
 #include "core/formats/BorderScreen.h"
@@ -23,8 +24,6 @@
 #include "core/formats/UlaPlusScreen.h"
 #include "core/formats/Zip.h"
 #include "core/platform/PlatformError.h"
-#include "core/sources/Entry.h"
-#include "core/sources/EntryList.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 // library's guess), else the standard screen.
 #pragma once
 
+#include "core/entry/EntryText.h"
 #include "core/picture/Picture.h"
-#include "core/sources/EntryText.h"
 
 #include <cstddef>
 #include <cstdint>

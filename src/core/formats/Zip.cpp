@@ -1,7 +1,7 @@
 #include "core/formats/Zip.h"
 
+#include "core/entry/PathText.h"
 #include "core/platform/PlatformError.h"
-#include "core/sources/Entry.h"
 
 #include <algorithm>
 #include <array>

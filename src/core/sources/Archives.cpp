@@ -85,12 +85,6 @@ std::string unpackedLimitMessage(std::string_view what)
            std::to_string(kUnpackedByteLimit >> 20) + " MB";
 }
 
-std::string compressedContentName(std::string_view name)
-{
-    const std::string_view ext = extensionOf(name);
-    return std::string(name.substr(0, name.size() - ext.size()));
-}
-
 bool looksLikeZip(std::span<const std::uint8_t> bytes)
 {
     static constexpr std::uint8_t kLocal[] = {'P', 'K', 3, 4};

@@ -32,10 +32,6 @@ inline constexpr std::size_t kUnpackedByteLimit = 64u << 20;
 // was refused and the limit.
 std::string unpackedLimitMessage(std::string_view what);
 
-// The name of the file inside a compressed file: its name without its last
-// extension (".gz", ".bz2").
-std::string compressedContentName(std::string_view name);
-
 // True when bytes start like a ZIP archive (a local file header, or the end
 // record of an empty archive).
 bool looksLikeZip(std::span<const std::uint8_t> bytes);

@@ -1,6 +1,6 @@
 #include "core/sources/Catalogues.h"
 
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 
 #include "core/formats/Formats.h"
 #include "core/picture/Picture.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <cstddef>
 #include <cstdint>

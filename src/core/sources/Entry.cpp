@@ -118,19 +118,6 @@ Picture readPlainFile(const std::string& path, const FolderNames* names)
 
 }  // namespace
 
-std::string_view fileNamePart(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view extensionOf(std::string_view path)
-{
-    const std::string_view name = fileNamePart(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-}
-
 Picture readEntryPicture(std::string_view entry, const FolderNames* names)
 {
     if (const auto inner = parseEntry(entry))

@@ -2,6 +2,7 @@
 // a plain file path or the text of an InnerEntry (EntryText.h).
 #pragma once
 
+#include "core/entry/PathText.h"  // the parts of a path
 #include "core/picture/Picture.h"
 
 #include <cstddef>
@@ -13,13 +14,6 @@
 namespace pxw {
 
 class FolderNames;
-
-// The text after the last "/" of a path (the whole path when it has none).
-std::string_view fileNamePart(std::string_view path);
-
-// The extension of a path: from its last "." when that comes after the last
-// "/", else empty.
-std::string_view extensionOf(std::string_view path);
 
 // The picture that a non-empty entry names. A plain entry is read as far as
 // its picture format takes (pictureReadBytes) and decoded by the format its

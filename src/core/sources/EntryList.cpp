@@ -10,8 +10,6 @@
 namespace pxw {
 namespace {
 
-constexpr unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
-
 bool lessIgnoringCase(const std::string& a, const std::string& b) { return compareIgnoringCase(a, b) < 0; }
 
 // True when the case twins of text that start at first (in a range sorted
@@ -87,44 +85,6 @@ std::vector<SortKey> sortedKeys(const std::vector<std::string>& texts)
 }
 
 }  // namespace
-
-int compareIgnoringCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    // Entries of one folder share long prefixes: skip equal bytes eight at a time.
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            break;
-    }
-    for (; i < n; ++i) {
-        if (a[i] == b[i])
-            continue;
-        const unsigned char x = upper(static_cast<unsigned char>(a[i]));
-        const unsigned char y = upper(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && compareIgnoringCase(a, b) == 0;
-}
-
-std::uint64_t foldedWord(std::string_view s, std::size_t from)
-{
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const std::size_t at = from + i;
-        w = w << 8 | (at < s.size() ? upper(static_cast<unsigned char>(s[at])) : 0u);
-    }
-    return w;
-}
 
 const std::string& EntryList::get(int index) const
 {

@@ -4,24 +4,14 @@
 // listed?" is a binary search plus a look along one short run.
 #pragma once
 
+#include "core/entry/PathText.h"  // the case-insensitive order
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pxw {
-
-// Orders two entries ignoring the letter case of A..Z / a..z; other bytes
-// compare by value. Negative, zero or positive like strcmp.
-int compareIgnoringCase(std::string_view a, std::string_view b);
-
-// True when a and b are equal once a..z are upper-cased.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
-
-// Eight bytes of s from position from, upper-cased as compareIgnoringCase
-// compares them and packed most significant first (zero past the end), so
-// that the integers of texts sharing their first from bytes order like the texts.
-std::uint64_t foldedWord(std::string_view s, std::size_t from);
 
 class EntryList {
 public:

@@ -1,7 +1,7 @@
 #include "core/sources/EntryNames.h"
 
 #include "core/sources/Entry.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/formats/StandardScreen.h"
 #include "core/platform/PlatformError.h"
 #include "core/sources/Entry.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 #include "core/sources/EntryList.h"
 #include "core/sources/Scans.h"
 #include "support/SpecialFiles.h"

@@ -10,7 +10,7 @@
 #include "core/platform/PlatformError.h"
 #include "core/sources/Contents.h"
 #include "core/sources/Entry.h"
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 #include "core/sources/ListingWarnings.h"
 #include "core/sources/Scans.h"
 #include "core/sources/TapeSnapshot.h"

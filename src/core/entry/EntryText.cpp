@@ -1,4 +1,4 @@
-#include "core/sources/EntryText.h"
+#include "core/entry/EntryText.h"
 
 #include <charconv>
 #include <limits>
