@@ -28,6 +28,14 @@ QString actionName(const QString& text)
     return name.trimmed();
 }
 
+QString keysText(const QAction* action)
+{
+    QStringList keys;
+    for (const QKeySequence& k : action->shortcuts())
+        keys << k.toString(QKeySequence::NativeText);
+    return keys.join(QStringLiteral(", "));
+}
+
 ShortcutsDialog::ShortcutsDialog(const QList<QAction*>& actions, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ShortcutsDialog"));
@@ -43,10 +51,7 @@ ShortcutsDialog::ShortcutsDialog(const QList<QAction*>& actions, QWidget* parent
     for (const QAction* a : actions) {
         if (a->shortcuts().isEmpty() || a->isSeparator())
             continue;
-        QStringList keys;
-        for (const QKeySequence& k : a->shortcuts())
-            keys << k.toString(QKeySequence::NativeText);
-        auto* row = new QTreeWidgetItem(list, {actionName(a->text()), keys.join(QStringLiteral(", "))});
+        auto* row = new QTreeWidgetItem(list, {actionName(a->text()), keysText(a)});
         row->setDisabled(!a->isEnabled());
     }
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -26,4 +26,7 @@ public:
 // An action's text as a list names it: "&Export to...    " is "Export to".
 QString actionName(const QString& text);
 
+// An action's keys as the desktop writes them, joined: "F3, Ctrl+O".
+QString keysText(const QAction* action);
+
 }  // namespace pxw

@@ -6,6 +6,7 @@
 #include "core/sources/Entry.h"
 #include "core/view/StatusText.h"
 #include "ui/filelist/EntryListModel.h"
+#include "ui/help/ShortcutsDialog.h"
 #include "ui/mainwindow/MainWindowMetrics.h"
 #include "ui/platform/Actions.h"
 #include "ui/platform/Application.h"
@@ -257,10 +258,8 @@ QToolButton* MainWindow::toolButton(QWidget* bar, const char* name, int x, const
     b->setGeometry(x, 2, kButtonSize, kButtonSize);
     b->setIcon(toolGlyph(static_cast<Glyph>(glyph)));
     b->setIconSize(QSize(24, 24));
-    QStringList keys;
-    for (const QKeySequence& k : action->shortcuts())
-        keys << k.toString(QKeySequence::NativeText);
-    b->setToolTip(keys.isEmpty() ? hint : hint + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')');
+    const QString keys = keysText(action);
+    b->setToolTip(keys.isEmpty() ? hint : hint + QStringLiteral(" (") + keys + u')');
     b->installEventFilter(this);  // tool tips follow showToolTips
     return b;
 }
